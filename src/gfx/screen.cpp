@@ -1,0 +1,48 @@
+#include "gfx/screen.h"
+
+#include <new>
+
+#include "platform/services.h"
+#include "shell/runtime_error.h"
+
+namespace tw {
+
+ScreenState screens;
+
+namespace {
+constexpr int kOutOfMemoryError = 203;
+}
+
+void EnterGraphics() {
+  platform::EnterGraphicsMode();
+  // The frame buffer is plain video memory; a Screen is laid over it.
+  screens.display = new (platform::FrameBuffer()) Screen{};
+  screens.graphics_active = true;
+}
+
+void LeaveGraphics() {
+  platform::LeaveGraphicsMode();
+  screens.graphics_active = false;
+}
+
+void FillScreen(Screen& screen, uint8_t colour) {
+  screen.fill(colour);
+}
+
+void CopyScreen(const Screen& source, Screen& destination) {
+  destination = source;
+}
+
+Screen* AllocScreen() {
+  uint8_t* block = platform::AllocateBlock(sizeof(Screen));
+  if (block == nullptr) RuntimeErrorStop(kOutOfMemoryError);
+  screens.last_screen = new (block) Screen{};  // zeroed, so nothing reads stale memory
+  return screens.last_screen;
+}
+
+void FreeScreen() {
+  platform::FreeBlock(reinterpret_cast<uint8_t*>(screens.last_screen));
+  screens.last_screen = nullptr;
+}
+
+}  // namespace tw

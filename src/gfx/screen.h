@@ -1,0 +1,53 @@
+// The 320 x 200 pictures of byte-sized palette indices and the pixel
+// operations on them. Writes are clipped per coordinate; reads test only the
+// linear offset, so a column off either side reaches into the next row.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tw {
+
+inline constexpr int kScreenWidth = 320;
+inline constexpr int kScreenHeight = 200;
+inline constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
+
+using Screen = std::array<uint8_t, kScreenBytes>;
+
+// What a read above the top row or below the bottom row returns: non-zero,
+// so it is an obstacle, and too dark to show in the smoothed view.
+inline constexpr uint8_t kOffPictureValue = 1;
+
+struct ScreenState {
+  Screen* display = nullptr;  // the frame buffer
+  Screen* image_buffer = nullptr;
+  Screen* scene_buffer = nullptr;
+  Screen* last_screen = nullptr;  // the screen allocated most recently
+  bool graphics_active = false;
+};
+extern ScreenState screens;
+
+void EnterGraphics();
+void LeaveGraphics();
+
+inline void PutPixel(int16_t x, int16_t y, uint8_t colour, Screen& screen) {
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+  screen[static_cast<std::size_t>(x + kScreenWidth * y)] = colour;
+}
+
+inline uint8_t GetPixel(int16_t x, int16_t y, const Screen& screen) {
+  const int32_t offset = int32_t{x} + kScreenWidth * int32_t{y};
+  if (offset < 0 || offset >= kScreenBytes) return kOffPictureValue;
+  return screen[static_cast<std::size_t>(offset)];
+}
+
+void FillScreen(Screen& screen, uint8_t colour);
+void CopyScreen(const Screen& source, Screen& destination);
+
+// A new off-screen screen, which becomes last_screen; stops the program with
+// error 203 when the memory cannot be had.
+Screen* AllocScreen();
+// Releases last_screen.
+void FreeScreen();
+
+}  // namespace tw

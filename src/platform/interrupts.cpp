@@ -1,0 +1,82 @@
+#include <array>
+
+#include "platform/services.h"
+
+namespace tw::platform {
+namespace {
+
+void IgnoreByte(uint8_t /*byte*/) {}
+
+struct PendingByte {
+  Irq irq;
+  uint8_t byte;
+};
+
+// Bytes raised while the system holds interrupts off wait here, as a byte
+// waits in a device's latch. The loop holds them off for a few instructions
+// only, so the queue never comes near full; a byte beyond it is lost, as an
+// overrun would lose it.
+constexpr std::size_t kPendingCapacity = 4096;
+std::array<PendingByte, kPendingCapacity> pending{};
+std::size_t pending_head = 0;
+std::size_t pending_count = 0;
+
+std::array<InterruptHandler, 2> vectors{IgnoreByte, IgnoreByte};
+bool interrupts_enabled = true;
+
+std::size_t Slot(Irq irq) {
+  return irq == Irq::kKeyboard ? 0 : 1;
+}
+
+void Dispatch(Irq irq, uint8_t byte) {
+  interrupts_enabled = false;  // a handler runs to its end undisturbed
+  vectors[Slot(irq)](byte);
+  interrupts_enabled = true;
+}
+
+void DeliverPending() {
+  while (interrupts_enabled && pending_count > 0) {
+    const PendingByte next = pending[pending_head];
+    pending_head = (pending_head + 1) % kPendingCapacity;
+    --pending_count;
+    Dispatch(next.irq, next.byte);
+  }
+}
+
+}  // namespace
+
+InterruptHandler GetVector(Irq irq) {
+  return vectors[Slot(irq)];
+}
+
+void SetVector(Irq irq, InterruptHandler handler) {
+  vectors[Slot(irq)] = handler != nullptr ? handler : IgnoreByte;
+}
+
+void DisableInterrupts() {
+  interrupts_enabled = false;
+}
+
+void EnableInterrupts() {
+  interrupts_enabled = true;
+  DeliverPending();
+}
+
+void RaiseInterrupt(Irq irq, uint8_t byte) {
+  if (interrupts_enabled && pending_count == 0) {
+    Dispatch(irq, byte);
+    return;
+  }
+  if (pending_count < kPendingCapacity) {
+    pending[(pending_head + pending_count) % kPendingCapacity] = {irq, byte};
+    ++pending_count;
+  }
+  DeliverPending();
+}
+
+void ResetMouseDriver() {
+  // No resident driver exists here: the hosts hand the mouse bytes straight
+  // to the installed handler, so there is nothing to reset.
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,67 @@
+// The services the system relies on from its platform: console, files, memory,
+// display, interrupts and the frame boundary. Console and file operations
+// report failure with the host's errno (0 is success) and never stop the
+// program themselves; the caller decides.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tw::platform {
+
+// Console.
+void PrepareConsole();
+int WriteText(std::string_view text);
+int EndLine();
+int ReadLine(std::string& line);
+
+// Files, opened for reading in units of one byte.
+struct File {
+  int descriptor = -1;
+};
+inline constexpr int kShortReadError = 100;
+int OpenFile(const std::string& name, File& file);
+int SeekFile(File& file, int64_t offset);
+int ReadExactly(File& file, void* buffer, std::size_t count);  // short read: 100
+int ReadUpTo(File& file, void* buffer, std::size_t count, std::size_t& got);
+int AtEndOfFile(File& file, bool& at_end);
+int CloseFile(File& file);
+
+// True when the name, taken literally, is a regular file (links followed).
+// Never opens the file, so a FIFO or a device cannot block.
+bool IsRegularFile(const std::string& name);
+
+// Memory for the off-screen screens; nullptr when it cannot be had.
+uint8_t* AllocateBlock(std::size_t size);
+void FreeBlock(uint8_t* block);
+
+// Display: the 320 x 200 x 256 mode's frame buffer and palette registers.
+inline constexpr std::size_t kFrameBufferBytes = 64000;
+inline constexpr std::size_t kPaletteRegisterBytes = 768;
+uint8_t* FrameBuffer();
+// Each register keeps the low six bits of each component, as the hardware does.
+void ProgramPaletteRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+const uint8_t* PaletteRegisters();
+void EnterGraphicsMode();  // clears the frame buffer
+void LeaveGraphicsMode();
+
+// Interrupts. A handler receives the byte its device delivered.
+using InterruptHandler = void (*)(uint8_t byte);
+enum class Irq { kKeyboard, kMouse };
+InterruptHandler GetVector(Irq irq);
+void SetVector(Irq irq, InterruptHandler handler);
+void DisableInterrupts();
+void EnableInterrupts();
+// Called by hosts: runs the handler for the byte at once with interrupts
+// disabled, or, while the system holds interrupts off, as soon as it enables
+// them again. Bytes are delivered once each and in order.
+void RaiseInterrupt(Irq irq, uint8_t byte);
+void ResetMouseDriver();
+void DiscardTypedKeys();
+
+// The loop calls this at the start of every frame.
+void FrameBoundary();
+
+}  // namespace tw::platform

@@ -1,0 +1,38 @@
+#include <array>
+
+#include "platform/host.h"
+#include "platform/services.h"
+
+namespace tw::platform {
+namespace {
+
+std::array<uint8_t, kFrameBufferBytes> frame_buffer{};
+std::array<uint8_t, kPaletteRegisterBytes> palette_registers{};
+
+}  // namespace
+
+uint8_t* FrameBuffer() {
+  return frame_buffer.data();
+}
+
+const uint8_t* PaletteRegisters() {
+  return palette_registers.data();
+}
+
+void ProgramPaletteRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+  uint8_t* entry = palette_registers.data() + 3 * std::size_t{index};
+  entry[0] = red & 0x3F;
+  entry[1] = green & 0x3F;
+  entry[2] = blue & 0x3F;
+}
+
+void EnterGraphicsMode() {
+  frame_buffer.fill(0);
+  ActiveHost().OnEnterGraphics();
+}
+
+void LeaveGraphicsMode() {
+  ActiveHost().OnLeaveGraphics();
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,90 @@
+#include "shell/program.h"
+
+#include "gfx/screen.h"
+#include "input/keyboard.h"
+#include "input/serial_mouse.h"
+#include "platform/services.h"
+#include "shell/console_io.h"
+#include "shell/credits.h"
+#include "shell/help_pages.h"
+#include "shell/program_exit.h"
+#include "shell/run_setup.h"
+#include "shell/startup_names.h"
+#include "sim/simulation_loop.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 255;
+constexpr const char* kPaletteFileName = "aa.col";
+
+void WriteBanner() {
+  ConsoleWriteLine("Trickleworks  v2.9 no crt");
+  ConsoleWriteLine(RuleLine());
+}
+
+// Steps 4 to 7: where the background comes from; may end the program.
+void ChooseBackground(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    ConsoleWriteLine("Type Trickleworks /? for help");
+    ConsoleWriteLine("Using default background : empty frame");
+    startup_names.background_name.clear();
+    return;
+  }
+  if (args[0] == "/?") ShowHelp();
+  ConsoleWrite("Background file: ");
+  ConsoleWriteLine(args[0]);
+  startup_names.background_name = args[0].substr(0, kMaxNameLength);
+  if (!platform::IsRegularFile(startup_names.background_name)) {
+    ConsoleWriteLine("AAAAAAARGHHHH!!!");
+    ConsoleWrite("I can find no file named ");
+    ConsoleWrite(startup_names.background_name);
+    ConsoleWriteLine(" !!!");
+    EndProgram(0);
+  }
+}
+
+// Step 8: a background brings its own palette; otherwise "aa.col" if present.
+void ChoosePaletteSource() {
+  startup_names.palette_name.clear();
+  if (!startup_names.background_name.empty()) return;
+  if (platform::IsRegularFile(kPaletteFileName)) startup_names.palette_name = kPaletteFileName;
+}
+
+// Steps 12 to 15, in their fixed order.
+void TearDown() {
+  RemoveKeyboard();
+  RemoveMouse();
+  FreeScreen();  // the scene buffer, allocated last
+  screens.last_screen = screens.image_buffer;
+  FreeScreen();
+  screens.scene_buffer = nullptr;
+  screens.image_buffer = nullptr;
+  LeaveGraphics();
+}
+
+void RunStartUp(const std::vector<std::string>& args) {
+  platform::PrepareConsole();
+  WriteBanner();
+  ChooseBackground(args);
+  ChoosePaletteSource();
+  SetUpRun();
+  InstallKeyboard();
+  RunSimulation();
+  TearDown();
+  WriteCredits();
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args) {
+  try {
+    RunStartUp(args);
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return 0;
+}
+
+}  // namespace tw

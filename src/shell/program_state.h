@@ -1,0 +1,9 @@
+// Every variable of the system is zero when the program starts; this puts
+// them all back there, so a test can start from a fresh program.
+#pragma once
+
+namespace tw {
+
+void ResetProgramState();
+
+}  // namespace tw

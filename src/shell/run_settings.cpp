@@ -1,0 +1,7 @@
+#include "shell/run_settings.h"
+
+namespace tw {
+
+RunSettings settings;
+
+}  // namespace tw

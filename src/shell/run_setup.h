@@ -1,0 +1,11 @@
+// Prepares a run once: the particle count, every setting's start value, the
+// mouse handler, graphics, the screens, the palette, the scene and the seeding.
+#pragma once
+
+namespace tw {
+
+void SetUpRun();
+// The default background: a colour-30 border along the picture's four edges.
+void DrawFrame();
+
+}  // namespace tw

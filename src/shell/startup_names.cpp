@@ -1,0 +1,7 @@
+#include "shell/startup_names.h"
+
+namespace tw {
+
+StartupNames startup_names;
+
+}  // namespace tw

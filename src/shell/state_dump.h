@@ -1,0 +1,17 @@
+// The complete state at a frame boundary, in the fixed little-endian layout
+// the replay runner writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+inline constexpr std::size_t kStateDumpBytes = 243925;
+
+std::vector<uint8_t> EncodeStateDump(uint32_t boundary);
+// Returns 0 or the errno of the failed write.
+int WriteStateDump(const std::string& path, uint32_t boundary);
+
+}  // namespace tw

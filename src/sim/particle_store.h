@@ -1,0 +1,38 @@
+// The particles: fixed structure-of-arrays storage for 10001 of them, indexed
+// from 1, the live count, the prompt that chooses it, seeding and the three
+// operations that change the population between passes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace tw {
+
+inline constexpr int kParticleCapacity = 10001;
+
+struct ParticleStore {
+  // Index 0 is never used, so indices read as the particle numbers do.
+  std::array<int16_t, kParticleCapacity + 1> particle_x{};
+  std::array<int16_t, kParticleCapacity + 1> particle_y{};
+  std::array<uint8_t, kParticleCapacity + 1> particle_heat{};
+  int16_t particle_count = 0;  // odd, 1..10001 once asked
+};
+extern ParticleStore particles;
+
+// The count a typed line gives (the prompt's conversion and limits).
+int16_t ParticleCountFromLine(std::string_view line);
+// Asks on the console and sets particle_count.
+void AskParticleCount();
+
+// Particle i + 1, or particle 1 after the last live particle.
+inline int16_t Successor(int16_t i) {
+  return i < particles.particle_count ? static_cast<int16_t>(i + 1) : int16_t{1};
+}
+
+void SeedParticles(int16_t n);
+void ResetParticles();
+void AddParticles();
+void RemoveParticles();
+
+}  // namespace tw

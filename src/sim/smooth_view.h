@@ -1,0 +1,9 @@
+// The smoothed view: the blocks around the particles blurred from the scene
+// buffer into the image buffer, which then becomes the display.
+#pragma once
+
+namespace tw {
+
+void RenderSmooth();
+
+}  // namespace tw

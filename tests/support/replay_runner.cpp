@@ -1,0 +1,123 @@
+#include "support/replay_runner.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace tw::testing {
+
+namespace {
+
+constexpr std::array<std::string_view, 29> kValueNames = {
+    "particle_count",     "running",        "gravity",
+    "boil_mode",          "fire_mode",      "drift_mode",
+    "drift_period",       "smooth_view",    "color_on_hit",
+    "mark_first_hundred", "glow_enabled",   "glow_rising",
+    "glow_level",         "sway_left",      "gas_rise",
+    "sound_on",           "cursor_x",       "cursor_y",
+    "prev_cursor_x",      "prev_cursor_y",  "under_cursor",
+    "draw_pressed",       "erase_pressed",  "line_start_x",
+    "line_start_y",       "last_scan",      "mouse_moves_cursor",
+    "mouse_byte_index",   "graphics_active"};
+
+constexpr std::size_t kDumpBytes = 243925;
+constexpr int kValuesOffset = 243809;
+
+void RedirectOrDie(const std::string& file, int target, int flags) {
+  const int fd = open(file.c_str(), flags, 0644);
+  if (fd < 0 || dup2(fd, target) < 0) _exit(127);
+  close(fd);
+}
+
+}  // namespace
+
+ReplayDir::ReplayDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "trickleworks-test-XXXXXX");
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+ReplayDir::~ReplayDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReplayDir::PathOf(std::string_view name) const {
+  return path_ + "/" + std::string(name);
+}
+
+void ReplayDir::WriteFile(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(PathOf(name), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReplayDir::ReadFile(std::string_view name) const {
+  std::ifstream in(PathOf(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ReplayResult ReplayDir::Run(std::string_view script) const {
+  WriteFile("script.txt", script);
+  const std::string out_file = PathOf(".stdout");
+  const std::string err_file = PathOf(".stderr");
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(path_.c_str()) != 0) _exit(127);
+    RedirectOrDie("/dev/null", STDIN_FILENO, O_RDONLY);
+    RedirectOrDie(out_file, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+    RedirectOrDie(err_file, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+    execl(TRICKLEWORKS_REPLAY_PATH, "trickleworks-replay", "script.txt", nullptr);
+    _exit(127);
+  }
+  ReplayResult result;
+  int wait_status = 0;
+  if (child > 0 && waitpid(child, &wait_status, 0) == child && WIFEXITED(wait_status)) {
+    result.status = WEXITSTATUS(wait_status);
+  }
+  result.out = ReadFile(".stdout");
+  result.err = ReadFile(".stderr");
+  return result;
+}
+
+Dump::Dump(std::string bytes) : bytes_(std::move(bytes)) {}
+
+bool Dump::valid() const {
+  return bytes_.size() == kDumpBytes && bytes_.compare(0, 8, "TWDUMP1\n") == 0;
+}
+
+uint32_t Dump::boundary() const {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | Byte(8 + i);
+  return value;
+}
+
+int32_t Dump::value(std::string_view name) const {
+  for (std::size_t i = 0; i < kValueNames.size(); ++i) {
+    if (kValueNames[i] != name) continue;
+    const int offset = kValuesOffset + 4 * static_cast<int>(i);
+    uint32_t bits = 0;
+    for (int b = 3; b >= 0; --b) bits = (bits << 8) | Byte(offset + b);
+    return static_cast<int32_t>(bits);
+  }
+  throw std::invalid_argument("no dump value named " + std::string(name));
+}
+
+uint8_t Dump::Byte(int offset) const {
+  if (offset < 0 || static_cast<std::size_t>(offset) >= bytes_.size()) {
+    throw std::out_of_range("dump offset " + std::to_string(offset));
+  }
+  return static_cast<uint8_t>(bytes_[static_cast<std::size_t>(offset)]);
+}
+
+int16_t Dump::Word(int offset) const {
+  return static_cast<int16_t>(static_cast<uint16_t>(Byte(offset) | (Byte(offset + 1) << 8)));
+}
+
+}  // namespace tw::testing
