@@ -5,6 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 bash "$root/tools/install-deps.sh"
-cmake --preset default -S "$root" >/dev/null
+cd "$root"
+cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target trickleworks >/dev/null
 exec "$root/build/default/trickleworks" "$@"
