@@ -193,8 +193,9 @@ TEST(RunSetUp, BackgroundImageBringsItsPaletteAndSceneAndNoFrame) {
   ASSERT_EQ(dir.Run("arg scene.raw\ntype 1\nat 1 dump d.bin\n").status, 0);
   const Dump d(dir.ReadFile("d.bin"));
   ASSERT_TRUE(d.valid());
+  const std::string palette = TestPalette();
   for (int i = 0; i < 768; ++i) {
-    ASSERT_EQ(d.palette(i / 3, i % 3), static_cast<uint8_t>(TestPalette()[i])) << i;
+    ASSERT_EQ(d.palette(i / 3, i % 3), static_cast<uint8_t>(palette[static_cast<std::size_t>(i)])) << i;
     ASSERT_EQ(d.dac(i / 3, i % 3), d.palette(i / 3, i % 3)) << i;
   }
   for (int y = 0; y < 200; ++y) {
@@ -214,8 +215,9 @@ TEST(RunSetUp, PaletteFileIsUsedWithoutABackground) {
   dir.WriteFile("aa.col", TestPalette() + "ignored tail");
   ASSERT_EQ(dir.Run("type 1\nat 1 dump d.bin\n").status, 0);
   const Dump d(dir.ReadFile("d.bin"));
+  const std::string palette = TestPalette();
   for (int i = 0; i < 768; ++i) {
-    ASSERT_EQ(d.palette(i / 3, i % 3), static_cast<uint8_t>(TestPalette()[i])) << i;
+    ASSERT_EQ(d.palette(i / 3, i % 3), static_cast<uint8_t>(palette[static_cast<std::size_t>(i)])) << i;
   }
   EXPECT_EQ(d.scene(0, 0), kFrameColour);  // the frame is still drawn
 }
