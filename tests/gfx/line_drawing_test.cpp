@@ -21,13 +21,13 @@ constexpr uint8_t kInk = 9;
 
 PixelSet InkedPixels(const Screen& screen) {
   PixelSet inked;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const uint8_t value = screen[static_cast<std::size_t>(x + kScreenWidth * y)];
-      if (value == kInk) inked.insert({x, y});
-      EXPECT_TRUE(value == 0 || value == kInk) << "stray value at " << x << "," << y;
-    }
+  std::size_t strays = 0;
+  for (std::size_t n = 0; n < screen.size(); ++n) {
+    if (screen[n] == kInk)
+      inked.insert({static_cast<int>(n) % kScreenWidth, static_cast<int>(n) / kScreenWidth});
+    if (screen[n] != 0 && screen[n] != kInk) ++strays;
   }
+  EXPECT_EQ(strays, 0u) << "bytes other than the ink were written";
   return inked;
 }
 
@@ -40,6 +40,22 @@ class DrawLineTest : public ::testing::Test {
     DrawLine(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
              static_cast<int16_t>(y2), kInk, screen_);
     return InkedPixels(screen_);
+  }
+
+  // Cheaper than Draw for many small lines: looks only at a square around
+  // them, with a margin as wide as the square, and clears it afterwards.
+  PixelSet DrawSmall(int x1, int y1, int x2, int y2, int left, int top, int side) {
+    DrawLine(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+             static_cast<int16_t>(y2), kInk, screen_);
+    PixelSet inked;
+    for (int y = top - side; y < top + 2 * side; ++y) {
+      for (int x = left - side; x < left + 2 * side; ++x) {
+        uint8_t& pixel = screen_[static_cast<std::size_t>(x + kScreenWidth * y)];
+        if (pixel != 0) inked.insert({x, y});
+        pixel = 0;
+      }
+    }
+    return inked;
   }
 
   Screen screen_{};
@@ -89,12 +105,12 @@ TEST_F(DrawLineTest, EveryLineHasOnePixelPerStepAndBothEndpoints) {
       const int x2 = kBase + b % kSide, y2 = kBase + b / kSide;
       if (a == b) continue;
       SCOPED_TRACE(::testing::Message() << x1 << "," << y1 << " to " << x2 << "," << y2);
-      const PixelSet pixels = Draw(x1, y1, x2, y2);
+      const PixelSet pixels = DrawSmall(x1, y1, x2, y2, kBase, kBase, kSide);
       const std::size_t steps =
           static_cast<std::size_t>(std::max(std::abs(x2 - x1), std::abs(y2 - y1)));
       EXPECT_EQ(pixels.size(), steps + 1);
       EXPECT_TRUE(pixels.count({x1, y1}) == 1 && pixels.count({x2, y2}) == 1);
-      EXPECT_EQ(Draw(x2, y2, x1, y1), pixels);
+      EXPECT_EQ(DrawSmall(x2, y2, x1, y1, kBase, kBase, kSide), pixels);
     }
   }
 }
