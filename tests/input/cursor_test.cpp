@@ -77,7 +77,7 @@ TEST_F(CursorTest, InSmoothedViewTheMarkerStaysOffTheDisplay) {
   EXPECT_EQ(At(display_, 150, 100), kSceneUnderMarker);
 }
 
-TEST_F(CursorTest, SnapshotIsTakenOnceSoAllStepsShareOnePosition) {
+TEST_F(CursorTest, MouseMoveBetweenPassesMovesTheMarker) {
   Pass();
   Mouse({0x40, 0x05, 0x00});  // the mouse moves between two passes
   Pass();
