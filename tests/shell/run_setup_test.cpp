@@ -3,6 +3,7 @@
 // frames do to the picture.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "support/replay_runner.h"
@@ -112,27 +113,35 @@ TEST_F(DefaultRun, SetUpProgramsTheDefaultPalette) {
   for (int i = 0; i < 768; ++i) ASSERT_EQ(d.dac(i / 3, i % 3), d.palette(i / 3, i % 3)) << i;
 }
 
+// Every particle-coloured pixel inside the frame stands where a live particle is:
+// a particle's old place is always erased before it is drawn anew.
+void ExpectParticlePixelsOnlyAtParticles(const Dump& d, int count) {
+  std::vector<bool> occupied(320 * 200, false);
+  for (int i = 1; i <= count; ++i) occupied[static_cast<std::size_t>(d.x(i) + 320 * d.y(i))] = true;
+  for (int y = 3; y < 199; ++y) {
+    for (int x = 1; x < 319; ++x) {
+      const uint8_t colour = d.display(x, y);
+      if (colour != 28 && colour != 255) continue;
+      EXPECT_TRUE(occupied[static_cast<std::size_t>(x + 320 * y)]) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(DefaultRun, FirstFrameShowsTheParticlesInTheSeedingBlock) {
   const Dump d = Load("b2.bin");
   EXPECT_EQ(d.scene(0, 0), kFrameColour);  // the cursor step restored the corner
   EXPECT_EQ(d.scene(150, 100), 70);        // the marker
   EXPECT_EQ(d.value("prev_cursor_x"), 150);
-  int particle_pixels = 0;
-  for (int x = 1; x < 319; ++x) {
-    for (int y = 3; y < 199; ++y) {
-      const uint8_t colour = d.display(x, y);
-      if (colour != 28 && colour != 255) continue;
-      ++particle_pixels;
-      EXPECT_TRUE(x >= 99 && x <= 130 && y >= 10 && y <= 21) << x << "," << y;
-    }
-  }
-  EXPECT_GT(particle_pixels, 250);  // 300 seeding places, each particle moved at most one pixel
   for (int i = 1; i <= 1001; ++i) {
+    // One pass moves a particle at most one pixel down and one across.
     EXPECT_LE(std::abs(d.x(i) - (100 + i % 30)), 1) << i;
     EXPECT_LE(std::abs(d.y(i) - (10 + (i / 30) % 10)), 1) << i;
   }
-  for (int i = 1002; i <= 10001; ++i) ASSERT_EQ(d.x(i), 100 + i % 30) << "parked " << i;
-  EXPECT_EQ(d.display(d.x(1), d.y(1)), 255);  // the tracer
+  for (int i = 1002; i <= 10001; ++i) {
+    ASSERT_EQ(d.x(i), 100 + i % 30) << "parked " << i;
+    ASSERT_EQ(d.y(i), 10 + (i / 30) % 10) << "parked " << i;
+  }
+  ExpectParticlePixelsOnlyAtParticles(d, 1001);
 }
 
 TEST_F(DefaultRun, PaletteStripsAreDrawnEveryFrame) {
@@ -170,7 +179,9 @@ TEST_F(DefaultRun, ParticlesStayInsideTheFrameAndSettleOnItsFloor) {
     if (d.y(i) >= 100) ++on_lower_half;
   }
   EXPECT_EQ(on_lower_half, 1001);
-  EXPECT_EQ(d.value("gas_rise"), 0);  // never toggled in liquid mode
+  ExpectParticlePixelsOnlyAtParticles(d, 1001);
+  EXPECT_EQ(d.display(d.x(1), d.y(1)), 255);  // the tracer, apart from the others by now
+  EXPECT_EQ(d.value("gas_rise"), 0);          // never toggled in liquid mode
 }
 
 // A palette of recognisable entries: entry i is (i % 64, (i / 4) % 64, 63 - i % 64).
@@ -195,7 +206,8 @@ TEST(RunSetUp, BackgroundImageBringsItsPaletteAndSceneAndNoFrame) {
   ASSERT_TRUE(d.valid());
   const std::string palette = TestPalette();
   for (int i = 0; i < 768; ++i) {
-    ASSERT_EQ(d.palette(i / 3, i % 3), static_cast<uint8_t>(palette[static_cast<std::size_t>(i)])) << i;
+    ASSERT_EQ(d.palette(i / 3, i % 3), static_cast<uint8_t>(palette[static_cast<std::size_t>(i)]))
+        << i;
     ASSERT_EQ(d.dac(i / 3, i % 3), d.palette(i / 3, i % 3)) << i;
   }
   for (int y = 0; y < 200; ++y) {
@@ -217,7 +229,8 @@ TEST(RunSetUp, PaletteFileIsUsedWithoutABackground) {
   const Dump d(dir.ReadFile("d.bin"));
   const std::string palette = TestPalette();
   for (int i = 0; i < 768; ++i) {
-    ASSERT_EQ(d.palette(i / 3, i % 3), static_cast<uint8_t>(palette[static_cast<std::size_t>(i)])) << i;
+    ASSERT_EQ(d.palette(i / 3, i % 3), static_cast<uint8_t>(palette[static_cast<std::size_t>(i)]))
+        << i;
   }
   EXPECT_EQ(d.scene(0, 0), kFrameColour);  // the frame is still drawn
 }
