@@ -16,15 +16,16 @@ inline constexpr uint8_t kTracerColour = 255;
 inline constexpr int16_t kLastMarked = 101;
 
 // 32 for heat 17..19, one index further for every two steps away from 18.
-inline uint8_t HeatColour(uint8_t heat) {
+[[gnu::always_inline]] inline uint8_t HeatColour(uint8_t heat) {
   return static_cast<uint8_t>(32 + std::abs(18 - int{heat}) / 2);
 }
 
-inline void Warm(const StepContext& c, std::size_t i, int16_t column, int divisor) {
+[[gnu::always_inline]] inline void Warm(const StepContext& c, std::size_t i, int16_t column,
+                                        int divisor) {
   c.particle_heat[i] = static_cast<uint8_t>(c.particle_heat[i] + column % divisor);
 }
 
-inline void DrawParticleIn(StepContext& c) {
+[[gnu::always_inline]] inline void DrawParticleIn(StepContext& c) {
   const int16_t i = c.current_particle;
   const int16_t x = c.particle_x[At(i)];
   const int16_t y = c.particle_y[At(i)];

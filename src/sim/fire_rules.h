@@ -8,11 +8,11 @@
 
 namespace tw::step {
 
-inline bool Occupied(const StepContext& c, int dy, int dx) {
+[[gnu::always_inline]] inline bool Occupied(const StepContext& c, int dy, int dx) {
   return c.neighbour[dy + 1][dx + 1];
 }
 
-inline void SenseNeighboursIn(StepContext& c, int16_t x, int16_t y) {
+[[gnu::always_inline]] inline void SenseNeighboursIn(StepContext& c, int16_t x, int16_t y) {
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
       if (dy == 0 && dx == 0) continue;
@@ -21,7 +21,7 @@ inline void SenseNeighboursIn(StepContext& c, int16_t x, int16_t y) {
   }
 }
 
-inline int16_t SideBalanceIn(const StepContext& c) {
+[[gnu::always_inline]] inline int16_t SideBalanceIn(const StepContext& c) {
   int right = 0;
   int left = 0;
   for (int dy = -1; dy <= 1; ++dy) {
@@ -33,7 +33,7 @@ inline int16_t SideBalanceIn(const StepContext& c) {
 
 // A climbing particle leans towards a partly crowded side, away from a full
 // one, and takes turns by sway_left when the sides balance.
-inline void LeanWhileClimbing(StepContext& c, int16_t& x) {
+[[gnu::always_inline]] inline void LeanWhileClimbing(StepContext& c, int16_t& x) {
   const bool above_left_free = !Occupied(c, -1, -1);
   const bool above_right_free = !Occupied(c, -1, 1);
   switch (c.side_balance) {
@@ -67,7 +67,7 @@ inline void LeanWhileClimbing(StepContext& c, int16_t& x) {
 
 // Under a ceiling the particle may step into a side column free on all three
 // pixels, the side sway_left prefers first.
-inline void StepAsideUnderCeiling(StepContext& c, int16_t& x) {
+[[gnu::always_inline]] inline void StepAsideUnderCeiling(StepContext& c, int16_t& x) {
   const bool right_open = !Occupied(c, -1, 1) && !Occupied(c, 0, 1) && !Occupied(c, 1, 1);
   const bool left_open = !Occupied(c, -1, -1) && !Occupied(c, 0, -1) && !Occupied(c, 1, -1);
   if (c.sway_left) {
@@ -89,7 +89,7 @@ inline void StepAsideUnderCeiling(StepContext& c, int16_t& x) {
 
 // Starts again from the position before the move; every destination is a
 // neighbour found free.
-inline void FireStepIn(StepContext& c, int16_t& x, int16_t& y) {
+[[gnu::always_inline]] inline void FireStepIn(StepContext& c, int16_t& x, int16_t& y) {
   x = c.old_x;
   y = c.old_y;
   SenseNeighboursIn(c, x, y);

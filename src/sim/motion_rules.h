@@ -9,14 +9,14 @@
 
 namespace tw::step {
 
-inline void MarkHitIn(StepContext& c) {
+[[gnu::always_inline]] inline void MarkHitIn(StepContext& c) {
   c.hit = true;
   if (!c.fire_mode) return;
   uint8_t& heat = c.particle_heat[At(c.current_particle)];
   if (heat > 0) --heat;
 }
 
-inline void LiquidVertical(StepContext& c, int16_t x, int16_t& y) {
+[[gnu::always_inline]] inline void LiquidVertical(StepContext& c, int16_t x, int16_t& y) {
   if (IsFree(c, x, y + 1)) {
     y = Wrap16(y + 1);
     return;
@@ -34,7 +34,7 @@ inline void LiquidVertical(StepContext& c, int16_t x, int16_t& y) {
 }
 
 // Both probes of the up-or-down move are made from the starting row.
-inline void GasVertical(StepContext& c, int16_t x, int16_t& y) {
+[[gnu::always_inline]] inline void GasVertical(StepContext& c, int16_t x, int16_t& y) {
   const int16_t start = y;
   const int32_t first = c.gas_rise ? -1 : 1;
   c.gas_rise = !c.gas_rise;
@@ -55,7 +55,7 @@ inline void GasVertical(StepContext& c, int16_t x, int16_t& y) {
   }
 }
 
-inline void VerticalStepIn(StepContext& c, int16_t x, int16_t& y) {
+[[gnu::always_inline]] inline void VerticalStepIn(StepContext& c, int16_t x, int16_t& y) {
   if (c.gravity) {
     LiquidVertical(c, x, y);
   } else {
@@ -64,11 +64,12 @@ inline void VerticalStepIn(StepContext& c, int16_t x, int16_t& y) {
   c.particle_y[At(c.current_particle)] = y;
 }
 
-inline void SidewaysStepIn(StepContext& c, int16_t& x, int16_t y) {
-  const bool left_free = IsFree(c, x - 1, y);
-  const bool right_free = IsFree(c, x + 1, y);
-  const bool right_allowed = right_free && (!left_free || !c.gravity || IsFree(c, x + 1, y + 1));
-  const bool left_allowed = left_free && (!right_free || !c.gravity || IsFree(c, x - 1, y + 1));
+[[gnu::always_inline]] inline void SidewaysStepIn(StepContext& c, int16_t& x, int16_t y) {
+  const Around around(c, x, y);
+  const bool left_free = around.Free(-1, 0);
+  const bool right_free = around.Free(1, 0);
+  const bool right_allowed = right_free && (!left_free || !c.gravity || around.Free(1, 1));
+  const bool left_allowed = left_free && (!right_free || !c.gravity || around.Free(-1, 1));
   int step = 0;
   if (c.sway_left) {
     c.sway_left = false;
@@ -83,7 +84,7 @@ inline void SidewaysStepIn(StepContext& c, int16_t& x, int16_t y) {
   x = Wrap16(x + step);
 }
 
-inline void MoveParticleIn(StepContext& c) {
+[[gnu::always_inline]] inline void MoveParticleIn(StepContext& c) {
   const std::size_t i = At(c.current_particle);
   int16_t x = c.particle_x[i];
   int16_t y = c.particle_y[i];

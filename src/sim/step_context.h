@@ -44,12 +44,12 @@ StepContext LoadStepContext();
 // Back to the module globals: the alternation flags, hit and the sensing.
 void StoreStepContext(const StepContext& c);
 
-inline std::size_t At(int32_t i) {
+[[gnu::always_inline]] inline std::size_t At(int32_t i) {
   return static_cast<std::size_t>(i);
 }
 
 // GetPixel on the scene: only the linear offset is tested.
-inline uint8_t ScenePixel(const StepContext& c, int16_t x, int16_t y) {
+[[gnu::always_inline]] inline uint8_t ScenePixel(const StepContext& c, int16_t x, int16_t y) {
   const int32_t offset = int32_t{x} + kScreenWidth * int32_t{y};
   if (static_cast<uint32_t>(offset) >= static_cast<uint32_t>(kScreenBytes)) {
     return kOffPictureValue;
@@ -57,20 +57,46 @@ inline uint8_t ScenePixel(const StepContext& c, int16_t x, int16_t y) {
   return c.scene[At(offset)];
 }
 
-inline bool IsFree(const StepContext& c, int32_t x, int32_t y) {
+[[gnu::always_inline]] inline bool IsFree(const StepContext& c, int32_t x, int32_t y) {
   return ScenePixel(c, Wrap16(x), Wrap16(y)) == 0;
 }
 
+// The pixels around (x, y). Well inside the picture every neighbour is the
+// byte at a fixed distance, with no row wrap and no 16-bit wrap, so it is
+// read directly; elsewhere each read follows GetPixel.
+struct Around {
+  const StepContext& c;
+  int16_t x;
+  int16_t y;
+  const uint8_t* centre;
+  bool inside;
+
+  Around(const StepContext& context, int16_t px, int16_t py)
+      : c(context),
+        x(px),
+        y(py),
+        centre(context.scene),
+        inside(px >= 1 && px <= kScreenWidth - 2 && py >= 1 && py <= kScreenHeight - 2) {
+    if (inside) centre += px + kScreenWidth * py;
+  }
+
+  [[gnu::always_inline]] bool Free(int dx, int dy) const {
+    if (inside) return centre[dx + kScreenWidth * dy] == 0;
+    return IsFree(c, x + dx, y + dy);
+  }
+};
+
 // Plot: clipped per coordinate, into the scene and, outside the smoothed
 // view, the display.
-inline void PlotPixel(const StepContext& c, int16_t x, int16_t y, uint8_t colour) {
+[[gnu::always_inline]] inline void PlotPixel(const StepContext& c, int16_t x, int16_t y,
+                                             uint8_t colour) {
   if (static_cast<uint16_t>(x) >= kScreenWidth || static_cast<uint16_t>(y) >= kScreenHeight) return;
   const std::size_t offset = At(x + kScreenWidth * y);
   c.scene[offset] = colour;
   if (c.display != nullptr) c.display[offset] = colour;
 }
 
-inline int16_t SuccessorOf(const StepContext& c, int16_t i) {
+[[gnu::always_inline]] inline int16_t SuccessorOf(const StepContext& c, int16_t i) {
   return i < c.particle_count ? static_cast<int16_t>(i + 1) : int16_t{1};
 }
 
