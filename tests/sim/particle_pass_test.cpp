@@ -18,6 +18,34 @@ class PassTest : public SimTest {
     }
     Set(50, 60);
   }
+
+  // Runs the same passes twice from what `setup` builds: once through the
+  // pass, once through MoveParticle and DrawParticle per particle. The two
+  // must leave the same screens, particles and alternation flags.
+  template <typename Setup>
+  void ExpectPassMatchesSingleSteps(const Setup& setup, int passes) {
+    setup();
+    for (int n = 0; n < passes; ++n) RunParticlePass();
+    const Screen scene = *scene_;
+    const Screen display = *display_;
+    const ParticleStore store = particles;
+    const MotionState flags = motion;
+    setup();
+    for (int n = 0; n < passes; ++n) {
+      for (int16_t i = 1; i <= particles.particle_count; ++i) {
+        BeginStep(i);
+        MoveParticle();
+        DrawParticle();
+      }
+    }
+    EXPECT_EQ(*scene_, scene);
+    EXPECT_EQ(*display_, display);
+    EXPECT_EQ(particles.particle_x, store.particle_x);
+    EXPECT_EQ(particles.particle_y, store.particle_y);
+    EXPECT_EQ(particles.particle_heat, store.particle_heat);
+    EXPECT_EQ(motion.sway_left, flags.sway_left);
+    EXPECT_EQ(motion.gas_rise, flags.gas_rise);
+  }
 };
 
 TEST_F(PassTest, ParticlesMoveInIndexOrderEachDrawnBeforeTheNext) {
@@ -89,28 +117,7 @@ TEST_F(PassTest, PassMatchesTheSingleParticleOperations) {
       particles.particle_count = 301;
       SeedParticles(301);
     };
-    setup();
-    for (int passes = 0; passes < 40; ++passes) RunParticlePass();
-    const Screen scene = *scene_;
-    const Screen display = *display_;
-    const ParticleStore store = particles;
-    const bool sway = motion.sway_left;
-    const bool rise = motion.gas_rise;
-    setup();
-    for (int passes = 0; passes < 40; ++passes) {
-      for (int16_t i = 1; i <= particles.particle_count; ++i) {
-        BeginStep(i);
-        MoveParticle();
-        DrawParticle();
-      }
-    }
-    EXPECT_EQ(*scene_, scene);
-    EXPECT_EQ(*display_, display);
-    EXPECT_EQ(particles.particle_x, store.particle_x);
-    EXPECT_EQ(particles.particle_y, store.particle_y);
-    EXPECT_EQ(particles.particle_heat, store.particle_heat);
-    EXPECT_EQ(motion.sway_left, sway);
-    EXPECT_EQ(motion.gas_rise, rise);
+    ExpectPassMatchesSingleSteps(setup, 40);
   }
 }
 
@@ -135,25 +142,7 @@ TEST_F(PassTest, PassMatchesTheSingleParticleOperationsAtThePicturesEdges) {
         Place(i, x, y);
       }
     };
-    setup();
-    for (int passes = 0; passes < 60; ++passes) RunParticlePass();
-    const Screen scene = *scene_;
-    const Screen display = *display_;
-    const ParticleStore store = particles;
-    const bool sway = motion.sway_left;
-    setup();
-    for (int passes = 0; passes < 60; ++passes) {
-      for (int16_t i = 1; i <= particles.particle_count; ++i) {
-        BeginStep(i);
-        MoveParticle();
-        DrawParticle();
-      }
-    }
-    EXPECT_EQ(*scene_, scene);
-    EXPECT_EQ(*display_, display);
-    EXPECT_EQ(particles.particle_x, store.particle_x);
-    EXPECT_EQ(particles.particle_y, store.particle_y);
-    EXPECT_EQ(motion.sway_left, sway);
+    ExpectPassMatchesSingleSteps(setup, 60);
   }
 }
 
