@@ -1,0 +1,150 @@
+#include "platform/picture_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/png_writer.h"
+
+namespace tw::platform {
+namespace {
+
+constexpr int kAssumedRefreshRate = 60;
+
+[[noreturn]] void Unavailable(const char* what) {
+  throw WindowUnavailable(std::string(what) + ": " + SDL_GetError());
+}
+
+Size StartingSize(Aspect aspect) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    return StartingWindowSize(kPictureWidth * 2, 240 * 2, aspect);
+  }
+  return StartingWindowSize(usable.w, usable.h, aspect);
+}
+
+std::chrono::steady_clock::duration RefreshPeriod(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  int rate = kAssumedRefreshRate;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
+    rate = mode.refresh_rate;
+  }
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) /
+         rate;
+}
+
+uint32_t Colour(const uint8_t* palette_registers, uint8_t index) {
+  const uint8_t* entry = palette_registers + 3 * std::size_t{index};
+  return 0xFF000000u | uint32_t{WidenComponent(entry[0])} << 16 |
+         uint32_t{WidenComponent(entry[1])} << 8 | uint32_t{WidenComponent(entry[2])};
+}
+
+}  // namespace
+
+VideoSystem::VideoSystem() {
+  // The window takes Ctrl+C itself while it is open; SDL must not turn it
+  // into a quit request at the console prompt.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) Unavailable("no display to open a window on");
+}
+
+VideoSystem::~VideoSystem() {
+  SDL_Quit();
+}
+
+PictureWindow::PictureWindow(const std::string& title, Aspect aspect, bool fullscreen)
+    : aspect_(aspect) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  const Size size = StartingSize(aspect);
+  const Uint32 flags = Uint32{SDL_WINDOW_RESIZABLE} |
+                       (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                             size.h, flags);
+  if (window_ == nullptr) Unavailable("cannot open a window");
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kPictureWidth, kPictureHeight);
+  }
+  if (texture_ == nullptr) {
+    const std::string error = std::string("cannot draw in a window: ") + SDL_GetError();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    throw WindowUnavailable(error);
+  }
+  refresh_period_ = RefreshPeriod(window_);
+  SDL_StopTextInput();  // keys are read by position; no text composition
+}
+
+PictureWindow::~PictureWindow() {
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+bool PictureWindow::Changed(const uint8_t* frame_buffer, const uint8_t* palette_registers) const {
+  return std::memcmp(shown_frame_.data(), frame_buffer, shown_frame_.size()) != 0 ||
+         std::memcmp(shown_palette_.data(), palette_registers, shown_palette_.size()) != 0;
+}
+
+void PictureWindow::Show(const uint8_t* frame_buffer, const uint8_t* palette_registers) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_shown_ < refresh_period_) return;
+  if (!redraw_ && !Changed(frame_buffer, palette_registers)) return;
+  last_shown_ = now;
+  redraw_ = false;
+  Draw(frame_buffer, palette_registers);
+}
+
+void PictureWindow::Draw(const uint8_t* frame_buffer, const uint8_t* palette_registers) {
+  std::memcpy(shown_frame_.data(), frame_buffer, shown_frame_.size());
+  std::memcpy(shown_palette_.data(), palette_registers, shown_palette_.size());
+  std::array<uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = Colour(palette_registers, static_cast<uint8_t>(i));
+  }
+  std::transform(shown_frame_.begin(), shown_frame_.end(), pixels_.begin(),
+                 [&colours](uint8_t index) { return colours[index]; });
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kPictureWidth * sizeof(uint32_t));
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const Rect area = FitPicture(width, height, aspect_);
+  const SDL_Rect target{area.x, area.y, area.w, area.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void PictureWindow::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0u : Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+  redraw_ = true;
+}
+
+void PictureWindow::SetTitle(const char* title) {
+  SDL_SetWindowTitle(window_, title);
+}
+
+Rect PictureWindow::PictureArea() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return FitPicture(width, height, aspect_);
+}
+
+void PictureWindow::ShowPointer(bool shown) {
+  if (shown == pointer_shown_) return;
+  pointer_shown_ = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+uint32_t PictureWindow::id() const {
+  return SDL_GetWindowID(window_);
+}
+
+}  // namespace tw::platform
