@@ -65,24 +65,27 @@ class PointerQueue {
 
 template <typename Deliver>
 void PointerQueue::HandOver(int32_t cursor_x, int32_t cursor_y, Deliver&& deliver) {
-  if (count_ == 0) return;
-  const Pending next = Pop();
   // In graphics mode the cursor is on the picture at every boundary; the
   // clamp keeps the packets few whatever is read.
   cursor_x = std::clamp<int32_t>(cursor_x, 0, kPictureWidth - 1);
   cursor_y = std::clamp<int32_t>(cursor_y, 0, kPictureHeight - 1);
-  int64_t dx = next.moved ? next.target.x - int64_t{cursor_x} : 0;
-  int64_t dy = next.moved ? next.target.y - int64_t{cursor_y} : 0;
-  bool must_send = next.buttons_changed;
-  while (must_send || dx != 0 || dy != 0) {
-    const int step_x =
-        static_cast<int>(std::clamp<int64_t>(dx, -kLargestPacketMove, kLargestPacketMove));
-    const int step_y =
-        static_cast<int>(std::clamp<int64_t>(dy, -kLargestPacketMove, kLargestPacketMove));
-    for (const uint8_t byte : EncodeMousePacket(step_x, step_y, next.buttons)) deliver(byte);
-    dx -= step_x;
-    dy -= step_y;
-    must_send = false;
+  // An entry that needs no packet (the cursor is already there) gives its
+  // boundary to the next one.
+  bool sent = false;
+  while (!sent && count_ > 0) {
+    const Pending next = Pop();
+    int dx = next.moved ? next.target.x - cursor_x : 0;
+    int dy = next.moved ? next.target.y - cursor_y : 0;
+    bool must_send = next.buttons_changed;
+    while (must_send || dx != 0 || dy != 0) {
+      const int step_x = std::clamp(dx, -kLargestPacketMove, kLargestPacketMove);
+      const int step_y = std::clamp(dy, -kLargestPacketMove, kLargestPacketMove);
+      for (const uint8_t byte : EncodeMousePacket(step_x, step_y, next.buttons)) deliver(byte);
+      dx -= step_x;
+      dy -= step_y;
+      must_send = false;
+      sent = true;
+    }
   }
 }
 
