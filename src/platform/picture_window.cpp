@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/png_writer.h"
@@ -40,13 +41,38 @@ uint32_t Colour(const uint8_t* palette_registers, uint8_t index) {
          uint32_t{WidenComponent(entry[1])} << 8 | uint32_t{WidenComponent(entry[2])};
 }
 
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no
+// display answers; those count as no display unless asked for by name.
+bool ShowsNothing(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+         std::strcmp(driver, "dummy") == 0;
+}
+
 }  // namespace
 
 VideoSystem::VideoSystem() {
   // The window takes Ctrl+C itself while it is open; SDL must not turn it
   // into a quit request at the console prompt.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) Unavailable("no display to open a window on");
+  const bool driver_chosen = Set("SDL_VIDEODRIVER");
+  // Only the kind of display the session names is asked, so the others do
+  // not fill standard error with their complaints: X11 for DISPLAY alone,
+  // the console's own display when there is no desktop session at all.
+  if (!driver_chosen && !Set("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, Set("DISPLAY") ? "x11" : "KMSDRM");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    throw WindowUnavailable(std::string("no display found: ") + SDL_GetError());
+  }
+  if (!driver_chosen && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    throw WindowUnavailable("no display found: neither DISPLAY nor WAYLAND_DISPLAY answers");
+  }
 }
 
 VideoSystem::~VideoSystem() {
