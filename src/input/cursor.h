@@ -18,7 +18,22 @@ struct CursorState {
 };
 extern CursorState cursor;
 
+inline constexpr uint8_t kMarkerColour = 70;
+inline constexpr uint8_t kFreehandColour = 30;
+inline constexpr uint8_t kEraseColour = 0;
+inline constexpr uint8_t kLineToolColour = 20;
+
+// The cursor is a 32-bit machine word: a sum wraps rather than overflows.
+constexpr int32_t AddWrapping32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// Pulls the cursor back onto the picture: right, bottom, left, top, in that
+// order. The caller holds the mouse interrupt off, or is the mouse handler.
+void ClampCursor();
+
 void UpdateCursor();
+// Line tool: both ends are the marker as this pass's cursor step placed it.
 void SetLineStart();
 void LineToMarker();
 

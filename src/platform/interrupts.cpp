@@ -28,18 +28,14 @@ std::size_t Slot(Irq irq) {
   return irq == Irq::kKeyboard ? 0 : 1;
 }
 
-void Dispatch(Irq irq, uint8_t byte) {
-  interrupts_enabled = false;  // a handler runs to its end undisturbed
-  vectors[Slot(irq)](byte);
-  interrupts_enabled = true;
-}
-
 void DeliverPending() {
   while (interrupts_enabled && pending_count > 0) {
     const PendingByte next = pending[pending_head];
     pending_head = (pending_head + 1) % kPendingCapacity;
     --pending_count;
-    Dispatch(next.irq, next.byte);
+    interrupts_enabled = false;  // a handler runs to its end undisturbed
+    vectors[Slot(next.irq)](next.byte);
+    interrupts_enabled = true;
   }
 }
 
@@ -63,10 +59,6 @@ void EnableInterrupts() {
 }
 
 void RaiseInterrupt(Irq irq, uint8_t byte) {
-  if (interrupts_enabled && pending_count == 0) {
-    Dispatch(irq, byte);
-    return;
-  }
   if (pending_count < kPendingCapacity) {
     pending[(pending_head + pending_count) % kPendingCapacity] = {irq, byte};
     ++pending_count;

@@ -1,12 +1,14 @@
 #include "sim/particle_drawing.h"
 
-#include "sim/motion.h"
+#include "sim/draw_rules.h"
+#include "sim/step_context.h"
 
 namespace tw {
 
-// Not built yet: the draw rules.
 void DrawParticle() {
-  motion.hit = false;
+  step::StepContext c = step::LoadStepContext();
+  step::DrawParticleIn(c);
+  step::StoreStepContext(c);
 }
 
 }  // namespace tw

@@ -6,9 +6,6 @@
 #include "input/keyboard.h"
 #include "platform/services.h"
 #include "shell/run_settings.h"
-#include "sim/motion.h"
-#include "sim/particle_drawing.h"
-#include "sim/particle_store.h"
 #include "sim/smooth_view.h"
 
 namespace tw {
@@ -34,17 +31,6 @@ void StartSingleStep(bool& step_pending) {
 }
 
 }  // namespace
-
-void RunParticlePass() {
-  const int16_t count = particles.particle_count;
-  for (int16_t i = 1; i <= count; ++i) {
-    pass.current_particle = i;
-    pass.old_x = particles.particle_x[static_cast<std::size_t>(i)];
-    pass.old_y = particles.particle_y[static_cast<std::size_t>(i)];
-    MoveParticle();
-    DrawParticle();
-  }
-}
 
 void RunSimulation() {
   bool step_pending = false;

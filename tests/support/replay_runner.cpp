@@ -65,15 +65,32 @@ std::string ReplayDir::ReadFile(std::string_view name) const {
 
 ReplayResult ReplayDir::Run(std::string_view script) const {
   WriteFile("script.txt", script);
-  const std::string out_file = PathOf(".stdout");
+  return RunBinary(TRICKLEWORKS_REPLAY_PATH, {"script.txt"}, "/dev/null", "");
+}
+
+ReplayResult ReplayDir::RunProgram(const std::vector<std::string>& args,
+                                   std::string_view console_input,
+                                   const std::string& stdout_path) const {
+  WriteFile(".stdin", console_input);
+  return RunBinary(TRICKLEWORKS_PATH, args, PathOf(".stdin"), stdout_path);
+}
+
+ReplayResult ReplayDir::RunBinary(const char* binary, const std::vector<std::string>& args,
+                                  const std::string& stdin_path,
+                                  const std::string& stdout_path) const {
+  const std::string out_file = stdout_path.empty() ? PathOf(".stdout") : stdout_path;
   const std::string err_file = PathOf(".stderr");
+  std::vector<char*> argv{const_cast<char*>(binary)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::filesystem::remove(PathOf(".stdout"));
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(path_.c_str()) != 0) _exit(127);
-    RedirectOrDie("/dev/null", STDIN_FILENO, O_RDONLY);
+    RedirectOrDie(stdin_path, STDIN_FILENO, O_RDONLY);
     RedirectOrDie(out_file, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     RedirectOrDie(err_file, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-    execl(TRICKLEWORKS_REPLAY_PATH, "trickleworks-replay", "script.txt", nullptr);
+    execv(binary, argv.data());
     _exit(127);
   }
   ReplayResult result;

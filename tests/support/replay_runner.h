@@ -30,8 +30,16 @@ class ReplayDir {
 
   // Writes the script as "script.txt" and runs the runner on it.
   ReplayResult Run(std::string_view script) const;
+  // Runs the interactive program here with these arguments and console
+  // input. stdout_path, when given, replaces the captured standard output
+  // (for example "/dev/full").
+  ReplayResult RunProgram(const std::vector<std::string>& args, std::string_view console_input,
+                          const std::string& stdout_path = "") const;
 
  private:
+  ReplayResult RunBinary(const char* binary, const std::vector<std::string>& args,
+                         const std::string& stdin_path, const std::string& stdout_path) const;
+
   std::string path_;
 };
 

@@ -1,0 +1,140 @@
+#include "sim/smooth_view.h"
+
+#include <gtest/gtest.h>
+
+#include "sim_fixture.h"
+
+namespace tw::testing {
+namespace {
+
+// The rule as stated, pixel by pixel, for every particle's block.
+void ReferenceRenderSmooth() {
+  const Screen& scene = *screens.scene_buffer;
+  for (int16_t i = 1; i <= particles.particle_count; ++i) {
+    const int16_t px = particles.particle_x[static_cast<std::size_t>(i)];
+    const int16_t py = particles.particle_y[static_cast<std::size_t>(i)];
+    for (int x = px - 1; x <= px + 1; ++x) {
+      for (int y = py - 1; y <= py + 1; ++y) {
+        const auto at = [&](int dx, int dy) {
+          return int{GetPixel(static_cast<int16_t>(x + dx), static_cast<int16_t>(y + dy), scene)};
+        };
+        const int m = at(0, 0);
+        const int s = at(-1, -1) + at(0, -1) + at(1, -1) + at(-1, 0) + at(1, 0) + at(-1, 1) +
+                      at(0, 1) + at(1, 1);
+        const auto v = static_cast<uint8_t>((s + 2 * m) / 9);
+        const auto colour = settings.fire_mode ? static_cast<uint8_t>(42 - v / 3) : v;
+        PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour, *screens.image_buffer);
+      }
+    }
+  }
+  CopyScreen(*screens.image_buffer, *screens.display);
+}
+
+class SmoothTest : public SimTest {
+ protected:
+  void SetUp() override {
+    SimTest::SetUp();
+    settings.smooth_view = true;
+    image_->fill(77);  // what the view was switched on with
+  }
+};
+
+TEST_F(SmoothTest, SingleParticleGivesSixInTheMiddleAndThreeAround) {
+  for (const bool fire : {false, true}) {
+    settings.fire_mode = fire;
+    Place(1, 100, 50);
+    Set(100, 50, 28);
+    RenderSmooth();
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int expected = dx == 0 && dy == 0 ? (fire ? 40 : 6) : (fire ? 41 : 3);
+        EXPECT_EQ(Image(100 + dx, 50 + dy), expected) << fire << dx << dy;
+      }
+    }
+    EXPECT_EQ(Image(102, 50), 77);  // outside the block, as it was
+    EXPECT_EQ(*display_, *image_);
+  }
+}
+
+TEST_F(SmoothTest, BlocksAndUniformAreas) {
+  struct Case {
+    bool fire;
+    uint8_t fill;
+    int block;  // 0: the whole scene
+    int centre;
+  };
+  for (const Case c : {Case{false, 28, 3, 31}, Case{true, 28, 3, 32}, Case{false, 30, 0, 33},
+                       Case{false, 255, 0, 27}, Case{true, 0, 0, 42}}) {
+    SetUp();
+    settings.fire_mode = c.fire;
+    if (c.block == 0) {
+      scene_->fill(c.fill);
+    } else {
+      for (int x = 99; x <= 101; ++x) {
+        for (int y = 49; y <= 51; ++y) Set(x, y, c.fill);
+      }
+    }
+    Place(1, 100, 50);
+    RenderSmooth();
+    EXPECT_EQ(Image(100, 50), c.centre) << int{c.fill} << c.fire;
+  }
+}
+
+TEST_F(SmoothTest, EdgeReadsWrapLikeGetPixelAndWritesBeyondAreDropped) {
+  Place(1, 0, 50);
+  Set(0, 50, 28);
+  Set(319, 48, 90);  // read as (-1, 49) around pixel (0, 49)
+  RenderSmooth();
+  EXPECT_EQ(Image(0, 49), (90 + 28) / 9);
+  EXPECT_EQ(Image(0, 50), (2 * 28 + 90) / 9);  // (-1, 49) is (319, 48) too
+  EXPECT_EQ(Image(319, 49), 77);               // (-1, 50) is not written, nor its neighbours
+  EXPECT_EQ(Image(319, 50), 77);
+  // A corner: reads above the top row are 1.
+  SetUp();
+  Place(1, 0, 0);
+  RenderSmooth();
+  EXPECT_EQ(Image(0, 0), (3 + 1) / 9);
+  EXPECT_EQ(Image(1, 1), 0);
+  EXPECT_EQ(Image(2, 1), 77);
+}
+
+TEST_F(SmoothTest, WithoutParticlesTheImageIsStillCopied) {
+  particles.particle_count = 0;
+  RenderSmooth();
+  EXPECT_EQ(*display_, *image_);
+}
+
+TEST_F(SmoothTest, MatchesTheRuleOnABusyScene) {
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  Screen expected_image{};
+  Screen expected_display{};
+  constexpr int16_t kCount = 2001;
+  particles.particle_count = kCount;
+  // More renders than the stamp generations, so their wrap is crossed.
+  for (int render = 0; render < 270; ++render) {
+    settings.fire_mode = render % 3 == 0;
+    for (int k = 0; k < 500; ++k) (*scene_)[next() % 64000] = static_cast<uint8_t>(next());
+    for (int16_t i = 1; i <= kCount; ++i) {
+      // Clusters, duplicates and positions on and beyond every edge.
+      const int16_t x = static_cast<int16_t>(static_cast<int>(next() % 324) - 2);
+      const int16_t y = static_cast<int16_t>(static_cast<int>(next() % 204) - 2);
+      Place(i, i % 4 == 0 ? X(static_cast<int16_t>(i - 1)) : x, y);
+    }
+    const Screen before = *image_;
+    ReferenceRenderSmooth();
+    expected_image = *image_;
+    expected_display = *display_;
+    *image_ = before;
+    display_->fill(0);
+    RenderSmooth();
+    ASSERT_EQ(*image_, expected_image) << render;
+    ASSERT_EQ(*display_, expected_display) << render;
+  }
+}
+
+}  // namespace
+}  // namespace tw::testing
