@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/png_writer.h"
 
@@ -53,6 +54,40 @@ bool ShowsNothing(const char* driver) {
          std::strcmp(driver, "dummy") == 0;
 }
 
+// OpenGL drawn by the processor (llvmpipe and its kin, as on a virtual X
+// server) costs far more than SDL's plain software drawing.
+bool DrawsWithoutGpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned name);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
+  if (name == nullptr) return false;
+  const std::string_view renderer_name(name);
+  return renderer_name.find("llvmpipe") != std::string_view::npos ||
+         renderer_name.find("softpipe") != std::string_view::npos ||
+         renderer_name.find("Software") != std::string_view::npos;
+}
+
+// The desktop's own renderer when it has a GPU behind it, else plain software
+// drawing; a renderer named in SDL_RENDER_DRIVER is taken as it is.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer != nullptr && !Set("SDL_RENDER_DRIVER") && DrawsWithoutGpu(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (renderer == nullptr) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return renderer;
+}
+
 }  // namespace
 
 VideoSystem::VideoSystem() {
@@ -88,8 +123,7 @@ PictureWindow::PictureWindow(const std::string& title, Aspect aspect, bool fulls
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                              size.h, flags);
   if (window_ == nullptr) Unavailable("cannot open a window");
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = CreateRenderer(window_);
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  kPictureWidth, kPictureHeight);

@@ -3,7 +3,8 @@
 # pointer moves, a screenshot while paused, then Esc; the run's recording is
 # replayed headless and must end on the same picture.
 # Usage: e2e_window_test.sh TRICKLEWORKS TRICKLEWORKS-REPLAY
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing. With
+# TRICKLEWORKS_E2E_KEEP=DIR the screenshots and the recording are kept there.
 set -uo pipefail
 program=$(realpath "$1")
 replay=$(realpath "$2")
@@ -19,6 +20,9 @@ cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  if [ -n "${TRICKLEWORKS_E2E_KEEP:-}" ]; then
+    mkdir -p "$TRICKLEWORKS_E2E_KEEP" && cp "$scratch"/*.png "$scratch"/*.txt "$TRICKLEWORKS_E2E_KEEP" 2>/dev/null
+  fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
