@@ -86,6 +86,7 @@ int Replay(const char* script_path, tw::platform::ReplayScript script, bool in_w
     std::fprintf(stderr, "trickleworks-replay: %s\n", error.what());
     return kOutputFailedStatus;
   }
+  if (in_window && status == kNoWindowStatus) return status;  // the run never started
   if (const int unused = host.FirstUnusedLine(); unused != 0) {
     std::fprintf(stderr, "trickleworks-replay: %s: the run ended before line %d was carried out\n",
                  script_path, unused);

@@ -50,8 +50,20 @@ export DISPLAY=":$(head -n1 "$scratch/display")"
 unset WAYLAND_DISPLAY
 xdo() { timeout 10 xdotool "$@"; }
 
-# --- The run: 1001 particles typed at the prompt, recorded.
 cd "$scratch"
+
+# --- A recording that cannot be made stops the program before it starts; a
+# bad setting is reported and its default used.
+TRICKLEWORKS_SPEED=fast TRICKLEWORKS_RECORD="$scratch/no/such/dir/run.txt" timeout 20 "$program" \
+  </dev/null >refused.out 2>refused.err
+status=$?
+[ "$status" -eq 253 ] || fail "status $status for an unusable record path, expected 253"
+[ ! -s refused.out ] || fail "the refused program wrote: $(cat refused.out)"
+grep -q "cannot record into $scratch/no/such/dir/run.txt" refused.err ||
+  fail "unclear refusal: $(cat refused.err)"
+grep -q "TRICKLEWORKS_SPEED=fast is not" refused.err || fail "bad speed not reported: $(cat refused.err)"
+
+# --- The run: 1001 particles typed at the prompt, recorded.
 echo 1001 | TRICKLEWORKS_RECORD="$scratch/run.txt" timeout 120 "$program" >out 2>err &
 program_pid=$!
 
