@@ -67,6 +67,7 @@ int SdlWindowHost::ReadLine(std::string& line) {
 
 void SdlWindowHost::OnEnterGraphics() {
   if (scripted_ != nullptr) scripted_->OnEnterGraphics();
+  if (!video_) video_.emplace();
   title_.clear();
   if (system_.title) system_.title(title_);
   window_ = std::make_unique<PictureWindow>(title_, settings_.aspect, settings_.fullscreen);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/frame_pacer.h"
@@ -37,8 +38,10 @@ struct SystemView {
 
 class SdlWindowHost final : public Host {
  public:
-  // Throws WindowUnavailable when there is no display. scripted, if given,
-  // supplies console lines and input and must outlive the host.
+  // scripted, if given, supplies console lines and input and must outlive
+  // the host. The display is first asked for when the run switches to
+  // graphics, so what needs none (the help pages) works without one; from
+  // there OnEnterGraphics throws WindowUnavailable when there is none.
   SdlWindowHost(const WindowSettings& settings, SystemView system, Host* scripted = nullptr);
   ~SdlWindowHost() override;
 
@@ -64,7 +67,7 @@ class SdlWindowHost final : public Host {
   SystemView system_;
   Host* scripted_;
   RunRecorder* recorder_ = nullptr;
-  VideoSystem video_;
+  std::optional<VideoSystem> video_;
   std::unique_ptr<PictureWindow> window_;
   FramePacer pacer_;
   KeyByteQueue keys_;
