@@ -13,6 +13,11 @@ for tool in Xvfb xdotool import convert compare timeout; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
+# Under the sanitizers: the desktop libraries SDL loads (D-Bus, the GL
+# driver, unloaded before exit) keep allocations to the end of the process,
+# which the leak checker would count against the program.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 scratch=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
