@@ -1,4 +1,5 @@
 #include "sim/draw_rules.h"
+#include "sim/liquid_pass.h"
 #include "sim/motion_rules.h"
 #include "sim/simulation_loop.h"
 #include "sim/step_context.h"
@@ -12,6 +13,12 @@ namespace {
 // local copy of the context lets the compiler drop the other branches.
 template <bool kGravity, bool kFire, bool kSmooth>
 void PassLoop(step::StepContext& shared) {
+  if constexpr (kGravity && !kFire) {
+    if (!shared.boil_mode && (kSmooth || shared.display != nullptr)) {
+      step::LiquidPass<kSmooth>(shared);
+      return;
+    }
+  }
   step::StepContext c = shared;
   c.gravity = kGravity;
   c.fire_mode = kFire;

@@ -114,5 +114,48 @@ TEST_F(PassTest, PassMatchesTheSingleParticleOperations) {
   }
 }
 
+TEST_F(PassTest, PassMatchesTheSingleParticleOperationsAtThePicturesEdges) {
+  // Particles on and beyond every edge, over scattered obstacles, in plain
+  // liquid mode: the pass must treat each exactly as the general rules do.
+  struct Mode {
+    bool hit_colour, mark, smooth;
+  };
+  for (const Mode m : {Mode{false, false, false}, Mode{true, false, false},
+                       Mode{false, true, false}, Mode{true, true, true}}) {
+    const auto setup = [&] {
+      SetUp();
+      settings.color_on_hit = m.hit_colour;
+      settings.mark_first_hundred = m.mark;
+      settings.smooth_view = m.smooth;
+      for (int i = 0; i < 64000; i += 7 + i % 13) (*scene_)[static_cast<std::size_t>(i)] = 30;
+      particles.particle_count = 401;
+      for (int16_t i = 1; i <= 401; ++i) {
+        const int16_t x = static_cast<int16_t>((i * 37) % 326 - 3);  // -3 .. 322
+        const int16_t y = static_cast<int16_t>((i * 53) % 206 - 3);  // -3 .. 202
+        Place(i, x, y);
+      }
+    };
+    setup();
+    for (int passes = 0; passes < 60; ++passes) RunParticlePass();
+    const Screen scene = *scene_;
+    const Screen display = *display_;
+    const ParticleStore store = particles;
+    const bool sway = motion.sway_left;
+    setup();
+    for (int passes = 0; passes < 60; ++passes) {
+      for (int16_t i = 1; i <= particles.particle_count; ++i) {
+        BeginStep(i);
+        MoveParticle();
+        DrawParticle();
+      }
+    }
+    EXPECT_EQ(*scene_, scene);
+    EXPECT_EQ(*display_, display);
+    EXPECT_EQ(particles.particle_x, store.particle_x);
+    EXPECT_EQ(particles.particle_y, store.particle_y);
+    EXPECT_EQ(motion.sway_left, sway);
+  }
+}
+
 }  // namespace
 }  // namespace tw::testing

@@ -1,0 +1,92 @@
+// The particle pass in plain liquid mode (gravity on, no boiling, no fire),
+// the mode most runs spend their time in, written out on local variables.
+// The scene and display are bytes, and a byte store may alias anything the
+// compiler cannot prove private, so this loop keeps every pointer and flag in
+// locals whose address is never taken. It applies exactly the rules of
+// VerticalStepIn, SidewaysStepIn and DrawParticleIn, in their order; a
+// particle at the picture's edge, where probes wrap rows or leave the
+// picture, goes through those general rules instead.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sim/draw_rules.h"
+#include "sim/motion_rules.h"
+#include "sim/step_context.h"
+
+namespace tw::step {
+
+template <bool kSmooth>
+void LiquidPass(StepContext& context) {
+  uint8_t* const scene = context.scene;
+  uint8_t* const display = context.display;
+  int16_t* const xs = context.particle_x;
+  int16_t* const ys = context.particle_y;
+  const int16_t count = context.particle_count;
+  const bool color_on_hit = context.color_on_hit;
+  const bool mark_first_hundred = context.mark_first_hundred;
+  bool sway_left = context.sway_left;
+  int16_t last_x = context.old_x;
+  int16_t last_y = context.old_y;
+  for (int16_t i = 1; i <= count; ++i) {
+    const int16_t x = xs[At(i)];
+    const int16_t y = ys[At(i)];
+    last_x = x;
+    last_y = y;
+    if (x < 1 || x > kScreenWidth - 2 || y < 0 || y > kScreenHeight - 2) {
+      context.sway_left = sway_left;
+      context.current_particle = i;
+      context.old_x = x;
+      context.old_y = y;
+      MoveParticleIn(context);
+      DrawParticleIn(context);
+      sway_left = context.sway_left;
+      continue;
+    }
+    // Every probe below stays on the picture and in its row, but the lower
+    // diagonals of a particle that has fallen onto the last row.
+    const std::size_t start = At(x + kScreenWidth * y);
+    const bool falls = scene[start + kScreenWidth] == 0;
+    bool hit = !falls;
+    const std::size_t at = falls ? start + kScreenWidth : start;
+    const bool left_free = scene[at - 1] == 0;
+    const bool right_free = scene[at + 1] == 0;
+    const bool has_row_below = at + kScreenWidth < std::size_t{kScreenBytes};
+    const bool below_right_free = has_row_below && scene[at + kScreenWidth + 1] == 0;
+    const bool below_left_free = has_row_below && scene[at + kScreenWidth - 1] == 0;
+    const bool right_allowed = right_free && (!left_free || below_right_free);
+    const bool left_allowed = left_free && (!right_free || below_left_free);
+    int step = 0;
+    if (sway_left) {
+      step = right_allowed ? 1 : (left_allowed ? -1 : 0);
+    } else {
+      step = left_allowed ? -1 : (right_allowed ? 1 : 0);
+    }
+    sway_left = !sway_left;
+    if (color_on_hit && step != 0 && !(step > 0 ? left_free : right_free)) hit = true;
+    xs[At(i)] = static_cast<int16_t>(x + step);
+    ys[At(i)] = static_cast<int16_t>(y + (falls ? 1 : 0));
+
+    uint8_t colour = kParticleColour;
+    if (i == 1 && !kSmooth) {
+      colour = kTracerColour;
+    } else if ((mark_first_hundred && i <= kLastMarked) || (hit && color_on_hit)) {
+      colour = kMarkedColour;
+    }
+    const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + step);
+    scene[start] = kFreeColour;
+    scene[to] = colour;
+    if constexpr (!kSmooth) {
+      display[start] = kFreeColour;
+      display[to] = colour;
+    }
+  }
+  context.sway_left = sway_left;
+  context.hit = false;
+  if (count >= 1) context.current_particle = count;
+  context.old_x = last_x;
+  context.old_y = last_y;
+}
+
+}  // namespace tw::step
