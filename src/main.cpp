@@ -1,24 +1,71 @@
-// Trickleworks in a terminal: console lines from standard input.
-// Not built yet: the window. Until it exists the run is not shown.
+// Trickleworks on a desktop: the run in a window, console lines from the
+// terminal. Exit statuses beyond the program's own:
+//   252  no window can be opened (no display)
+//   253  the file named by TRICKLEWORKS_RECORD cannot be created
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/terminal_input.h"
+#include "input/cursor.h"
+#include "platform/picture_window.h"
+#include "platform/run_recorder.h"
+#include "platform/sdl_window_host.h"
+#include "platform/window_settings.h"
 #include "shell/program.h"
+#include "shell/window_title.h"
 
 namespace {
 
-class TerminalHost final : public tw::platform::Host {
- public:
-  int ReadLine(std::string& line) override { return tw::platform::ReadTerminalLine(line); }
-};
+constexpr int kNoWindowStatus = 252;
+constexpr int kCannotRecordStatus = 253;
+
+tw::platform::WindowSettings SettingsFromEnvironment() {
+  const auto read =
+      tw::platform::ReadWindowSettings([](const char* name) { return std::getenv(name); });
+  for (const std::string& problem : read.problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  return read.settings;
+}
+
+tw::platform::SystemView ViewOfSystem() {
+  return {tw::ComposeWindowTitle, [] {
+            return tw::platform::CursorPosition{tw::cursor.cursor_x, tw::cursor.cursor_y};
+          }};
+}
+
+int Run(const std::vector<std::string>& args, const tw::platform::WindowSettings& settings) {
+  tw::platform::SdlWindowHost host(settings, ViewOfSystem());
+  tw::platform::RunRecorder recorder;
+  if (settings.record_path) {
+    if (const int error = recorder.Open(*settings.record_path); error != 0) {
+      std::fprintf(stderr, "trickleworks: cannot record into %s: %s\n",
+                   settings.record_path->c_str(), std::strerror(error));
+      return kCannotRecordStatus;
+    }
+    if (!args.empty()) recorder.Argument(args[0]);
+    host.RecordInto(&recorder);
+  }
+  tw::platform::SetActiveHost(&host);
+  const int status = tw::RunProgram(args);
+  tw::platform::SetActiveHost(nullptr);
+  return status;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  TerminalHost host;
-  tw::platform::SetActiveHost(&host);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return tw::RunProgram(args);
+  const tw::platform::WindowSettings settings = SettingsFromEnvironment();
+  try {
+    return Run(args, settings);
+  } catch (const tw::platform::WindowUnavailable& error) {
+    tw::platform::SetActiveHost(nullptr);
+    std::fprintf(stderr,
+                 "trickleworks: cannot open a window (%s); run it on a graphical desktop, or set "
+                 "DISPLAY to an X server\n",
+                 error.what());
+    return kNoWindowStatus;
+  }
 }

@@ -1,8 +1,12 @@
-// trickleworks-replay SCRIPT: runs the whole program headless from a replay
+// trickleworks-replay [--window] SCRIPT: runs the whole program from a replay
 // script, writing the console output to standard output and dumps and
 // pictures where the script asks, and exits with the program's own status.
+// Headless and unpaced by default; with --window the run is shown in a window,
+// paced like a live run (the window settings apply; its keys and pointer are
+// ignored, closing it ends the run as Esc does).
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,10 +14,14 @@
 #include <variant>
 #include <vector>
 
+#include "platform/picture_window.h"
 #include "platform/replay_script.h"
 #include "platform/scripted_host.h"
+#include "platform/sdl_window_host.h"
+#include "platform/window_settings.h"
 #include "shell/program.h"
 #include "shell/state_dump.h"
+#include "shell/window_title.h"
 
 namespace {
 
@@ -21,10 +29,37 @@ namespace {
 // the host's errno values, all below 200 but 203).
 constexpr int kBadScriptStatus = 250;
 constexpr int kOutputFailedStatus = 251;
+constexpr int kNoWindowStatus = 252;
 
 int Usage() {
-  std::fprintf(stderr, "usage: trickleworks-replay SCRIPT\n");
+  std::fprintf(stderr, "usage: trickleworks-replay [--window] SCRIPT\n");
   return kBadScriptStatus;
+}
+
+tw::platform::WindowSettings SettingsFromEnvironment() {
+  const auto read =
+      tw::platform::ReadWindowSettings([](const char* name) { return std::getenv(name); });
+  for (const std::string& problem : read.problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  return read.settings;
+}
+
+// The scripted host behind a window that shows the run.
+int RunInWindow(tw::platform::ScriptedHost& scripted, const std::vector<std::string>& args) {
+  try {
+    tw::platform::SdlWindowHost window(SettingsFromEnvironment(), {tw::ComposeWindowTitle, {}},
+                                       &scripted);
+    tw::platform::SetActiveHost(&window);
+    const int status = tw::RunProgram(args);
+    tw::platform::SetActiveHost(nullptr);
+    return status;
+  } catch (const tw::platform::WindowUnavailable& error) {
+    tw::platform::SetActiveHost(nullptr);
+    std::fprintf(stderr,
+                 "trickleworks-replay: cannot open a window (%s); run it on a graphical desktop, "
+                 "set DISPLAY to an X server, or replay without --window\n",
+                 error.what());
+    return kNoWindowStatus;
+  }
 }
 
 bool ReadWholeFile(const char* path, std::string& text) {
@@ -34,18 +69,24 @@ bool ReadWholeFile(const char* path, std::string& text) {
   return !in.bad();
 }
 
-int Replay(const char* script_path, tw::platform::ReplayScript script) {
+int Replay(const char* script_path, tw::platform::ReplayScript script, bool in_window) {
   std::vector<std::string> args;
   if (script.argument) args.push_back(*script.argument);
   tw::platform::ScriptedHost host(std::move(script), tw::WriteStateDump);
-  tw::platform::SetActiveHost(&host);
   int status = 0;
   try {
-    status = tw::RunProgram(args);
+    if (in_window) {
+      status = RunInWindow(host, args);
+    } else {
+      tw::platform::SetActiveHost(&host);
+      status = tw::RunProgram(args);
+    }
   } catch (const tw::platform::ReplayOutputError& error) {
+    tw::platform::SetActiveHost(nullptr);
     std::fprintf(stderr, "trickleworks-replay: %s\n", error.what());
     return kOutputFailedStatus;
   }
+  if (in_window && status == kNoWindowStatus) return status;  // the run never started
   if (const int unused = host.FirstUnusedLine(); unused != 0) {
     std::fprintf(stderr, "trickleworks-replay: %s: the run ended before line %d was carried out\n",
                  script_path, unused);
@@ -56,18 +97,20 @@ int Replay(const char* script_path, tw::platform::ReplayScript script) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return Usage();
+  const bool in_window = argc == 3 && std::strcmp(argv[1], "--window") == 0;
+  if (argc != 2 && !in_window) return Usage();
+  const char* script_path = argv[argc - 1];
   std::string text;
-  if (!ReadWholeFile(argv[1], text)) {
-    std::fprintf(stderr, "trickleworks-replay: cannot read %s: %s\n", argv[1],
+  if (!ReadWholeFile(script_path, text)) {
+    std::fprintf(stderr, "trickleworks-replay: cannot read %s: %s\n", script_path,
                  std::strerror(errno));
     return kBadScriptStatus;
   }
   auto parsed = tw::platform::ParseReplayScript(text);
   if (auto* error = std::get_if<tw::platform::ScriptError>(&parsed)) {
-    std::fprintf(stderr, "trickleworks-replay: %s:%d: %s\n", argv[1], error->line_number,
+    std::fprintf(stderr, "trickleworks-replay: %s:%d: %s\n", script_path, error->line_number,
                  error->message.c_str());
     return kBadScriptStatus;
   }
-  return Replay(argv[1], std::move(std::get<tw::platform::ReplayScript>(parsed)));
+  return Replay(script_path, std::move(std::get<tw::platform::ReplayScript>(parsed)), in_window);
 }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <array>
 
 #include "platform/host.h"
@@ -33,6 +35,10 @@ void EnterGraphicsMode() {
 
 void LeaveGraphicsMode() {
   ActiveHost().OnLeaveGraphics();
+  // Text mode came back empty with the cursor at the top line; a terminal is
+  // cleared (scrollback too) so what follows starts at its top. A pipe or a
+  // file gets nothing extra.
+  if (isatty(STDOUT_FILENO) == 1) WriteText("\x1b[H\x1b[2J\x1b[3J");
 }
 
 }  // namespace tw::platform

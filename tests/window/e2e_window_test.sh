@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The real program in a real X server: a run driven by real key presses and
+# pointer moves, a screenshot while paused, then Esc; the run's recording is
+# replayed headless and must end on the same picture.
+# Usage: e2e_window_test.sh TRICKLEWORKS TRICKLEWORKS-REPLAY
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing. With
+# TRICKLEWORKS_E2E_KEEP=DIR the screenshots and the recording are kept there.
+set -uo pipefail
+program=$(realpath "$1")
+replay=$(realpath "$2")
+
+for tool in Xvfb xdotool import convert compare timeout; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+# Under the sanitizers: the desktop libraries SDL loads (D-Bus, the GL
+# driver, unloaded before exit) keep allocations to the end of the process,
+# which the leak checker would count against the program.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  if [ -n "${TRICKLEWORKS_E2E_KEEP:-}" ]; then
+    mkdir -p "$TRICKLEWORKS_E2E_KEEP" && cp "$scratch"/*.png "$scratch"/*.txt "$TRICKLEWORKS_E2E_KEEP" 2>/dev/null
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  for f in out err; do [ -s "$scratch/$f" ] && { echo "--- program std$f:"; cat "$scratch/$f"; }; done >&2
+  exit 1
+}
+# Polls a command until it succeeds, for at most $1 seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+# --- An X server of our own, on a free display number it picks itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+wait_for 20 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+export DISPLAY=":$(head -n1 "$scratch/display")"
+unset WAYLAND_DISPLAY
+xdo() { timeout 10 xdotool "$@"; }
+
+cd "$scratch"
+
+# --- A recording that cannot be made stops the program before it starts; a
+# bad setting is reported and its default used.
+TRICKLEWORKS_SPEED=fast TRICKLEWORKS_RECORD="$scratch/no/such/dir/run.txt" timeout 20 "$program" \
+  </dev/null >refused.out 2>refused.err
+status=$?
+[ "$status" -eq 253 ] || fail "status $status for an unusable record path, expected 253"
+[ ! -s refused.out ] || fail "the refused program wrote: $(cat refused.out)"
+grep -q "cannot record into $scratch/no/such/dir/run.txt" refused.err ||
+  fail "unclear refusal: $(cat refused.err)"
+grep -q "TRICKLEWORKS_SPEED=fast is not" refused.err || fail "bad speed not reported: $(cat refused.err)"
+
+# --- The run: 1001 particles typed at the prompt, recorded.
+echo 1001 | TRICKLEWORKS_RECORD="$scratch/run.txt" timeout 120 "$program" >out 2>err &
+program_pid=$!
+
+wait_for 20 xdo search --name '^Trickleworks' || fail "no window appeared"
+window=$(xdo search --name '^Trickleworks' | head -n1)
+title=$(xdo getwindowname "$window")
+[[ "$title" == "Trickleworks - 1001 particles - liquid" ]] || fail "title: $title"
+eval "$(xdo getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+[ "$WIDTH" -eq 960 ] && [ "$HEIGHT" -eq 720 ] || fail "window ${WIDTH}x${HEIGHT}, expected 960x720"
+xdo windowfocus --sync "$window" || fail "cannot focus the window"
+
+# The window's pixel at the centre of picture pixel (x, y): 3 x 3.6 each.
+screen_x() { echo $((X + ($1 * 2 + 1) * WIDTH / 640)); }
+screen_y() { echo $((Y + ($1 * 2 + 1) * HEIGHT / 400)); }
+settle() { sleep 0.3; }
+
+xdo key --delay 120 g
+wait_for 5 sh -c "xdotool getwindowname $window | grep -qx 'Trickleworks - 1001 particles - gas'" ||
+  fail "g did not switch to gas: $(xdo getwindowname "$window")"
+xdo key --delay 120 Up Up Up Left Left space
+settle
+# A wall drawn with the left button held, from (60, 150) to (260, 150).
+xdo mousemove "$(screen_x 60)" "$(screen_y 150)"
+settle
+xdo mousedown 1
+settle
+for x in 80 110 140 170 200 230 260; do
+  xdo mousemove "$(screen_x $x)" "$(screen_y 150)"
+  sleep 0.1
+done
+settle
+xdo mouseup 1
+xdo mousemove "$(screen_x 160)" "$(screen_y 60)"
+xdo key --delay 120 KP_Add
+wait_for 5 sh -c "xdotool getwindowname $window | grep -q '^Trickleworks - 1101 particles'" ||
+  fail "keypad + did not add particles: $(xdo getwindowname "$window")"
+xdo key --delay 120 p
+wait_for 5 sh -c "xdotool getwindowname $window | grep -q 'paused$'" ||
+  fail "p did not pause: $(xdo getwindowname "$window")"
+sleep 1  # paused: the picture stands still but for the glow
+xdo mousemove 5 5  # the pointer out of the picture
+sleep 0.5
+timeout 20 import -window "$window" "$scratch/shot.png" || fail "no screenshot"
+
+# --- Esc: credits on standard output, status 0.
+xdo key Escape
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "status $status after Esc"
+grep -q "The Trickleworks Team" out || fail "no credits on standard output"
+
+# --- The screenshot, scaled back to 320 x 200 by sampling each pixel's centre.
+convert "$scratch/shot.png" -sample 320x200\! "$scratch/shot320.png" || fail "cannot scale"
+convert "$scratch/shot320.png" -depth 8 txt:- | tail -n +2 |
+  sed -E 's/^([0-9]+),([0-9]+): .* (#[0-9A-F]{6}).*/\1 \2 \3/' >"$scratch/pixels"
+colour_at() { awk -v x="$1" -v y="$2" '$1 == x && $2 == y { print $3 }' "$scratch/pixels"; }
+frame=$(colour_at 319 100)
+[ "$frame" != "#000000" ] || fail "no frame at the right edge"
+for point in "319 20" "319 190" "0 100" "160 199" "40 199"; do
+  [ "$(colour_at $point)" = "$frame" ] || fail "frame broken at $point: $(colour_at $point)"
+done
+for x in 70 100 130 160 190 220 250; do
+  [ "$(colour_at $x 150)" = "$frame" ] || fail "no wall at ($x, 150): $(colour_at $x 150)"
+done
+particles=$(awk -v f="$frame" '$2 >= 3 && $2 <= 198 && $1 >= 1 && $1 <= 318 &&
+  $3 != "#000000" && $3 != f' "$scratch/pixels" | wc -l)
+[ "$particles" -ge 1000 ] || fail "only $particles particle pixels in the picture"
+
+# --- The recording replays to the same picture at its last boundary.
+last=$(awk '$1 == "at" { f = $2 } END { print f }' "$scratch/run.txt")
+[ -n "$last" ] || fail "the recording holds no input: $(cat "$scratch/run.txt")"
+tail -n1 "$scratch/run.txt" | grep -q ' 01$' || fail "the recording does not end with Esc"
+cp "$scratch/run.txt" "$scratch/replay.txt"
+echo "at $last png $scratch/replayed.png" >>"$scratch/replay.txt"
+timeout 60 "$replay" "$scratch/replay.txt" >"$scratch/replay.out" 2>"$scratch/replay.err"
+status=$?
+[ "$status" -eq 0 ] || fail "replay status $status: $(cat "$scratch/replay.err")"
+[ ! -s "$scratch/replay.err" ] || fail "replay complained: $(cat "$scratch/replay.err")"
+cmp -s out "$scratch/replay.out" || fail "the replay's console output differs from the run's"
+differing=$(compare -metric AE "$scratch/shot320.png" "$scratch/replayed.png" null: 2>&1)
+# The tracer's glowing colour changes every frame, paused or not.
+[ "${differing%%.*}" -le 4 ] 2>/dev/null ||
+  fail "the replay's picture differs from the screenshot in $differing pixels"
+echo "window run, screenshot and replay agree ($differing pixels apart; title was: $title)"
