@@ -25,7 +25,8 @@ void LiquidPass(StepContext& context) {
   int16_t* const ys = context.particle_y;
   const int16_t count = context.particle_count;
   const bool color_on_hit = context.color_on_hit;
-  const bool mark_first_hundred = context.mark_first_hundred;
+  // The marked colour goes to particles up to this index, or to none.
+  const int16_t last_marked = context.mark_first_hundred ? kLastMarked : 0;
   bool sway_left = context.sway_left;
   int16_t last_x = context.old_x;
   int16_t last_y = context.old_y;
@@ -34,7 +35,9 @@ void LiquidPass(StepContext& context) {
     const int16_t y = ys[At(i)];
     last_x = x;
     last_y = y;
-    if (x < 1 || x > kScreenWidth - 2 || y < 0 || y > kScreenHeight - 2) {
+    // One unsigned test per coordinate: columns 1..318, rows 0..198.
+    if (static_cast<uint16_t>(x - 1) > kScreenWidth - 3 ||
+        static_cast<uint16_t>(y) > kScreenHeight - 2) {
       context.sway_left = sway_left;
       context.current_particle = i;
       context.old_x = x;
@@ -68,12 +71,9 @@ void LiquidPass(StepContext& context) {
     xs[At(i)] = static_cast<int16_t>(x + step);
     ys[At(i)] = static_cast<int16_t>(y + (falls ? 1 : 0));
 
-    uint8_t colour = kParticleColour;
-    if (i == 1 && !kSmooth) {
-      colour = kTracerColour;
-    } else if ((mark_first_hundred && i <= kLastMarked) || (hit && color_on_hit)) {
-      colour = kMarkedColour;
-    }
+    const bool marked = (i <= last_marked) | (hit & color_on_hit);
+    uint8_t colour = marked ? kMarkedColour : kParticleColour;
+    if (!kSmooth && i == 1) colour = kTracerColour;
     const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + step);
     scene[start] = kFreeColour;
     scene[to] = colour;
