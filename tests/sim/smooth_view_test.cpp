@@ -105,10 +105,10 @@ TEST_F(SmoothTest, WithoutParticlesTheImageIsStillCopied) {
 }
 
 TEST_F(SmoothTest, MatchesTheRuleOnABusyScene) {
-  uint32_t seed = 12345;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
+  uint32_t lcg_state = 12345;
+  const auto next = [&lcg_state] {
+    lcg_state = lcg_state * 1103515245u + 12345u;
+    return lcg_state >> 16;
   };
   Screen expected_image{};
   Screen expected_display{};
