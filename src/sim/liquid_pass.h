@@ -55,16 +55,20 @@ void LiquidPass(StepContext& context) {
     const std::size_t at = falls ? start + kScreenWidth : start;
     const bool left_free = scene[at - 1] == 0;
     const bool right_free = scene[at + 1] == 0;
-    const bool has_row_below = at + kScreenWidth < std::size_t{kScreenBytes};
-    const bool below_right_free = has_row_below && scene[at + kScreenWidth + 1] == 0;
-    const bool below_left_free = has_row_below && scene[at + kScreenWidth - 1] == 0;
-    const bool right_allowed = right_free && (!left_free || below_right_free);
-    const bool left_allowed = left_free && (!right_free || below_left_free);
     int step = 0;
-    if (sway_left) {
-      step = right_allowed ? 1 : (left_allowed ? -1 : 0);
-    } else {
-      step = left_allowed ? -1 : (right_allowed ? 1 : 0);
+    // Walled in on both sides, as most of a settled pile is: no move, and no
+    // need to look at the diagonals.
+    if (left_free || right_free) {
+      const bool has_row_below = at + kScreenWidth < std::size_t{kScreenBytes};
+      const bool below_right_free = has_row_below && scene[at + kScreenWidth + 1] == 0;
+      const bool below_left_free = has_row_below && scene[at + kScreenWidth - 1] == 0;
+      const bool right_allowed = right_free && (!left_free || below_right_free);
+      const bool left_allowed = left_free && (!right_free || below_left_free);
+      if (sway_left) {
+        step = right_allowed ? 1 : (left_allowed ? -1 : 0);
+      } else {
+        step = left_allowed ? -1 : (right_allowed ? 1 : 0);
+      }
     }
     sway_left = !sway_left;
     if (color_on_hit && step != 0 && !(step > 0 ? left_free : right_free)) hit = true;
