@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/picture_scaler.h"
 #include "platform/png_writer.h"
 
 namespace tw::platform {
@@ -73,19 +74,29 @@ bool DrawsWithoutGpu(SDL_Renderer* renderer) {
          renderer_name.find("Software") != std::string_view::npos;
 }
 
-// The desktop's own renderer when it has a GPU behind it, else plain software
-// drawing; a renderer named in SDL_RENDER_DRIVER is taken as it is.
+// The desktop's own renderer when it has a GPU behind it (or the one named in
+// SDL_RENDER_DRIVER); none when only the processor would draw it.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer != nullptr && !Set("SDL_RENDER_DRIVER") && DrawsWithoutGpu(renderer)) {
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
   }
-  if (renderer == nullptr) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
   return renderer;
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// Without a GPU the picture is scaled straight into the window's own pixels,
+// which costs a fraction of SDL's general software stretching.
+bool CanDrawOnWindowSurface(SDL_Window* window) {
+  // The window's own pixels, not a GL texture standing in for them.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface != nullptr && surface->format->BytesPerPixel == 4;
 }
 
 }  // namespace
@@ -124,15 +135,20 @@ PictureWindow::PictureWindow(const std::string& title, Aspect aspect, bool fulls
                              size.h, flags);
   if (window_ == nullptr) Unavailable("cannot open a window");
   renderer_ = CreateRenderer(window_);
-  if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kPictureWidth, kPictureHeight);
-  }
-  if (texture_ == nullptr) {
-    const std::string error = std::string("cannot draw in a window: ") + SDL_GetError();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    throw WindowUnavailable(error);
+  if (renderer_ == nullptr && CanDrawOnWindowSurface(window_)) {
+    draws_on_window_surface_ = true;
+  } else {
+    if (renderer_ == nullptr) renderer_ = CreateSoftwareRenderer(window_);
+    if (renderer_ != nullptr) {
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kPictureWidth, kPictureHeight);
+    }
+    if (texture_ == nullptr) {
+      const std::string error = std::string("cannot draw in a window: ") + SDL_GetError();
+      if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+      SDL_DestroyWindow(window_);
+      throw WindowUnavailable(error);
+    }
   }
   refresh_period_ = RefreshPeriod(window_);
   SDL_StopTextInput();  // keys are read by position; no text composition
@@ -140,8 +156,8 @@ PictureWindow::PictureWindow(const std::string& title, Aspect aspect, bool fulls
 
 PictureWindow::~PictureWindow() {
   SDL_ShowCursor(SDL_ENABLE);
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
 
@@ -162,9 +178,17 @@ void PictureWindow::Show(const uint8_t* frame_buffer, const uint8_t* palette_reg
 void PictureWindow::Draw(const uint8_t* frame_buffer, const uint8_t* palette_registers) {
   std::memcpy(shown_frame_.data(), frame_buffer, shown_frame_.size());
   std::memcpy(shown_palette_.data(), palette_registers, shown_palette_.size());
+  if (draws_on_window_surface_) {
+    DrawOnWindowSurface();
+  } else {
+    DrawWithRenderer();
+  }
+}
+
+void PictureWindow::DrawWithRenderer() {
   std::array<uint32_t, 256> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = Colour(palette_registers, static_cast<uint8_t>(i));
+    colours[i] = Colour(shown_palette_.data(), static_cast<uint8_t>(i));
   }
   std::transform(shown_frame_.begin(), shown_frame_.end(), pixels_.begin(),
                  [&colours](uint8_t index) { return colours[index]; });
@@ -178,6 +202,28 @@ void PictureWindow::Draw(const uint8_t* frame_buffer, const uint8_t* palette_reg
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+}
+
+void PictureWindow::DrawOnWindowSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+  const Rect area = FitPicture(surface->w, surface->h, aspect_);
+  if (surface != bars_drawn_on_ || !(area == bars_drawn_for_)) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    bars_drawn_on_ = surface;
+    bars_drawn_for_ = area;
+  }
+  PixelColours colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const uint8_t* entry = shown_palette_.data() + 3 * i;
+    colours[i] = SDL_MapRGB(surface->format, WidenComponent(entry[0]), WidenComponent(entry[1]),
+                            WidenComponent(entry[2]));
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  ScalePicture(shown_frame_.data(), colours, area, static_cast<uint32_t*>(surface->pixels),
+               surface->pitch / 4);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_);
 }
 
 void PictureWindow::ToggleFullscreen() {

@@ -14,6 +14,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace tw::platform {
 
@@ -54,11 +55,18 @@ class PictureWindow {
  private:
   bool Changed(const uint8_t* frame_buffer, const uint8_t* palette_registers) const;
   void Draw(const uint8_t* frame_buffer, const uint8_t* palette_registers);
+  void DrawWithRenderer();
+  void DrawOnWindowSurface();
 
   Aspect aspect_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // Without a GPU: no renderer; the picture goes into the window's pixels,
+  // and the bars are painted again only when the surface or layout changes.
+  bool draws_on_window_surface_ = false;
+  const SDL_Surface* bars_drawn_on_ = nullptr;
+  Rect bars_drawn_for_{};
   std::chrono::steady_clock::duration refresh_period_;
   std::chrono::steady_clock::time_point last_shown_{};
   bool redraw_ = true;
