@@ -3,9 +3,9 @@
 // The scene and display are bytes, and a byte store may alias anything the
 // compiler cannot prove private, so this loop keeps every pointer and flag in
 // locals whose address is never taken. It applies exactly the rules of
-// VerticalStepIn, SidewaysStepIn and DrawParticleIn, in their order; a
-// particle at the picture's edge, where probes wrap rows or leave the
-// picture, goes through those general rules instead.
+// VerticalStepIn, SidewaysStepIn and DrawParticleIn, in their order; the
+// tracer, and a particle at the picture's edge, where probes wrap rows or
+// leave the picture, go through those general rules instead.
 #pragma once
 
 #include <cstddef>
@@ -30,16 +30,17 @@ void LiquidPass(StepContext& context) {
   bool sway_left = context.sway_left;
   int16_t last_x = context.old_x;
   int16_t last_y = context.old_y;
-  for (int16_t i = 1; i <= count; ++i) {
+  for (int32_t i = 1; i <= count; ++i) {
     const int16_t x = xs[At(i)];
     const int16_t y = ys[At(i)];
     last_x = x;
     last_y = y;
-    // One unsigned test per coordinate: columns 1..318, rows 0..198.
-    if (static_cast<uint16_t>(x - 1) > kScreenWidth - 3 ||
+    // The tracer has its own colour, and a particle outside columns 1..318
+    // and rows 0..198 probes beyond the picture: both take the general rules.
+    if (i == 1 || static_cast<uint16_t>(x - 1) > kScreenWidth - 3 ||
         static_cast<uint16_t>(y) > kScreenHeight - 2) {
       context.sway_left = sway_left;
-      context.current_particle = i;
+      context.current_particle = static_cast<int16_t>(i);
       context.old_x = x;
       context.old_y = y;
       MoveParticleIn(context);
@@ -72,12 +73,12 @@ void LiquidPass(StepContext& context) {
     }
     sway_left = !sway_left;
     if (color_on_hit && step != 0 && !(step > 0 ? left_free : right_free)) hit = true;
-    xs[At(i)] = static_cast<int16_t>(x + step);
-    ys[At(i)] = static_cast<int16_t>(y + (falls ? 1 : 0));
+    // A particle at rest, as most are in a settled pile, writes no position.
+    if (step != 0) xs[At(i)] = static_cast<int16_t>(x + step);
+    if (falls) ys[At(i)] = static_cast<int16_t>(y + 1);
 
-    const bool marked = (i <= last_marked) | (hit & color_on_hit);
-    uint8_t colour = marked ? kMarkedColour : kParticleColour;
-    if (!kSmooth && i == 1) colour = kTracerColour;
+    const bool marked = i <= last_marked || (hit && color_on_hit);
+    const uint8_t colour = marked ? kMarkedColour : kParticleColour;
     const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + step);
     scene[start] = kFreeColour;
     scene[to] = colour;
