@@ -4,7 +4,6 @@
 //   253  the file named by TRICKLEWORKS_RECORD cannot be created
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,13 +20,6 @@ namespace {
 
 constexpr int kNoWindowStatus = 252;
 constexpr int kCannotRecordStatus = 253;
-
-tw::platform::WindowSettings SettingsFromEnvironment() {
-  const auto read =
-      tw::platform::ReadWindowSettings([](const char* name) { return std::getenv(name); });
-  for (const std::string& problem : read.problems) std::fprintf(stderr, "%s\n", problem.c_str());
-  return read.settings;
-}
 
 tw::platform::SystemView ViewOfSystem() {
   return {tw::ComposeWindowTitle, [] {
@@ -57,7 +49,7 @@ int Run(const std::vector<std::string>& args, const tw::platform::WindowSettings
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const tw::platform::WindowSettings settings = SettingsFromEnvironment();
+  const tw::platform::WindowSettings settings = tw::platform::WindowSettingsFromEnvironment();
   try {
     return Run(args, settings);
   } catch (const tw::platform::WindowUnavailable& error) {

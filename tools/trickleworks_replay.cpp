@@ -6,7 +6,6 @@
 // ignored, closing it ends the run as Esc does).
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -36,18 +35,11 @@ int Usage() {
   return kBadScriptStatus;
 }
 
-tw::platform::WindowSettings SettingsFromEnvironment() {
-  const auto read =
-      tw::platform::ReadWindowSettings([](const char* name) { return std::getenv(name); });
-  for (const std::string& problem : read.problems) std::fprintf(stderr, "%s\n", problem.c_str());
-  return read.settings;
-}
-
 // The scripted host behind a window that shows the run.
 int RunInWindow(tw::platform::ScriptedHost& scripted, const std::vector<std::string>& args) {
   try {
-    tw::platform::SdlWindowHost window(SettingsFromEnvironment(), {tw::ComposeWindowTitle, {}},
-                                       &scripted);
+    tw::platform::SdlWindowHost window(tw::platform::WindowSettingsFromEnvironment(),
+                                       {tw::ComposeWindowTitle, {}}, &scripted);
     tw::platform::SetActiveHost(&window);
     const int status = tw::RunProgram(args);
     tw::platform::SetActiveHost(nullptr);

@@ -28,7 +28,6 @@ class ScriptedHost final : public Host {
   int ReadLine(std::string& line) override;
   void FrameBoundary() override;
 
-  uint32_t boundary() const { return boundary_; }
   // The first line number not carried out, or 0 when every line was.
   int FirstUnusedLine() const;
 

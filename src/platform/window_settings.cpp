@@ -1,6 +1,8 @@
 #include "platform/window_settings.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace tw::platform {
@@ -62,6 +64,13 @@ WindowSettingsRead ReadWindowSettings(const EnvironmentLookup& variable) {
   ReadFullscreen(variable, read);
   if (const auto path = Value(variable, "TRICKLEWORKS_RECORD")) read.settings.record_path = *path;
   return read;
+}
+
+WindowSettings WindowSettingsFromEnvironment() {
+  const WindowSettingsRead read =
+      ReadWindowSettings([](const char* name) { return std::getenv(name); });
+  for (const std::string& problem : read.problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  return read.settings;
 }
 
 }  // namespace tw::platform

@@ -34,4 +34,8 @@ struct WindowSettingsRead {
 using EnvironmentLookup = std::function<const char*(const char* name)>;
 WindowSettingsRead ReadWindowSettings(const EnvironmentLookup& variable);
 
+// The settings from this process's environment; each problem is written to
+// standard error and its default used.
+WindowSettings WindowSettingsFromEnvironment();
+
 }  // namespace tw::platform

@@ -25,9 +25,13 @@ int16_t ParticleCountFromLine(std::string_view line);
 // Asks on the console and sets particle_count.
 void AskParticleCount();
 
-// Particle i + 1, or particle 1 after the last live particle.
+// Particle i + 1, or particle 1 after the last of `count` live particles.
+constexpr int16_t SuccessorAmong(int16_t i, int16_t count) {
+  return i < count ? static_cast<int16_t>(i + 1) : int16_t{1};
+}
+
 inline int16_t Successor(int16_t i) {
-  return i < particles.particle_count ? static_cast<int16_t>(i + 1) : int16_t{1};
+  return SuccessorAmong(i, particles.particle_count);
 }
 
 void SeedParticles(int16_t n);

@@ -11,6 +11,7 @@
 
 #include "gfx/screen.h"
 #include "platform/word16.h"
+#include "sim/particle_store.h"
 
 namespace tw::step {
 
@@ -97,7 +98,7 @@ struct Around {
 }
 
 [[gnu::always_inline]] inline int16_t SuccessorOf(const StepContext& c, int16_t i) {
-  return i < c.particle_count ? static_cast<int16_t>(i + 1) : int16_t{1};
+  return SuccessorAmong(i, c.particle_count);
 }
 
 }  // namespace tw::step

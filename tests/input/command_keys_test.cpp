@@ -9,18 +9,12 @@
 
 #include "input_fixture.h"
 #include "sim/particle_store.h"
+#include "support/case_names.h"
 
 namespace tw {
 namespace {
 
-// Cases show by their names in test output.
-template <typename Case>
-requires requires(const Case& c) {
-  c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using ::tw::testing::PrintTo;  // cases show by their names
 
 constexpr uint8_t kBreak = 0x80;
 constexpr uint8_t kLeftShift = 0x2A;

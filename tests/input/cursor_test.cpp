@@ -9,18 +9,12 @@
 
 #include "input_fixture.h"
 #include "shell/run_settings.h"
+#include "support/case_names.h"
 
 namespace tw {
 namespace {
 
-// Cases show by their names in test output.
-template <typename Case>
-requires requires(const Case& c) {
-  c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using ::tw::testing::PrintTo;  // cases show by their names
 
 uint8_t At(const Screen& screen, int x, int y) {
   return screen[static_cast<std::size_t>(x + 320 * y)];

@@ -11,18 +11,12 @@
 #include "input/cursor.h"
 #include "platform/services.h"
 #include "shell/program_state.h"
+#include "support/case_names.h"
 
 namespace tw {
 namespace {
 
-// Cases show by their names in test output.
-template <typename Case>
-requires requires(const Case& c) {
-  c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using ::tw::testing::PrintTo;  // cases show by their names
 
 constexpr int32_t kStartX = 1000;  // far from the picture, so no clamp can hide a move
 constexpr int32_t kStartY = 2000;
