@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hosts/window/scancode_table.h"
+#include "hosts/window/pc_key.h"
 
 namespace tw::hosts {
 

@@ -7,15 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/scan_codes.h"
+#include "hosts/window/pc_key.h"
 
 namespace tw::hosts {
-
-struct PcKey {
-  uint8_t make = 0;       // 01h..7Fh
-  bool extended = false;  // sent behind the E0h prefix
-  friend bool operator==(const PcKey&, const PcKey&) = default;
-};
 
 // The PC key for an SDL key position; none for keys the system never sees
 // (F11, which the window keeps for itself, and keys without a set-1 code).

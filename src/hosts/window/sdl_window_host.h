@@ -17,24 +17,13 @@
 #include "hosts/window/picture_window.h"
 #include "hosts/window/pointer_packets.h"
 #include "hosts/window/run_recorder.h"
+#include "hosts/window/system_view.h"
 #include "hosts/window/window_settings.h"
 #include "platform/host.h"
 
 union SDL_Event;
 
 namespace tw::hosts {
-
-struct CursorPosition {
-  int32_t x = 0;
-  int32_t y = 0;
-};
-
-// What the host needs to know of the system: the window's title, and where
-// the system's cursor is (the pointer moves it by the difference).
-struct SystemView {
-  std::function<void(std::string& title)> title;
-  std::function<CursorPosition()> cursor;
-};
 
 class SdlWindowHost final : public platform::Host {
  public:

@@ -1,0 +1,17 @@
+// Which PC keyboard key (scan code set 1) sits at the position a browser
+// names in KeyboardEvent.code. Keys are taken by position, so the keyboard
+// layout the browser uses does not matter.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "hosts/window/pc_key.h"
+
+namespace tw::hosts {
+
+// The PC key at a KeyboardEvent.code position; none for positions without a
+// set-1 code (media keys, "Unidentified", anything unknown).
+std::optional<PcKey> PcKeyForCode(std::string_view code);
+
+}  // namespace tw::hosts

@@ -1,0 +1,35 @@
+// The page's pointer over the picture as a Microsoft serial mouse: the left
+// button draws, the right erases. The page gives positions in picture pixels;
+// they lie outside 0..319 x 0..199 when the pointer is off the picture, which
+// it is only during a drag (the page keeps the pointer while a button is held).
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "hosts/window/pointer_packets.h"
+
+namespace tw::hosts {
+
+class PagePointer {
+ public:
+  enum class Event { kMove = 0, kPress = 1, kRelease = 2 };
+  // DOM MouseEvent.button numbers.
+  static constexpr int kLeftButton = 0;
+  static constexpr int kRightButton = 2;
+
+  void Handle(Event event, int x, int y, int button);
+  // The page lost the focus: no button stays down.
+  void ReleaseButtons() { queue_.SetButtons({}); }
+
+  // Hands the packets due at this boundary to deliver(byte).
+  template <typename Deliver>
+  void HandOver(int32_t cursor_x, int32_t cursor_y, Deliver&& deliver) {
+    queue_.HandOver(cursor_x, cursor_y, std::forward<Deliver>(deliver));
+  }
+
+ private:
+  PointerQueue queue_;
+};
+
+}  // namespace tw::hosts

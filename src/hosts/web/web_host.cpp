@@ -1,0 +1,229 @@
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "hosts/web/key_codes.h"
+#include "platform/scan_codes.h"
+#include "platform/services.h"
+
+// The page's side: the functions of the object the page hands the module as
+// Module.page (web/page.js).
+EM_JS(void, tw_page_present, (const uint8_t* rgba, uint32_t boundary, int held), {
+  Module.page.present(Module.HEAPU8.subarray(rgba, rgba + 4 * 320 * 200), boundary >>> 0,
+                      held != 0);
+});
+EM_JS(void, tw_page_graphics, (int on), { Module.page.graphics(on != 0); });
+EM_JS(void, tw_page_title, (const char* title), { Module.page.title(UTF8ToString(title)); });
+EM_JS(void, tw_page_reading, (int on), { Module.page.reading(on != 0); });
+EM_JS(void, tw_page_echo, (const char* line), { Module.page.echo(UTF8ToString(line)); });
+EM_JS(void, tw_page_started, (const char* argument),
+      { Module.page.started(argument ? UTF8ToString(argument) : null); });
+EM_JS(void, tw_page_ended, (int status), { Module.page.ended(status); });
+EM_ASYNC_JS(void, tw_page_yield, (), { await Module.page.yieldToBrowser(); });
+
+namespace tw::hosts {
+namespace {
+
+// While the program waits for the page, it looks again this often.
+constexpr unsigned kPollMilliseconds = 20;
+// Unpaced, the browser gets its turn (and the picture is shown) this often.
+constexpr auto kUnpacedTurn = std::chrono::microseconds(1'000'000 / 60);
+// No reader looks further into a line than this, as on a terminal.
+constexpr std::size_t kLongestKeptLine = 4096;
+
+WebHost* page_host = nullptr;
+
+}  // namespace
+
+WebHost::WebHost(const WebSettings& settings, SystemView system)
+    : settings_(settings), system_(std::move(system)), pacer_(settings.frames_per_second) {
+  title_.reserve(128);
+  shown_title_.reserve(128);
+  page_host = this;
+}
+
+void WebHost::BeginRun(const std::vector<std::string>& args) {
+  quit_requested_ = false;
+  quit_delivered_ = false;
+  next_command_line_.reset();
+  tw_page_started(args.empty() ? nullptr : args[0].c_str());
+}
+
+std::vector<std::string> WebHost::NextCommandLine(int status) {
+  tw_page_ended(status);
+  tw_page_reading(1);
+  while (!next_command_line_ && typed_.empty()) emscripten_sleep(kPollMilliseconds);
+  tw_page_reading(0);
+  if (next_command_line_) return std::move(*next_command_line_);
+  const std::string line = std::move(typed_.front());
+  typed_.pop_front();
+  tw_page_echo(line.c_str());
+  if (line.empty()) return {};
+  return {line};
+}
+
+int WebHost::ReadLine(std::string& line) {
+  tw_page_reading(1);
+  while (typed_.empty() && !quit_requested_) emscripten_sleep(kPollMilliseconds);
+  tw_page_reading(0);
+  line.clear();
+  // A run being ended reads end of input, an empty line.
+  if (typed_.empty()) return 0;
+  line = std::move(typed_.front());
+  typed_.pop_front();
+  tw_page_echo(line.c_str());
+  return 0;
+}
+
+void WebHost::OnEnterGraphics() {
+  graphics_ = true;
+  boundary_ = 0;
+  pacer_ = FramePacer(settings_.frames_per_second);
+  last_yield_ = Clock::now();
+  shown_title_.clear();
+  tw_page_graphics(1);
+  UpdateTitle();
+}
+
+void WebHost::OnLeaveGraphics() {
+  graphics_ = false;
+  tw_page_graphics(0);
+}
+
+void WebHost::DiscardTypedInput() {
+  // What was typed on the page's console while the picture had the keyboard
+  // never reaches a later read, as on a terminal.
+  typed_.clear();
+}
+
+void WebHost::FrameBoundary() {
+  ++boundary_;
+  if (boundary_ == settings_.hold_boundary) {
+    HoldPicture();
+  } else {
+    WaitForNextFrame();
+  }
+  DeliverInput();
+  UpdateTitle();
+}
+
+void WebHost::WaitForNextFrame() {
+  const Clock::time_point now = Clock::now();
+  if (settings_.frames_per_second > 0) {
+    Present();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pacer_.NextFrame(now) - now);
+    // Even a frame that is due at once lets the browser take its events.
+    emscripten_sleep(static_cast<unsigned>(std::max<int64_t>(wait.count(), 0)));
+    return;
+  }
+  if (now - last_yield_ < kUnpacedTurn) return;
+  Present();
+  tw_page_yield();
+  last_yield_ = Clock::now();
+}
+
+void WebHost::HoldPicture() {
+  // The run stops advancing here and keeps showing this picture until the
+  // page ends the run.
+  PaintRgba(platform::FrameBuffer(), platform::PaletteRegisters(), rgba_.data());
+  tw_page_present(rgba_.data(), boundary_, 1);
+  while (!quit_requested_) emscripten_sleep(kPollMilliseconds);
+}
+
+void WebHost::Present() {
+  PaintRgba(platform::FrameBuffer(), platform::PaletteRegisters(), rgba_.data());
+  tw_page_present(rgba_.data(), boundary_, 0);
+}
+
+void WebHost::DeliverInput() {
+  if (quit_requested_ && !quit_delivered_) {
+    quit_delivered_ = true;
+    keys_.Inject(kScanEsc);
+  }
+  keys_.HandOver([](uint8_t byte) { platform::RaiseInterrupt(platform::Irq::kKeyboard, byte); });
+  const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
+  pointer_.HandOver(cursor.x, cursor.y,
+                    [](uint8_t byte) { platform::RaiseInterrupt(platform::Irq::kMouse, byte); });
+}
+
+void WebHost::UpdateTitle() {
+  if (!system_.title) return;
+  title_.clear();
+  system_.title(title_);
+  if (title_ == shown_title_) return;
+  shown_title_ = title_;
+  tw_page_title(shown_title_.c_str());
+}
+
+bool WebHost::Key(std::string_view code, bool down, bool repeat) {
+  const auto key = PcKeyForCode(code);
+  if (!key) return false;
+  // Keys reach the system only while it has the keyboard, as in a window.
+  if (!graphics_) return true;
+  if (down) {
+    keys_.Press(*key, repeat);
+  } else {
+    keys_.Release(*key);
+  }
+  return true;
+}
+
+void WebHost::FocusLost() {
+  // Releases the system would never see otherwise: no key or button stays down.
+  keys_.ReleaseAll();
+  pointer_.ReleaseButtons();
+}
+
+void WebHost::Pointer(PagePointer::Event event, int x, int y, int button) {
+  if (graphics_) pointer_.Handle(event, x, y, button);
+}
+
+void WebHost::TypedLine(std::string_view line) {
+  typed_.emplace_back(line.substr(0, kLongestKeptLine));
+}
+
+void WebHost::Restart(std::vector<std::string> args) {
+  next_command_line_ = std::move(args);
+  quit_requested_ = true;
+}
+
+}  // namespace tw::hosts
+
+// The page's events; the page calls these between frames, never while the
+// program runs, and only once main has made the host (before, they do nothing).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tw_web_key(const char* code, int down, int repeat) {
+  using tw::hosts::page_host;
+  return page_host != nullptr && page_host->Key(code, down != 0, repeat != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_focus_lost() {
+  using tw::hosts::page_host;
+  if (page_host != nullptr) page_host->FocusLost();
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_pointer(int event, int x, int y, int button) {
+  using tw::hosts::page_host;
+  if (page_host == nullptr || event < 0 || event > 2) return;
+  page_host->Pointer(static_cast<tw::hosts::PagePointer::Event>(event), x, y, button);
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_typed_line(const char* line) {
+  using tw::hosts::page_host;
+  if (page_host != nullptr) page_host->TypedLine(line);
+}
+
+// A null argument: the next run has no command-line argument at all.
+EMSCRIPTEN_KEEPALIVE void tw_web_restart(const char* argument) {
+  using tw::hosts::page_host;
+  if (page_host == nullptr) return;
+  std::vector<std::string> args;
+  if (argument != nullptr) args.emplace_back(argument);
+  page_host->Restart(std::move(args));
+}
+
+}  // extern "C"

@@ -1,0 +1,196 @@
+// The page: wires the program (trickleworks.js and its .wasm) to the picture,
+// the console panel and the page's files, and starts it as the address says.
+import { ConsolePanel } from './console_panel.js';
+import { PictureView } from './picture_view.js';
+import {
+  download,
+  fetchScene,
+  loadSceneList,
+  safeFileName,
+  scaledPicture,
+  timestampedName,
+} from './site_files.js';
+import { readUrlSettings } from './url_settings.js';
+
+const settings = readUrlSettings(location.search);
+const byId = (id) => document.getElementById(id);
+
+let program = null;  // the module, once loaded
+let betweenRuns = false;
+let runArgument = null;  // the running program's command-line argument
+
+// A string for the program: UTF-8 in its memory for the length of the call.
+function withText(text, call) {
+  const size = program.lengthBytesUTF8(text) + 1;
+  const pointer = program._malloc(size);
+  program.stringToUTF8(text, pointer, size);
+  try {
+    return call(pointer);
+  } finally {
+    program._free(pointer);
+  }
+}
+
+function typeLine(line) {
+  if (program) withText(line, (text) => program._tw_web_typed_line(text));
+}
+
+// Ends the run as Esc does; the next one starts with this argument (null: none).
+function restart(argument) {
+  if (!program) return;
+  if (argument === null) {
+    program._tw_web_restart(0);
+  } else {
+    withText(argument, (text) => program._tw_web_restart(text));
+  }
+}
+
+const panel = new ConsolePanel({
+  output: byId('console-output'),
+  form: byId('console-form'),
+  input: byId('console-input'),
+  prompt: byId('console-prompt'),
+});
+panel.onLine = typeLine;
+
+const view = new PictureView({
+  canvas: byId('picture'),
+  box: byId('screen'),
+  host: {
+    key: (code, down, repeat) =>
+      program !== null && withText(code, (text) => program._tw_web_key(text, down, repeat)) === 1,
+    pointer: (kind, x, y, button) => program?._tw_web_pointer(kind, x, y, button),
+    focusLost: () => program?._tw_web_focus_lost(),
+  },
+});
+
+// The browser's turn between two unpaced frames, without a timer's delay.
+const turns = new MessageChannel();
+let endTurn = null;
+turns.port1.onmessage = () => {
+  const resume = endTurn;
+  endTurn = null;
+  resume?.();
+};
+
+// What the program's host calls (src/hosts/web/web_host.cpp).
+const page = {
+  present: (rgba, boundary, held) => view.show(rgba, boundary, held),
+  graphics: (on) => view.setActive(on),
+  title: (text) => {
+    document.title = text;
+    byId('status').textContent = text;
+  },
+  reading: (on) => panel.waiting(on, betweenRuns),
+  echo: (line) => panel.echo(line),
+  started: (argument) => {
+    betweenRuns = false;
+    runArgument = argument;
+    document.body.dataset.state = 'running';
+    if (settings.count !== null && argument !== '/?') typeLine(settings.count);
+  },
+  ended: (status) => {
+    betweenRuns = true;
+    document.body.dataset.state = 'ended';
+    document.body.dataset.status = String(status);
+    document.title = 'Trickleworks';
+    byId('status').textContent = `Ended with exit status ${status}`;
+    panel.note(
+      `[The program ended with exit status ${status}. Type a command line to run it again ` +
+        '(a file name, /? or nothing), or choose a scene.]',
+    );
+  },
+  yieldToBrowser: () =>
+    new Promise((resume) => {
+      endTurn = resume;
+      turns.port2.postMessage(null);
+    }),
+};
+
+function writeFile(path, bytes) {
+  const folder = path.includes('/') ? path.slice(0, path.lastIndexOf('/')) : '';
+  if (folder && !program.FS.analyzePath(folder).exists) program.FS.mkdirTree(folder);
+  program.FS.writeFile(path, bytes);
+}
+
+async function fillSceneMenu() {
+  const menu = byId('scene-menu');
+  for (const name of await loadSceneList()) {
+    const option = document.createElement('option');
+    option.value = name;
+    option.textContent = name;
+    menu.append(option);
+  }
+  menu.value = settings.scene ?? '';
+  // A scene is a link of its own: the address keeps the other settings.
+  menu.addEventListener('change', () => {
+    const params = new URLSearchParams(location.search);
+    if (menu.value) {
+      params.set('scene', menu.value);
+    } else {
+      params.delete('scene');
+    }
+    params.delete('arg');
+    location.search = params.toString();
+  });
+}
+
+// The user's own background file: a .raw as it is; it becomes the run's argument.
+async function openBackground(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const name = safeFileName(file.name, 'picture.raw');
+  writeFile(name, bytes);
+  panel.note(`[${file.name} is in the program's folder as ${name}; the run starts again with it.]`);
+  restart(name);
+}
+
+async function openPalette(file) {
+  writeFile('aa.col', new Uint8Array(await file.arrayBuffer()));
+  panel.note(`[${file.name} is the program's aa.col now; it colours runs without a background file.]`);
+  restart(runArgument);
+}
+
+function listenToFiles() {
+  const onFile = (input, open) =>
+    input.addEventListener('change', () => {
+      const [file] = input.files;
+      input.value = '';
+      if (file && program) open(file);
+    });
+  onFile(byId('open-background'), openBackground);
+  onFile(byId('open-palette'), openPalette);
+  byId('save-picture').addEventListener('click', async (event) => {
+    event.currentTarget.blur();
+    const blob = await scaledPicture(view.pixels(), view.square);
+    download(blob, timestampedName('trickleworks', 'png'));
+  });
+  const square = byId('square-pixels');
+  square.checked = settings.square;
+  view.setSquare(settings.square);
+  square.addEventListener('change', () => {
+    square.blur();
+    view.setSquare(square.checked);
+  });
+}
+
+async function start() {
+  for (const problem of settings.problems) panel.note(`[${problem}]`);
+  listenToFiles();
+  await fillSceneMenu();
+  let argument = settings.argument;
+  let scene = null;
+  if (settings.scene !== null) {
+    scene = await fetchScene(settings.scene);
+    if (scene === null) panel.note(`[This site has no sample scene named ${settings.scene}.]`);
+    argument ??= `scenes/${settings.scene}.raw`;
+  }
+  program = await createTrickleworks({
+    page,
+    stdout: (byte) => panel.writeByte(byte),
+    stderr: (byte) => panel.writeByte(byte),
+  });
+  if (scene !== null) writeFile(`scenes/${settings.scene}.raw`, scene);
+  program.callMain([String(settings.speed), String(settings.hold), ...(argument === null ? [] : [argument])]);
+}
+
+start().catch((error) => panel.note(`[The program could not start: ${error}]`));

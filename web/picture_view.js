@@ -1,0 +1,118 @@
+// The picture: the program's 320 x 200 display on the canvas, scaled by CSS
+// to the original screen's 4:3 shape (or square pixels) and letterboxed in
+// its black box; and the keyboard and pointer, handed to the program as key
+// positions and picture pixels while it has the display.
+
+const kWidth = 320;
+const kHeight = 200;
+const kPointerMove = 0;
+const kPointerPress = 1;
+const kPointerRelease = 2;
+
+// Elements where typing is text, not keys for the program.
+function isTextEntry(target) {
+  return target instanceof HTMLElement && target.matches('input, select, textarea, [contenteditable]');
+}
+
+export class PictureView {
+  constructor({ canvas, box, host }) {
+    this.canvas = canvas;
+    this.box = box;
+    this.host = host;  // key(code, down, repeat), pointer(event, x, y, button), focusLost()
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.image = this.context.createImageData(kWidth, kHeight);
+    this.active = false;
+    this.square = false;
+    new ResizeObserver(() => this.fit()).observe(box);
+    this.listenToKeys();
+    this.listenToPointer();
+  }
+
+  // A frame: RGBA bytes of 320 x 200 pixels, and the boundary they show.
+  show(rgba, boundary, held) {
+    this.image.data.set(rgba);
+    this.context.putImageData(this.image, 0, 0);
+    this.canvas.dataset.frame = String(boundary);
+    this.canvas.dataset.held = String(held);
+  }
+
+  setActive(on) {
+    this.active = on;
+    this.canvas.classList.toggle('active', on);
+    if (on && !isTextEntry(document.activeElement)) this.canvas.focus({ preventScroll: true });
+    if (!on) this.host.focusLost();
+  }
+
+  setSquare(square) {
+    this.square = square;
+    this.fit();
+  }
+
+  // The largest rectangle of the picture's shape in the box, centred.
+  fit() {
+    const shape = this.square ? kWidth / kHeight : 4 / 3;
+    const width = Math.min(this.box.clientWidth, this.box.clientHeight * shape);
+    this.canvas.style.width = `${Math.floor(width)}px`;
+    this.canvas.style.height = `${Math.floor(width / shape)}px`;
+  }
+
+  // The RGBA bytes on the canvas now.
+  pixels() {
+    return this.context.getImageData(0, 0, kWidth, kHeight).data;
+  }
+
+  listenToKeys() {
+    const handle = (event, down) => {
+      if (!this.active || isTextEntry(event.target)) return;
+      const known = this.host.key(event.code, down, event.repeat);
+      // The page keeps no key the program uses; the browser's own shortcuts
+      // (with Ctrl or Meta, and the function keys) stay the browser's.
+      if (known && !event.ctrlKey && !event.metaKey && !/^F[0-9]+$/.test(event.code)) {
+        event.preventDefault();
+      }
+    };
+    window.addEventListener('keydown', (event) => handle(event, true));
+    window.addEventListener('keyup', (event) => handle(event, false));
+    window.addEventListener('blur', () => this.host.focusLost());
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) this.host.focusLost();
+    });
+  }
+
+  // The picture pixel under a pointer event; outside 0..319 x 0..199 when
+  // the pointer is off the picture during a drag.
+  pixelAt(event) {
+    const area = this.canvas.getBoundingClientRect();
+    return {
+      x: Math.floor(((event.clientX - area.left) * kWidth) / area.width),
+      y: Math.floor(((event.clientY - area.top) * kHeight) / area.height),
+    };
+  }
+
+  listenToPointer() {
+    const send = (event, kind) => {
+      if (!this.active) return;
+      const { x, y } = this.pixelAt(event);
+      this.host.pointer(kind, x, y, event.button);
+    };
+    this.canvas.addEventListener('pointerdown', (event) => {
+      // The drag keeps the pointer, so it may go on past the picture's edge.
+      this.canvas.setPointerCapture(event.pointerId);
+      this.canvas.focus({ preventScroll: true });
+      event.preventDefault();
+      send(event, kPointerPress);
+    });
+    this.canvas.addEventListener('pointermove', (event) => {
+      // A second button pressed or let go during a drag comes as a move.
+      if (event.button === 0 || event.button === 2) {
+        const held = (event.buttons & (event.button === 0 ? 1 : 2)) !== 0;
+        send(event, held ? kPointerPress : kPointerRelease);
+      } else {
+        send(event, kPointerMove);
+      }
+    });
+    this.canvas.addEventListener('pointerup', (event) => send(event, kPointerRelease));
+    this.canvas.addEventListener('pointercancel', () => this.host.focusLost());
+    this.canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
+}
