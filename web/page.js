@@ -18,6 +18,7 @@ const byId = (id) => document.getElementById(id);
 let program = null;  // the module, once loaded
 let betweenRuns = false;
 let runArgument = null;  // the running program's command-line argument
+let runs = 0;
 
 // A string for the program: UTF-8 in its memory for the length of the call.
 function withText(text, call) {
@@ -86,7 +87,10 @@ const page = {
   started: (argument) => {
     betweenRuns = false;
     runArgument = argument;
+    runs += 1;
     document.body.dataset.state = 'running';
+    document.body.dataset.runs = String(runs);
+    view.forget();
     if (settings.count !== null && argument !== '/?') typeLine(settings.count);
   },
   ended: (status) => {

@@ -36,6 +36,12 @@ export class PictureView {
     this.canvas.dataset.held = String(held);
   }
 
+  // A new run: no frame of it has been shown yet.
+  forget() {
+    delete this.canvas.dataset.frame;
+    delete this.canvas.dataset.held;
+  }
+
   setActive(on) {
     this.active = on;
     this.canvas.classList.toggle('active', on);

@@ -1,0 +1,378 @@
+// The web page in headless Chromium, against the native runner:
+//   node web_test.mjs --url URL --site DIR --work DIR --replay PATH --chromium PATH
+// URL serves DIR (a copy of the built site the test may add to); WORK is a
+// scratch folder; REPLAY is the native trickleworks-replay. Prints one line a
+// check and closes with "web: N passed, M failed"; exits non-zero on a failure.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+
+import puppeteer from 'puppeteer-core';
+
+import { readPngPixels } from './png_pixels.mjs';
+import * as scenes from './test_scenes.mjs';
+
+const { values: options } = parseArgs({
+  options: {
+    url: { type: 'string' },
+    site: { type: 'string' },
+    work: { type: 'string' },
+    replay: { type: 'string' },
+    chromium: { type: 'string' },
+  },
+});
+for (const name of ['url', 'site', 'work', 'replay', 'chromium']) {
+  if (!options[name]) throw new Error(`--${name} is missing`);
+}
+
+const kWidth = 320;
+const kHeight = 200;
+const kWait = { timeout: 60000 };
+
+// The files the checks use: in the site for the page, beside the runner for it.
+const nativeFiles = path.join(options.work, 'native-files');
+fs.mkdirSync(path.join(options.site, 'scenes'), { recursive: true });
+fs.mkdirSync(nativeFiles, { recursive: true });
+for (const name of ['shelves', 'basin']) {
+  fs.writeFileSync(path.join(options.site, 'scenes', `${name}.raw`), scenes[name]);
+  fs.writeFileSync(path.join(nativeFiles, `${name}.raw`), scenes[name]);
+}
+fs.writeFileSync(path.join(options.site, 'scenes', 'scenes.json'), '["basin", "shelves"]\n');
+fs.writeFileSync(path.join(nativeFiles, 'aa.col'), scenes.palette);
+fs.writeFileSync(path.join(options.work, 'aa.col'), scenes.palette);
+
+// The native runner's picture of a run: `arg`, `type COUNT`, `at FRAME png`.
+let nativeRuns = 0;
+function nativePicture({ count, argument = null, frame, folder = options.site }) {
+  const script = path.join(options.work, `run-${++nativeRuns}.txt`);
+  const picture = path.join(options.work, `run-${nativeRuns}.png`);
+  const lines = [];
+  if (argument !== null) lines.push(`arg ${argument}`);
+  lines.push(`type ${count}`, `at ${frame} png ${picture}`);
+  fs.writeFileSync(script, lines.join('\n') + '\n');
+  execFileSync(options.replay, [script], { cwd: folder, stdio: ['ignore', 'ignore', 'inherit'] });
+  return readPngPixels(fs.readFileSync(picture)).rgba;
+}
+
+// null when equal, else how they differ.
+function difference(page, native) {
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < kWidth * kHeight; ++i) {
+    const j = 4 * i;
+    if (page[j] !== native[j] || page[j + 1] !== native[j + 1] || page[j + 2] !== native[j + 2] ||
+        page[j + 3] !== native[j + 3]) {
+      ++differing;
+      if (first < 0) first = i;
+    }
+  }
+  if (differing === 0) return null;
+  const j = 4 * first;
+  return `${differing} pixels differ, the first at (${first % kWidth}, ${Math.floor(first / kWidth)}): ` +
+    `page ${[...page.subarray(j, j + 4)]}, runner ${[...native.subarray(j, j + 4)]}`;
+}
+
+// How many pixels changed colour, and how many colours they had before and after.
+function changedPixels(a, b) {
+  const changes = { count: 0, before: new Set(), after: new Set() };
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      changes.count += 1;
+      changes.before.add(`${a[i]},${a[i + 1]},${a[i + 2]}`);
+      changes.after.add(`${b[i]},${b[i + 1]},${b[i + 2]}`);
+    }
+  }
+  return changes;
+}
+
+function pixel(rgba, x, y) {
+  const j = 4 * (y * kWidth + x);
+  return [...rgba.subarray(j, j + 3)].join(',');
+}
+
+// ---- the page -------------------------------------------------------------
+
+const browser = await puppeteer.launch({
+  executablePath: options.chromium,
+  headless: true,
+  userDataDir: fs.mkdtempSync(path.join(options.work, 'chromium-')),
+  args: [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    // Chromium's sandbox cannot start as root; as anyone else it stays on.
+    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+  ],
+});
+
+async function openPage(query) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 900 });
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(error.message));
+  await page.goto(`${options.url}?${query}`);
+  return page;
+}
+
+async function closePage(page) {
+  if (page.problems.length > 0) throw new Error(`the page reported: ${page.problems.join('; ')}`);
+  await page.close();
+}
+
+async function canvasPixels(page) {
+  const encoded = await page.evaluate(() => {
+    const canvas = document.getElementById('picture');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return new Uint8Array(Buffer.from(encoded, 'base64'));
+}
+
+const frameOf = (page) => page.$eval('#picture', (canvas) => Number(canvas.dataset.frame ?? 0));
+const consoleText = (page) => page.$eval('#console-output', (output) => output.textContent);
+const title = (page) => page.evaluate(() => document.title);
+
+async function waitForFrames(page, count) {
+  const from = await frameOf(page);
+  await page.waitForFunction(
+    (target) => Number(document.getElementById('picture').dataset.frame ?? 0) >= target,
+    kWait, from + count);
+}
+
+async function waitForHeld(page, frame, run = 1) {
+  await page.waitForFunction(
+    (f, r) => {
+      const canvas = document.getElementById('picture');
+      return document.body.dataset.runs === String(r) && canvas.dataset.held === 'true' &&
+        canvas.dataset.frame === String(f);
+    },
+    kWait, frame, run);
+}
+
+async function waitForConsole(page, text) {
+  await page.waitForFunction(
+    (t) => document.getElementById('console-output').textContent.includes(t), kWait, text);
+}
+
+async function waitForTitle(page, pattern) {
+  await page.waitForFunction((source) => new RegExp(source).test(document.title), kWait,
+                             pattern.source);
+}
+
+async function waitForEnd(page, run) {
+  await page.waitForFunction(
+    (r) => document.body.dataset.state === 'ended' && document.body.dataset.runs === String(r),
+    kWait, run);
+  return page.evaluate(() => Number(document.body.dataset.status));
+}
+
+// Where a picture pixel's centre is on the screen.
+async function pointAt(page, x, y) {
+  const area = await page.$eval('#picture', (canvas) => {
+    const { left, top, width, height } = canvas.getBoundingClientRect();
+    return { left, top, width, height };
+  });
+  return {
+    x: area.left + ((x + 0.5) * area.width) / kWidth,
+    y: area.top + ((y + 0.5) * area.height) / kHeight,
+  };
+}
+
+async function drag(page, button, from, to) {
+  const start = await pointAt(page, from.x, from.y);
+  const end = await pointAt(page, to.x, to.y);
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down({ button });
+  await page.mouse.move(end.x, end.y, { steps: 30 });
+  await page.mouse.up({ button });
+}
+
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// ---- the checks -----------------------------------------------------------
+
+const results = { passed: 0, failed: 0 };
+async function check(name, body) {
+  try {
+    await body();
+    results.passed += 1;
+    console.log(`ok - ${name}`);
+  } catch (error) {
+    results.failed += 1;
+    console.log(`FAIL - ${name}: ${error.message}`);
+  }
+}
+
+// The picture at a held boundary is the runner's `at F png`, pixel for pixel:
+// counts from the Enter answer to the largest, scenes with their own palettes
+// (one a file shorter than the picture), paced and unpaced, early and late.
+const kPictureCases = [
+  { count: '', scene: null, frame: 1, speed: 0 },
+  { count: '1', scene: null, frame: 40, speed: 70 },
+  { count: '777', scene: 'shelves', frame: 2, speed: 0 },
+  { count: '10001', scene: 'shelves', frame: 150, speed: 0 },
+  { count: '2501', scene: 'basin', frame: 400, speed: 0 },
+];
+for (const c of kPictureCases) {
+  await check(`the picture at hold=${c.frame} (n=${c.count || 'Enter'}, ` +
+              `${c.scene ?? 'empty frame'}, speed ${c.speed}) is the runner's`, async () => {
+    const argument = c.scene === null ? null : `scenes/${c.scene}.raw`;
+    const native = nativePicture({ count: c.count, argument, frame: c.frame });
+    const query = new URLSearchParams({ n: c.count, speed: c.speed, hold: c.frame });
+    if (c.scene !== null) query.set('scene', c.scene);
+    const page = await openPage(query.toString());
+    await waitForHeld(page, c.frame);
+    const problem = difference(await canvasPixels(page), native);
+    expect(problem === null, problem);
+    await closePage(page);
+  });
+}
+
+await check('keys act: g switches to gas, p pauses and resumes', async () => {
+  const page = await openPage('n=1001');
+  await waitForFrames(page, 5);
+  expect(/1001 particles - liquid$/.test(await title(page)), `the title is "${await title(page)}"`);
+  await page.focus('#picture');
+  await page.keyboard.press('KeyG');
+  await waitForTitle(page, /particles - gas$/);
+  const moving = await canvasPixels(page);
+  await waitForFrames(page, 10);
+  const moved = changedPixels(moving, await canvasPixels(page));
+  await page.keyboard.press('KeyP');
+  await waitForTitle(page, /particles - gas - paused$/);
+  await waitForFrames(page, 2);
+  const paused = await canvasPixels(page);
+  await waitForFrames(page, 10);
+  const stillPaused = changedPixels(paused, await canvasPixels(page));
+  // While paused only the glow's palette register changes: the tracer and the
+  // strips' pixels of that colour, all from one colour to one other.
+  const oneColour = stillPaused.before.size <= 1 && stillPaused.after.size <= 1;
+  expect(moved.count > 100 && stillPaused.count <= 3 && oneColour,
+         `running, ${moved.count} pixels changed in 10 frames; paused, ${stillPaused.count} ` +
+         `from ${[...stillPaused.before].join(' ')} to ${[...stillPaused.after].join(' ')}`);
+  await page.keyboard.press('KeyP');
+  await waitForTitle(page, /particles - gas$/);
+  await closePage(page);
+});
+
+await check('a left drag draws a wall, a right drag erases it, Esc shows the credits', async () => {
+  const page = await openPage('n=1');
+  await waitForFrames(page, 3);
+  await page.focus('#picture');
+  await page.keyboard.press('KeyP');
+  await waitForTitle(page, /paused$/);
+  const row = 150;
+  const before = await canvasPixels(page);
+  const wall = pixel(before, 0, 100);  // the frame's colour
+  expect(wall !== '0,0,0', 'the frame is black');
+  const along = (rgba) => Array.from({ length: 231 }, (_, i) => pixel(rgba, 40 + i, row));
+  expect(along(before).every((colour) => colour === '0,0,0'), 'the row is not empty to begin with');
+
+  await drag(page, 'left', { x: 40, y: row }, { x: 280, y: row });
+  await waitForFrames(page, 4);
+  const drawn = along(await canvasPixels(page));
+  const walls = drawn.filter((colour) => colour === wall).length;
+  expect(walls === drawn.length, `${walls} of ${drawn.length} pixels of the drag are wall`);
+
+  await drag(page, 'right', { x: 40, y: row }, { x: 280, y: row });
+  await waitForFrames(page, 4);
+  const erased = along(await canvasPixels(page));
+  const left = erased.filter((colour) => colour !== '0,0,0').length;
+  expect(left === 0, `${left} pixels of the wall are left after erasing`);
+
+  await page.keyboard.press('Escape');
+  expect((await waitForEnd(page, 1)) === 0, 'the exit status is not 0');
+  const text = await consoleText(page);
+  for (const line of ['Programmers need food too', 'The Trickleworks Team']) {
+    expect(text.includes(line), `the console lacks "${line}"`);
+  }
+  await closePage(page);
+});
+
+const kHelpPages = [
+  ' The Trickleworks simulates a water-like substance falling on (or in) objects.',
+  'Press a key to see runtime controls...',
+  'Controls:\n ESC exit the program',
+  'Press a key to find about some cool stuff in here...',
+  'Cool stuf: (at least as far as you ask me)',
+  '  It WILL happen... eventually...  :)',
+];
+
+// The three pages in order, after `from` in the console's text.
+function expectHelpPages(text, from) {
+  let at = from;
+  for (const line of kHelpPages) {
+    const found = text.indexOf(line, at);
+    expect(found >= 0, `the console lacks "${line}" in its place`);
+    at = found + line.length;
+  }
+  return at;
+}
+
+await check('/? shows the three help pages, from the address and from the console', async () => {
+  const page = await openPage('arg=%2F%3F');
+  await page.focus('#console-input');
+  await waitForConsole(page, kHelpPages[1]);
+  await page.keyboard.press('Enter');
+  await waitForConsole(page, kHelpPages[3]);
+  await page.keyboard.press('Enter');
+  expect((await waitForEnd(page, 1)) === 1, 'the exit status after help is not 1');
+  const first = expectHelpPages(await consoleText(page), 0);
+
+  await page.type('#console-input', '/?');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
+  expect((await waitForEnd(page, 2)) === 1, 'the exit status of the second help is not 1');
+  expectHelpPages(await consoleText(page), first);
+  await closePage(page);
+});
+
+await check('opened files go into the program: aa.col, then a background file', async () => {
+  const page = await openPage('n=500&speed=0&hold=30');
+  await waitForHeld(page, 30, 1);
+  const palette = await page.$('#open-palette');
+  await palette.uploadFile(path.join(options.work, 'aa.col'));
+  await waitForHeld(page, 30, 2);
+  let problem = difference(await canvasPixels(page),
+                           nativePicture({ count: '500', frame: 30, folder: nativeFiles }));
+  expect(problem === null, `with aa.col: ${problem}`);
+
+  const background = await page.$('#open-background');
+  await background.uploadFile(path.join(nativeFiles, 'basin.raw'));
+  await waitForHeld(page, 30, 3);
+  expect((await consoleText(page)).includes('Background file: basin.raw'),
+         'the console does not name the background file');
+  problem = difference(await canvasPixels(page),
+                       nativePicture({ count: '500', argument: 'basin.raw', frame: 30,
+                                       folder: nativeFiles }));
+  expect(problem === null, `with basin.raw: ${problem}`);
+  await closePage(page);
+});
+
+await check('the scene menu lists the site\'s scenes and a choice starts it', async () => {
+  const page = await openPage('n=1&speed=bad');
+  await waitForConsole(page, 'speed=bad: frames per second are 0 (unpaced) to 1000; 70 is used');
+  const names = await page.$$eval('#scene-menu option', (items) => items.map((o) => o.value));
+  expect(names.join() === ',basin,shelves', `the menu offers ${names.join()}`);
+  await Promise.all([page.waitForNavigation(), page.select('#scene-menu', 'shelves')]);
+  expect(new URL(page.url()).searchParams.get('scene') === 'shelves', `the address is ${page.url()}`);
+  await waitForConsole(page, 'Background file: scenes/shelves.raw');
+  await closePage(page);
+});
+
+await browser.close();
+console.log(`web: ${results.passed} passed, ${results.failed} failed`);
+process.exit(results.failed === 0 ? 0 : 1);

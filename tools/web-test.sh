@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the web site and tests it in headless Chromium against the native
+# runner: pictures at held boundaries pixel for pixel, keys, the pointer,
+# the console (help pages, credits) and the page's files. Closes with
+# "web: N passed, M failed" and exits non-zero on any failure.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+source tools/web-site.sh
+
+bash tools/install-web-deps.sh
+build_web_site
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$(nproc)" --target trickleworks-replay
+chromium=$(find_chromium)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/trickleworks-web-test.XXXXXX")
+site_server_pid=""
+stop() {
+  [ -z "$site_server_pid" ] || kill "$site_server_pid" 2>/dev/null || true
+  [ -z "$site_server_pid" ] || wait "$site_server_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop EXIT
+
+# The test adds its own scenes, so it serves a copy of the site.
+cp -r build/web/site "$work/site"
+serve_folder "$work/site" "$work/server.log"
+node tests/web/web_test.mjs --url "$site_url" --site "$work/site" --work "$work" \
+  --replay "$root/build/ci/trickleworks-replay" --chromium "$chromium"
