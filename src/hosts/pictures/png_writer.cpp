@@ -8,16 +8,15 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/picture_size.h"
+
 namespace tw::hosts {
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
-
 std::vector<uint8_t> RgbRows(const uint8_t* frame_buffer, const uint8_t* registers) {
-  std::vector<uint8_t> rgb(std::size_t{kWidth} * kHeight * 3);
-  for (std::size_t i = 0; i < std::size_t{kWidth} * kHeight; ++i) {
+  std::vector<uint8_t> rgb(std::size_t{kScreenWidth} * kScreenHeight * 3);
+  for (std::size_t i = 0; i < std::size_t{kScreenWidth} * kScreenHeight; ++i) {
     const uint8_t* entry = registers + 3 * std::size_t{frame_buffer[i]};
     for (std::size_t c = 0; c < 3; ++c) rgb[3 * i + c] = WidenComponent(entry[c]);
   }
@@ -34,11 +33,11 @@ bool EncodePng(std::FILE* out, const uint8_t* rgb) {
     return false;
   }
   png_init_io(png, out);
-  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < kHeight; ++y) {
-    png_write_row(png, rgb + std::size_t{3} * kWidth * static_cast<std::size_t>(y));
+  for (int y = 0; y < kScreenHeight; ++y) {
+    png_write_row(png, rgb + std::size_t{3} * kScreenWidth * static_cast<std::size_t>(y));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
