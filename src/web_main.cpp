@@ -50,10 +50,11 @@ tw::hosts::SystemView ViewOfSystem() {
 int main(int argc, char** argv) {
   // The host outlives every run; it is large, so it does not live on the stack.
   static tw::hosts::WebHost host(SettingsFrom(argc, argv), ViewOfSystem());
-  tw::platform::SetActiveHost(&host);
   std::vector<std::string> args;
   if (argc > 3) args.emplace_back(argv[3]);
   for (;;) {
+    // A fresh program each run: the reset below lets the host go too.
+    tw::platform::SetActiveHost(&host);
     host.BeginRun(args);
     const int status = tw::RunProgram(args);
     args = host.NextCommandLine(status);

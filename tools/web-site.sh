@@ -7,8 +7,23 @@ build_web_site() {
   cmake --build --preset web -j "$(nproc)"
 }
 
+# A scratch folder in $work, removed with the site server at exit.
+make_scratch_folder() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/trickleworks-$1.XXXXXX")
+  site_server_pid=""
+  trap stop_and_clean EXIT
+}
+
+stop_and_clean() {
+  if [ -n "$site_server_pid" ]; then
+    kill "$site_server_pid" 2>/dev/null || true
+    wait "$site_server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+
 # Serves FOLDER on a free port of 127.0.0.1 in the background; sets
-# site_url and site_server_pid. The caller stops it by that PID.
+# site_url and site_server_pid (stop_and_clean stops it by that PID).
 serve_folder() {
   local folder=$1 log=$2
   python3 "$root/tools/serve_site.py" "$folder" >"$log" 2>&1 &

@@ -14,14 +14,7 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)" --target trickleworks-replay
 chromium=$(find_chromium)
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/trickleworks-web-test.XXXXXX")
-site_server_pid=""
-stop() {
-  [ -z "$site_server_pid" ] || kill "$site_server_pid" 2>/dev/null || true
-  [ -z "$site_server_pid" ] || wait "$site_server_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap stop EXIT
+make_scratch_folder web-test
 
 # The test adds its own scenes, so it serves a copy of the site.
 cp -r build/web/site "$work/site"

@@ -65,6 +65,8 @@ const view = new PictureView({
   },
 });
 
+window.trickleworksTiming = view.timing;
+
 // The browser's turn between two unpaced frames, without a timer's delay.
 const turns = new MessageChannel();
 let endTurn = null;

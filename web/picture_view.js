@@ -23,6 +23,9 @@ export class PictureView {
     this.image = this.context.createImageData(kWidth, kHeight);
     this.active = false;
     this.square = false;
+    // The first and the latest frame shown in this run, and when (for the
+    // speed benchmark, tools/web-bench.sh).
+    this.timing = { first: null, last: null };
     new ResizeObserver(() => this.fit()).observe(box);
     this.listenToKeys();
     this.listenToPointer();
@@ -34,12 +37,17 @@ export class PictureView {
     this.context.putImageData(this.image, 0, 0);
     this.canvas.dataset.frame = String(boundary);
     this.canvas.dataset.held = String(held);
+    const shown = { frame: boundary, time: performance.now() };
+    this.timing.first ??= shown;
+    this.timing.last = shown;
   }
 
   // A new run: no frame of it has been shown yet.
   forget() {
     delete this.canvas.dataset.frame;
     delete this.canvas.dataset.held;
+    this.timing.first = null;
+    this.timing.last = null;
   }
 
   setActive(on) {

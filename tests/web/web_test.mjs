@@ -8,8 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 
-import puppeteer from 'puppeteer-core';
-
+import { launchChromium } from './chromium.mjs';
 import { readPngPixels } from './png_pixels.mjs';
 import * as scenes from './test_scenes.mjs';
 
@@ -93,22 +92,7 @@ function pixel(rgba, x, y) {
 
 // ---- the page -------------------------------------------------------------
 
-const browser = await puppeteer.launch({
-  executablePath: options.chromium,
-  headless: true,
-  userDataDir: fs.mkdtempSync(path.join(options.work, 'chromium-')),
-  args: [
-    '--headless',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    // Chromium's sandbox cannot start as root; as anyone else it stays on.
-    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-  ],
-});
+const browser = await launchChromium(options.chromium, options.work);
 
 async function openPage(query) {
   const page = await browser.newPage();
