@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
+#include "shell/scene_snapshot.h"
 #include "shell/window_title.h"
 
 namespace {
@@ -49,7 +50,7 @@ tw::hosts::SystemView ViewOfSystem() {
 
 int main(int argc, char** argv) {
   // The host outlives every run; it is large, so it does not live on the stack.
-  static tw::hosts::WebHost host(SettingsFrom(argc, argv), ViewOfSystem());
+  static tw::hosts::WebHost host(SettingsFrom(argc, argv), ViewOfSystem(), tw::EncodeSceneSnapshot);
   std::vector<std::string> args;
   if (argc > 3) args.emplace_back(argv[3]);
   for (;;) {

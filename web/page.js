@@ -113,6 +113,16 @@ const page = {
     }),
 };
 
+// The scene as a background image file, or null outside a run.
+function savedScene() {
+  if (!program) return null;
+  const sizeAt = program._malloc(4);
+  const at = program._tw_web_save_scene(sizeAt);
+  const size = program.HEAPU32[sizeAt >> 2];
+  program._free(sizeAt);
+  return size === 0 ? null : program.HEAPU8.slice(at, at + size);
+}
+
 function writeFile(path, bytes) {
   const folder = path.includes('/') ? path.slice(0, path.lastIndexOf('/')) : '';
   if (folder && !program.FS.analyzePath(folder).exists) program.FS.mkdirTree(folder);
@@ -169,6 +179,15 @@ function listenToFiles() {
     event.currentTarget.blur();
     const blob = await scaledPicture(view.pixels(), view.square);
     download(blob, timestampedName('trickleworks', 'png'));
+  });
+  byId('save-scene').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    const scene = savedScene();
+    if (scene === null) {
+      panel.note('[There is no scene to save before the run has begun.]');
+      return;
+    }
+    download(new Blob([scene]), timestampedName('trickleworks-scene', 'raw'));
   });
   const square = byId('square-pixels');
   square.checked = settings.square;

@@ -357,6 +357,80 @@ await check('the scene menu lists the site\'s scenes and a choice starts it', as
   await closePage(page);
 });
 
+// The dump's fields the saved scene is made from (docs/replay-format.md).
+function readDump(bytes) {
+  const value = (index) => bytes.readInt32LE(243809 + 4 * index);
+  const count = value(0);
+  const particles = Array.from({ length: count }, (_, i) => ({
+    x: bytes.readInt16LE(193548 + 2 * i),
+    y: bytes.readInt16LE(213550 + 2 * i),
+  }));
+  return {
+    scene: bytes.subarray(12, 12 + kWidth * kHeight),
+    palette: bytes.subarray(192780, 192780 + 768),
+    particles,
+    marker: { x: value(18), y: value(19), under: value(20) },
+  };
+}
+
+async function downloaded(folder, pattern) {
+  for (let tries = 0; tries < 600; ++tries) {
+    const name = fs.readdirSync(folder).find((file) => pattern.test(file));
+    if (name) return fs.readFileSync(path.join(folder, name));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`no download matching ${pattern}`);
+}
+
+await check('Save scene and Save picture download the run as it stands', async () => {
+  const frame = 25;
+  const dumpPath = path.join(options.work, 'saved.dump');
+  const script = path.join(options.work, 'saved.txt');
+  fs.writeFileSync(script, `type 300\nat ${frame} dump ${dumpPath}\nat ${frame} png ${dumpPath}.png\n`);
+  execFileSync(options.replay, [script], { cwd: options.site, stdio: ['ignore', 'ignore', 'inherit'] });
+  const dump = readDump(fs.readFileSync(dumpPath));
+  const native = readPngPixels(fs.readFileSync(`${dumpPath}.png`)).rgba;
+
+  const page = await openPage(`n=300&speed=0&hold=${frame}`);
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await waitForHeld(page, frame);
+
+  await page.click('#save-scene');
+  const scene = await downloaded(folder, /^trickleworks-scene-\d{8}-\d{6}\.raw$/);
+  expect(scene.length === 800 + kWidth * kHeight, `the scene file has ${scene.length} bytes`);
+  expect(scene.subarray(0, 32).every((b) => b === 0), 'the header before the palette is not 0');
+  expect(scene.subarray(32, 800).equals(dump.palette), 'the palette is not the program\'s');
+  const expected = Buffer.from(dump.scene);
+  if (expected[dump.marker.y * kWidth + dump.marker.x] === 70) {
+    expected[dump.marker.y * kWidth + dump.marker.x] = dump.marker.under;
+  }
+  for (const { x, y } of dump.particles) {
+    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) expected[y * kWidth + x] = 0;
+  }
+  const pixels = scene.subarray(800);
+  const wrong = pixels.findIndex((value, i) => value !== expected[i]);
+  expect(wrong < 0, `scene pixel (${wrong % kWidth}, ${Math.floor(wrong / kWidth)}) is ` +
+                    `${pixels[wrong]}, not ${expected[wrong]}`);
+  expect(pixels.some((value) => value !== 0), 'the saved scene is empty');
+
+  await page.click('#save-picture');
+  const picture = readPngPixels(await downloaded(folder, /^trickleworks-\d{8}-\d{6}\.png$/));
+  expect(picture.width === 1280 && picture.height === 960,
+         `the picture is ${picture.width} x ${picture.height}`);
+  let mismatches = 0;
+  for (let dy = 0; dy < 960; ++dy) {
+    for (let dx = 0; dx < 1280; ++dx) {
+      const source = 4 * (Math.floor((dy * kHeight) / 960) * kWidth + Math.floor((dx * kWidth) / 1280));
+      const target = 4 * (dy * 1280 + dx);
+      for (let c = 0; c < 4; ++c) if (picture.rgba[target + c] !== native[source + c]) ++mismatches;
+    }
+  }
+  expect(mismatches === 0, `${mismatches} components of the saved picture are not the runner's`);
+  await closePage(page);
+});
+
 await browser.close();
 console.log(`web: ${results.passed} passed, ${results.failed} failed`);
 process.exit(results.failed === 0 ? 0 : 1);

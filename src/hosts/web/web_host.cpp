@@ -38,8 +38,11 @@ WebHost* page_host = nullptr;
 
 }  // namespace
 
-WebHost::WebHost(const WebSettings& settings, SystemView system)
-    : settings_(settings), system_(std::move(system)), pacer_(settings.frames_per_second) {
+WebHost::WebHost(const WebSettings& settings, SystemView system, SceneFile scene_file)
+    : settings_(settings),
+      system_(std::move(system)),
+      scene_file_(std::move(scene_file)),
+      pacer_(settings.frames_per_second) {
   title_.reserve(128);
   shown_title_.reserve(128);
   page_host = this;
@@ -185,6 +188,12 @@ void WebHost::TypedLine(std::string_view line) {
   typed_.emplace_back(line.substr(0, kLongestKeptLine));
 }
 
+const std::vector<uint8_t>& WebHost::SaveScene() {
+  saved_scene_.clear();
+  if (graphics_ && boundary_ > 0 && scene_file_) saved_scene_ = scene_file_();
+  return saved_scene_;
+}
+
 void WebHost::Restart(std::vector<std::string> args) {
   next_command_line_ = std::move(args);
   quit_requested_ = true;
@@ -224,6 +233,17 @@ EMSCRIPTEN_KEEPALIVE void tw_web_restart(const char* argument) {
   std::vector<std::string> args;
   if (argument != nullptr) args.emplace_back(argument);
   page_host->Restart(std::move(args));
+}
+
+// The scene's bytes stay where the pointer shows until the next call; the
+// size is 0 when there is no scene to save.
+EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_scene(std::size_t* size) {
+  using tw::hosts::page_host;
+  *size = 0;
+  if (page_host == nullptr) return nullptr;
+  const std::vector<uint8_t>& scene = page_host->SaveScene();
+  *size = scene.size();
+  return scene.data();
 }
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,12 @@ struct WebSettings {
   uint32_t hold_boundary = 0;                  // 0: never hold
 };
 
+// The scene as a background image file, from the system (between frames).
+using SceneFile = std::function<std::vector<uint8_t>()>;
+
 class WebHost final : public platform::Host {
  public:
-  WebHost(const WebSettings& settings, SystemView system);
+  WebHost(const WebSettings& settings, SystemView system, SceneFile scene_file);
 
   int ReadLine(std::string& line) override;
   void OnEnterGraphics() override;
@@ -56,6 +60,9 @@ class WebHost final : public platform::Host {
   // Ends the run as Esc does (a held picture lets go); the next run starts
   // with this command line.
   void Restart(std::vector<std::string> args);
+  // The scene as it is now, kept until the next call; empty outside a run's
+  // frames (before graphics there is no scene).
+  const std::vector<uint8_t>& SaveScene();
 
  private:
   using Clock = FramePacer::Clock;
@@ -68,6 +75,8 @@ class WebHost final : public platform::Host {
 
   WebSettings settings_;
   SystemView system_;
+  SceneFile scene_file_;
+  std::vector<uint8_t> saved_scene_;
   FramePacer pacer_;
   KeyByteQueue keys_;
   PagePointer pointer_;
