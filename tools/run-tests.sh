@@ -13,3 +13,6 @@ for preset in ci ci-sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The web site, in headless Chromium (sets up and builds what it needs itself).
+bash tools/web-test.sh
