@@ -6,7 +6,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 source tools/web-site.sh
 
-bash tools/install-web-deps.sh
-build_web_site
+set_up_web_site
 echo "Serving build/web/site; open the address below (Ctrl+C stops):"
 exec python3 tools/serve_site.py build/web/site "${PORT:-0}"

@@ -1,10 +1,18 @@
 # Shared by the web scripts (sourced, not run): building the site, serving a
 # folder on 127.0.0.1, and finding Chromium.
 
-# Builds the web preset; the site is then in build/web/site.
-build_web_site() {
+# Installs what is missing and builds the web preset; the site is then in
+# build/web/site.
+set_up_web_site() {
+  bash "$root/tools/install-web-deps.sh"
   cmake --preset web >/dev/null
   cmake --build --preset web -j "$(nproc)"
+}
+
+# The native trickleworks-replay of a preset, to hold the page up against.
+build_native_runner() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$(nproc)" --target trickleworks-replay
 }
 
 # A scratch folder in $work, removed with the site server at exit.

@@ -8,10 +8,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 source tools/web-site.sh
 
-bash tools/install-web-deps.sh
-build_web_site
-cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$(nproc)" --target trickleworks-replay
+set_up_web_site
+build_native_runner ci
 chromium=$(find_chromium)
 
 make_scratch_folder web-test
