@@ -66,7 +66,7 @@ int Import(const std::vector<std::string>& args) {
     if (!choices.free_colour) {
       std::fprintf(stderr, "trickleworks-scene: --free takes a colour as #rrggbb, not \"%s\"\n",
                    args[3].c_str());
-      return kUsageStatus;
+      return Usage();
     }
   }
   tw::pictures::ImportSummary summary;
