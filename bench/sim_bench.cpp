@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "gfx/screen.h"
+#include "runtime/run_settings.h"
 #include "shell/program_state.h"
-#include "shell/run_settings.h"
-#include "sim/motion.h"
+#include "sim/particle_pass.h"
 #include "sim/particle_store.h"
-#include "sim/simulation_loop.h"
 #include "sim/smooth_view.h"
+#include "sim/step_state.h"
+#include "support/screen_fixture.h"
 
 namespace tw {
 namespace {
@@ -33,18 +34,13 @@ class BenchRun {
  public:
   BenchRun() {
     ResetProgramState();
-    screens.scene_buffer = scene_.get();
-    screens.display = display_.get();
-    screens.image_buffer = image_.get();
-    screens.last_screen = scene_.get();
-    settings.running = true;
-    settings.gravity = true;
-    settings.drift_period = 4;
+    screens_.Install();
+    testing::StartRunningLiquid();
     motion.sway_left = true;
     DrawFrame();
-    *image_ = *scene_;
-    *display_ = *scene_;
-    SeedParticles(kParticleCapacity);
+    *screens_.image = *screens_.scene;
+    *screens_.display = *screens_.scene;
+    SeedParticles(kParticleCapacity, 0);
     particles.particle_count = kParticleCapacity;
   }
 
@@ -53,17 +49,17 @@ class BenchRun {
   }
 
   void Save() {
-    saved_->scene = *scene_;
-    saved_->display = *display_;
-    saved_->image = *image_;
+    saved_->scene = *screens_.scene;
+    saved_->display = *screens_.display;
+    saved_->image = *screens_.image;
     saved_->store = particles;
     saved_->flags = motion;
   }
 
   void Restore() {
-    *scene_ = saved_->scene;
-    *display_ = saved_->display;
-    *image_ = saved_->image;
+    *screens_.scene = saved_->scene;
+    *screens_.display = saved_->display;
+    *screens_.image = saved_->image;
     particles = saved_->store;
     motion = saved_->flags;
   }
@@ -71,18 +67,16 @@ class BenchRun {
  private:
   void DrawFrame() {
     for (int16_t x = 0; x < kScreenWidth; ++x) {
-      PutPixel(x, 0, kFrameColour, *scene_);
-      PutPixel(x, kScreenHeight - 1, kFrameColour, *scene_);
+      PutPixel(x, 0, kFrameColour, *screens_.scene);
+      PutPixel(x, kScreenHeight - 1, kFrameColour, *screens_.scene);
     }
     for (int16_t y = 0; y < kScreenHeight; ++y) {
-      PutPixel(0, y, kFrameColour, *scene_);
-      PutPixel(kScreenWidth - 1, y, kFrameColour, *scene_);
+      PutPixel(0, y, kFrameColour, *screens_.scene);
+      PutPixel(kScreenWidth - 1, y, kFrameColour, *screens_.scene);
     }
   }
 
-  std::unique_ptr<Screen> scene_ = std::make_unique<Screen>();
-  std::unique_ptr<Screen> display_ = std::make_unique<Screen>();
-  std::unique_ptr<Screen> image_ = std::make_unique<Screen>();
+  testing::FixtureScreens screens_;
   std::unique_ptr<Snapshot> saved_ = std::make_unique<Snapshot>();
 };
 

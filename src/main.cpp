@@ -8,33 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "hosts/window/picture_window.h"
+#include "hosts/window/run_recorder.h"
+#include "hosts/window/sdl_window_host.h"
+#include "hosts/window/window_settings.h"
 #include "input/cursor.h"
-#include "platform/picture_window.h"
-#include "platform/run_recorder.h"
-#include "platform/sdl_window_host.h"
-#include "platform/window_settings.h"
+#include "platform/exit_statuses.h"
 #include "shell/program.h"
 #include "shell/window_title.h"
 
 namespace {
 
-constexpr int kNoWindowStatus = 252;
-constexpr int kCannotRecordStatus = 253;
-
-tw::platform::SystemView ViewOfSystem() {
+tw::hosts::SystemView ViewOfSystem() {
   return {tw::ComposeWindowTitle, [] {
-            return tw::platform::CursorPosition{tw::cursor.cursor_x, tw::cursor.cursor_y};
+            return tw::hosts::CursorPosition{tw::cursor.cursor_x, tw::cursor.cursor_y};
           }};
 }
 
-int Run(const std::vector<std::string>& args, const tw::platform::WindowSettings& settings) {
-  tw::platform::SdlWindowHost host(settings, ViewOfSystem());
-  tw::platform::RunRecorder recorder;
+int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& settings) {
+  tw::hosts::SdlWindowHost host(settings, ViewOfSystem());
+  tw::hosts::RunRecorder recorder;
   if (settings.record_path) {
     if (const int error = recorder.Open(*settings.record_path); error != 0) {
       std::fprintf(stderr, "trickleworks: cannot record into %s: %s\n",
                    settings.record_path->c_str(), std::strerror(error));
-      return kCannotRecordStatus;
+      return tw::kStatusCannotRecord;
     }
     if (!args.empty()) recorder.Argument(args[0]);
     host.RecordInto(&recorder);
@@ -49,15 +47,15 @@ int Run(const std::vector<std::string>& args, const tw::platform::WindowSettings
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const tw::platform::WindowSettings settings = tw::platform::WindowSettingsFromEnvironment();
+  const tw::hosts::WindowSettings settings = tw::hosts::WindowSettingsFromEnvironment();
   try {
     return Run(args, settings);
-  } catch (const tw::platform::WindowUnavailable& error) {
+  } catch (const tw::hosts::WindowUnavailable& error) {
     tw::platform::SetActiveHost(nullptr);
     std::fprintf(stderr,
                  "trickleworks: cannot open a window (%s); run it on a graphical desktop, or set "
                  "DISPLAY to an X server\n",
                  error.what());
-    return kNoWindowStatus;
+    return tw::kStatusNoWindow;
   }
 }

@@ -13,44 +13,39 @@
 #include <variant>
 #include <vector>
 
-#include "platform/picture_window.h"
-#include "platform/replay_script.h"
-#include "platform/scripted_host.h"
-#include "platform/sdl_window_host.h"
-#include "platform/window_settings.h"
+#include "hosts/scripted/replay_script.h"
+#include "hosts/scripted/scripted_host.h"
+#include "hosts/window/picture_window.h"
+#include "hosts/window/sdl_window_host.h"
+#include "hosts/window/window_settings.h"
+#include "platform/exit_statuses.h"
 #include "shell/program.h"
 #include "shell/state_dump.h"
 #include "shell/window_title.h"
 
 namespace {
 
-// Statuses the program itself never uses (its own are 0, 1, 100, 203 and
-// the host's errno values, all below 200 but 203).
-constexpr int kBadScriptStatus = 250;
-constexpr int kOutputFailedStatus = 251;
-constexpr int kNoWindowStatus = 252;
-
 int Usage() {
   std::fprintf(stderr, "usage: trickleworks-replay [--window] SCRIPT\n");
-  return kBadScriptStatus;
+  return tw::kStatusBadScript;
 }
 
 // The scripted host behind a window that shows the run.
-int RunInWindow(tw::platform::ScriptedHost& scripted, const std::vector<std::string>& args) {
+int RunInWindow(tw::hosts::ScriptedHost& scripted, const std::vector<std::string>& args) {
   try {
-    tw::platform::SdlWindowHost window(tw::platform::WindowSettingsFromEnvironment(),
-                                       {tw::ComposeWindowTitle, {}}, &scripted);
+    tw::hosts::SdlWindowHost window(tw::hosts::WindowSettingsFromEnvironment(),
+                                    {tw::ComposeWindowTitle, {}}, &scripted);
     tw::platform::SetActiveHost(&window);
     const int status = tw::RunProgram(args);
     tw::platform::SetActiveHost(nullptr);
     return status;
-  } catch (const tw::platform::WindowUnavailable& error) {
+  } catch (const tw::hosts::WindowUnavailable& error) {
     tw::platform::SetActiveHost(nullptr);
     std::fprintf(stderr,
                  "trickleworks-replay: cannot open a window (%s); run it on a graphical desktop, "
                  "set DISPLAY to an X server, or replay without --window\n",
                  error.what());
-    return kNoWindowStatus;
+    return tw::kStatusNoWindow;
   }
 }
 
@@ -61,10 +56,10 @@ bool ReadWholeFile(const char* path, std::string& text) {
   return !in.bad();
 }
 
-int Replay(const char* script_path, tw::platform::ReplayScript script, bool in_window) {
+int Replay(const char* script_path, tw::hosts::ReplayScript script, bool in_window) {
   std::vector<std::string> args;
   if (script.argument) args.push_back(*script.argument);
-  tw::platform::ScriptedHost host(std::move(script), tw::WriteStateDump);
+  tw::hosts::ScriptedHost host(std::move(script), tw::WriteStateDump);
   int status = 0;
   try {
     if (in_window) {
@@ -73,12 +68,12 @@ int Replay(const char* script_path, tw::platform::ReplayScript script, bool in_w
       tw::platform::SetActiveHost(&host);
       status = tw::RunProgram(args);
     }
-  } catch (const tw::platform::ReplayOutputError& error) {
+  } catch (const tw::hosts::ReplayOutputError& error) {
     tw::platform::SetActiveHost(nullptr);
     std::fprintf(stderr, "trickleworks-replay: %s\n", error.what());
-    return kOutputFailedStatus;
+    return tw::kStatusOutputFailed;
   }
-  if (in_window && status == kNoWindowStatus) return status;  // the run never started
+  if (in_window && status == tw::kStatusNoWindow) return status;  // the run never started
   if (const int unused = host.FirstUnusedLine(); unused != 0) {
     std::fprintf(stderr, "trickleworks-replay: %s: the run ended before line %d was carried out\n",
                  script_path, unused);
@@ -96,13 +91,13 @@ int main(int argc, char** argv) {
   if (!ReadWholeFile(script_path, text)) {
     std::fprintf(stderr, "trickleworks-replay: cannot read %s: %s\n", script_path,
                  std::strerror(errno));
-    return kBadScriptStatus;
+    return tw::kStatusBadScript;
   }
-  auto parsed = tw::platform::ParseReplayScript(text);
-  if (auto* error = std::get_if<tw::platform::ScriptError>(&parsed)) {
+  auto parsed = tw::hosts::ParseReplayScript(text);
+  if (auto* error = std::get_if<tw::hosts::ScriptError>(&parsed)) {
     std::fprintf(stderr, "trickleworks-replay: %s:%d: %s\n", script_path, error->line_number,
                  error->message.c_str());
-    return kBadScriptStatus;
+    return tw::kStatusBadScript;
   }
-  return Replay(script_path, std::move(std::get<tw::platform::ReplayScript>(parsed)), in_window);
+  return Replay(script_path, std::move(std::get<tw::hosts::ReplayScript>(parsed)), in_window);
 }

@@ -35,20 +35,20 @@ int Failed(const std::string& error) {
 // Picture colours leave the program's own drawing colours their usual
 // values where they can, and every entry they do not take keeps the
 // program's built-in palette.
-tw::pictures::ImportChoices DefaultChoices() {
+tw::hosts::ImportChoices DefaultChoices() {
   tw::BuildDefaultPalette();
-  tw::pictures::ImportChoices choices;
+  tw::hosts::ImportChoices choices;
   std::copy(tw::palette_state.palette.begin(), tw::palette_state.palette.end(),
             choices.base_palette.begin());
   choices.drawing_indices = tw::DrawingColourIndices();
   return choices;
 }
 
-void Report(const std::string& scene_path, const tw::pictures::ImportSummary& summary) {
-  const tw::pictures::ImportResult& result = summary.result;
+void Report(const std::string& scene_path, const tw::hosts::ImportSummary& summary) {
+  const tw::hosts::ImportResult& result = summary.result;
   std::printf("%s: a %d x %d picture, free space %s, %zu wall colour%s", scene_path.c_str(),
               summary.width, summary.height,
-              tw::pictures::HexColour(
+              tw::hosts::HexColour(
                   {result.scene.palette[0], result.scene.palette[1], result.scene.palette[2]})
                   .c_str(),
               result.wall_colours, result.wall_colours == 1 ? "" : "s");
@@ -60,17 +60,17 @@ void Report(const std::string& scene_path, const tw::pictures::ImportSummary& su
 
 int Import(const std::vector<std::string>& args) {
   if (args.size() != 2 && !(args.size() == 4 && args[2] == "--free")) return Usage();
-  tw::pictures::ImportChoices choices = DefaultChoices();
+  tw::hosts::ImportChoices choices = DefaultChoices();
   if (args.size() == 4) {
-    choices.free_colour = tw::pictures::ParseHexColour(args[3]);
+    choices.free_colour = tw::hosts::ParseHexColour(args[3]);
     if (!choices.free_colour) {
       std::fprintf(stderr, "trickleworks-scene: --free takes a colour as #rrggbb, not \"%s\"\n",
                    args[3].c_str());
       return Usage();
     }
   }
-  tw::pictures::ImportSummary summary;
-  if (const std::string error = tw::pictures::ImportPictureFile(args[0], args[1], choices, summary);
+  tw::hosts::ImportSummary summary;
+  if (const std::string error = tw::hosts::ImportPictureFile(args[0], args[1], choices, summary);
       !error.empty()) {
     return Failed(error);
   }
@@ -86,7 +86,7 @@ int Import(const std::vector<std::string>& args) {
 
 int Export(const std::vector<std::string>& args) {
   if (args.size() != 2) return Usage();
-  const std::string error = tw::pictures::ExportSceneFile(args[0], args[1]);
+  const std::string error = tw::hosts::ExportSceneFile(args[0], args[1]);
   return error.empty() ? 0 : Failed(error);
 }
 

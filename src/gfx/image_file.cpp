@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "shell/checked_file.h"
+#include "runtime/checked_file.h"
 
 namespace tw {
 

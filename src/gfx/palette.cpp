@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "gfx/screen.h"
 #include "platform/services.h"
-#include "shell/checked_file.h"
-#include "shell/scene_plot.h"
+#include "runtime/checked_file.h"
 
 namespace tw {
 

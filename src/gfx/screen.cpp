@@ -2,27 +2,30 @@
 
 #include <new>
 
+#include "platform/exit_statuses.h"
 #include "platform/services.h"
-#include "shell/runtime_error.h"
+#include "runtime/runtime_error.h"
 
 namespace tw {
 
 ScreenState screens;
-
-namespace {
-constexpr int kOutOfMemoryError = 203;
-}
 
 void EnterGraphics() {
   platform::EnterGraphicsMode();
   // The frame buffer is plain video memory; a Screen is laid over it.
   screens.display = new (platform::FrameBuffer()) Screen{};
   screens.graphics_active = true;
+  AddStopHook(LeaveGraphics);
 }
 
 void LeaveGraphics() {
+  RemoveStopHook(LeaveGraphics);
   platform::LeaveGraphicsMode();
   screens.graphics_active = false;
+}
+
+void ShowScene() {
+  CopyScreen(*screens.last_screen, *screens.display);
 }
 
 void FillScreen(Screen& screen, uint8_t colour) {
@@ -35,7 +38,7 @@ void CopyScreen(const Screen& source, Screen& destination) {
 
 Screen* AllocScreen() {
   uint8_t* block = platform::AllocateBlock(sizeof(Screen));
-  if (block == nullptr) RuntimeErrorStop(kOutOfMemoryError);
+  if (block == nullptr) RuntimeErrorStop(kStatusOutOfMemory);
   screens.last_screen = new (block) Screen{};  // zeroed, so nothing reads stale memory
   return screens.last_screen;
 }

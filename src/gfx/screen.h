@@ -6,11 +6,10 @@
 #include <array>
 #include <cstdint>
 
-namespace tw {
+#include "platform/picture_size.h"
+#include "runtime/run_settings.h"
 
-inline constexpr int kScreenWidth = 320;
-inline constexpr int kScreenHeight = 200;
-inline constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
+namespace tw {
 
 using Screen = std::array<uint8_t, kScreenBytes>;
 
@@ -27,6 +26,7 @@ struct ScreenState {
 };
 extern ScreenState screens;
 
+// Entering graphics registers leaving it with the run-time error stop.
 void EnterGraphics();
 void LeaveGraphics();
 
@@ -40,6 +40,16 @@ inline uint8_t GetPixel(int16_t x, int16_t y, const Screen& screen) {
   if (offset < 0 || offset >= kScreenBytes) return kOffPictureValue;
   return screen[static_cast<std::size_t>(offset)];
 }
+
+// Drawing into the scene: Plot keeps the display equal to the scene buffer
+// pixel by pixel, except in the smoothed view, which rebuilds the display.
+inline void Plot(int16_t x, int16_t y, uint8_t colour) {
+  PutPixel(x, y, colour, *screens.scene_buffer);
+  if (!settings.smooth_view) PutPixel(x, y, colour, *screens.display);
+}
+
+// Copies last_screen, the scene buffer during the run, to the display.
+void ShowScene();
 
 void FillScreen(Screen& screen, uint8_t colour);
 void CopyScreen(const Screen& source, Screen& destination);

@@ -4,7 +4,6 @@
 #include "gfx/screen.h"
 #include "platform/services.h"
 #include "platform/word16.h"
-#include "shell/scene_plot.h"
 
 namespace tw {
 

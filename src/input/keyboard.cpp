@@ -1,11 +1,12 @@
 #include "input/keyboard.h"
 
+#include "platform/scan_codes.h"
+
 namespace tw {
 
 KeyboardState keyboard;
 
 namespace {
-constexpr uint8_t kBreakBit = 0x80;
 constexpr std::size_t kMakeCodeEntries = 0x80;  // the entries the handler writes
 }  // namespace
 
@@ -14,10 +15,10 @@ constexpr std::size_t kMakeCodeEntries = 0x80;  // the entries the handler write
 // keeps interrupts off until the handler returns. Only the table and the last
 // byte are left to do. A lone 80h carries no key, so it changes no entry.
 void KeyboardIsr(uint8_t byte) {
-  if (byte < kBreakBit) {
+  if (byte < kScanBreakBit) {
     keyboard.key_down[byte] = 1;
-  } else if (byte > kBreakBit) {
-    keyboard.key_down[static_cast<uint8_t>(byte - kBreakBit)] = 0;
+  } else if (byte > kScanBreakBit) {
+    keyboard.key_down[static_cast<uint8_t>(byte - kScanBreakBit)] = 0;
   }
   keyboard.last_scan = byte;
 }

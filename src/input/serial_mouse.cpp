@@ -2,6 +2,7 @@
 
 #include "gfx/screen.h"
 #include "input/cursor.h"
+#include "runtime/runtime_error.h"
 
 namespace tw {
 
@@ -65,9 +66,12 @@ void InstallMouse() {
   mouse.old_mouse_handler = platform::GetVector(platform::Irq::kMouse);
   platform::SetVector(platform::Irq::kMouse, MouseIsr);
   platform::EnableInterrupts();
+  // An error stop must not leave the vector pointing at this handler.
+  AddStopHook(RemoveMouse);
 }
 
 void RemoveMouse() {
+  RemoveStopHook(RemoveMouse);
   platform::SetVector(platform::Irq::kMouse, mouse.old_mouse_handler);
 }
 

@@ -46,7 +46,7 @@ int ReadUpTo(File& file, void* buffer, std::size_t count, std::size_t& got) {
 int ReadExactly(File& file, void* buffer, std::size_t count) {
   std::size_t got = 0;
   if (const int error = ReadUpTo(file, buffer, count, got); error != 0) return error;
-  return got == count ? 0 : kShortReadError;
+  return got == count ? 0 : kStatusShortRead;
 }
 
 int AtEndOfFile(File& file, bool& at_end) {

@@ -66,6 +66,13 @@ void RaiseInterrupt(Irq irq, uint8_t byte) {
   DeliverPending();
 }
 
+void ResetInterrupts() {
+  vectors = {IgnoreByte, IgnoreByte};
+  pending_head = 0;
+  pending_count = 0;
+  interrupts_enabled = true;
+}
+
 void ResetMouseDriver() {
   // No resident driver exists here: the hosts hand the mouse bytes straight
   // to the installed handler, so there is nothing to reset.

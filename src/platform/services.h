@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/exit_statuses.h"
+
 namespace tw::platform {
 
 // Console.
@@ -21,10 +23,9 @@ int ReadLine(std::string& line);
 struct File {
   int descriptor = -1;
 };
-inline constexpr int kShortReadError = 100;
 int OpenFile(const std::string& name, File& file);
 int SeekFile(File& file, int64_t offset);
-int ReadExactly(File& file, void* buffer, std::size_t count);  // short read: 100
+int ReadExactly(File& file, void* buffer, std::size_t count);  // short read: kStatusShortRead
 int ReadUpTo(File& file, void* buffer, std::size_t count, std::size_t& got);
 int AtEndOfFile(File& file, bool& at_end);
 int CloseFile(File& file);
@@ -63,5 +64,11 @@ void DiscardTypedKeys();
 
 // The loop calls this at the start of every frame.
 void FrameBoundary();
+
+// A machine as it is switched on, so a test starts from a fresh one: video
+// memory and palette registers zero; no handler in either vector, no byte
+// waiting, interrupts enabled.
+void ResetVideoMemory();
+void ResetInterrupts();
 
 }  // namespace tw::platform

@@ -13,6 +13,11 @@ std::array<uint8_t, kPaletteRegisterBytes> palette_registers{};
 
 }  // namespace
 
+void ResetVideoMemory() {
+  frame_buffer.fill(0);
+  palette_registers.fill(0);
+}
+
 uint8_t* FrameBuffer() {
   return frame_buffer.data();
 }

@@ -1,6 +1,6 @@
 #include "shell/credits.h"
 
-#include "shell/console_io.h"
+#include "runtime/console_io.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #include "shell/drawing_colours.h"
 
 #include "input/cursor.h"
-#include "sim/draw_rules.h"
+#include "sim/particle_drawing.h"
 
 namespace tw {
 
@@ -12,8 +12,8 @@ constexpr uint8_t kLastFireColour = 42;
 }  // namespace
 
 std::vector<uint8_t> DrawingColourIndices() {
-  std::vector<uint8_t> indices = {step::kParticleColour, step::kMarkedColour, step::kTracerColour,
-                                  kMarkerColour,         kFreehandColour,     kLineToolColour};
+  std::vector<uint8_t> indices = {kParticleColour, kMarkedColour,   kTracerColour,
+                                  kMarkerColour,   kFreehandColour, kLineToolColour};
   for (int i = kFirstFireColour; i <= kLastFireColour; ++i)
     indices.push_back(static_cast<uint8_t>(i));
   return indices;

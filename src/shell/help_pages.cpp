@@ -1,7 +1,7 @@
 #include "shell/help_pages.h"
 
-#include "shell/console_io.h"
-#include "shell/program_exit.h"
+#include "runtime/console_io.h"
+#include "runtime/program_exit.h"
 
 namespace tw {
 

@@ -4,13 +4,13 @@
 #include "input/keyboard.h"
 #include "input/serial_mouse.h"
 #include "platform/services.h"
-#include "shell/console_io.h"
+#include "runtime/console_io.h"
+#include "runtime/program_exit.h"
 #include "shell/credits.h"
 #include "shell/help_pages.h"
-#include "shell/program_exit.h"
+#include "shell/main_loop.h"
 #include "shell/run_setup.h"
 #include "shell/startup_names.h"
-#include "sim/simulation_loop.h"
 
 namespace tw {
 

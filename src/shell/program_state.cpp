@@ -6,20 +6,17 @@
 #include "input/keyboard.h"
 #include "input/serial_mouse.h"
 #include "platform/services.h"
-#include "shell/run_settings.h"
+#include "runtime/run_settings.h"
+#include "runtime/runtime_error.h"
 #include "shell/startup_names.h"
-#include "sim/fire_motion.h"
-#include "sim/motion.h"
 #include "sim/particle_store.h"
-#include "sim/simulation_loop.h"
+#include "sim/step_state.h"
 
 namespace tw {
 
 void ResetProgramState() {
   particles = {};
   motion = {};
-  fire_sensing = {};
-  pass = {};
   settings = {};
   palette_state = {};
   keyboard = {};
@@ -27,8 +24,9 @@ void ResetProgramState() {
   cursor = {};
   screens = {};
   startup_names = {};
-  platform::SetVector(platform::Irq::kKeyboard, nullptr);
-  platform::SetVector(platform::Irq::kMouse, nullptr);
+  ClearStopHooks();
+  platform::ResetVideoMemory();
+  platform::ResetInterrupts();
 }
 
 }  // namespace tw

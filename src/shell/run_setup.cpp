@@ -6,11 +6,12 @@
 #include "gfx/screen.h"
 #include "input/cursor.h"
 #include "input/serial_mouse.h"
-#include "shell/run_settings.h"
-#include "shell/scene_plot.h"
+#include "platform/word16.h"
+#include "runtime/console_io.h"
+#include "runtime/run_settings.h"
 #include "shell/startup_names.h"
-#include "sim/motion.h"
 #include "sim/particle_store.h"
+#include "sim/step_state.h"
 
 namespace tw {
 
@@ -62,6 +63,11 @@ void BuildScene() {
 
 }  // namespace
 
+void AskParticleCount() {
+  ConsoleWrite("Amount of moleculae (max 10000, ENTER=1000) ?");
+  particles.particle_count = ParticleCountFromLine(ConsoleReadLine());
+}
+
 void SetUpRun() {
   AskParticleCount();
   SetStartValues();
@@ -80,7 +86,7 @@ void SetUpRun() {
   ShowScene();
   CopyScreen(*screens.last_screen, *screens.image_buffer);
   settings.sound_on = false;
-  SeedParticles(kParticleCapacity);
+  SeedParticles(kParticleCapacity, Wrap16(cursor.cursor_x));
 }
 
 void DrawFrame() {

@@ -5,6 +5,8 @@
 namespace tw {
 
 void SetUpRun();
+// Asks on the console for the particle count and sets particle_count.
+void AskParticleCount();
 // The default background: a colour-30 border along the picture's four edges.
 void DrawFrame();
 

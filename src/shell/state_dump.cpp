@@ -12,7 +12,7 @@
 #include "input/keyboard.h"
 #include "input/serial_mouse.h"
 #include "platform/services.h"
-#include "shell/run_settings.h"
+#include "runtime/run_settings.h"
 #include "sim/fire_motion.h"
 #include "sim/motion.h"
 #include "sim/particle_store.h"

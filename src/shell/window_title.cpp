@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "shell/run_settings.h"
+#include "runtime/run_settings.h"
 #include "sim/particle_store.h"
 
 namespace tw {

@@ -3,7 +3,7 @@
 // The scene and display are bytes, and a byte store may alias anything the
 // compiler cannot prove private, so this loop keeps every pointer and flag in
 // locals whose address is never taken. It applies exactly the rules of
-// VerticalStepIn, SidewaysStepIn and DrawParticleIn, in their order; the
+// VerticalStep, SidewaysStep and DrawParticle, in their order; the
 // tracer, and a particle at the picture's edge, where probes wrap rows or
 // leave the picture, go through those general rules instead.
 #pragma once
@@ -11,14 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sim/draw_rules.h"
-#include "sim/motion_rules.h"
-#include "sim/step_context.h"
+#include "sim/motion.h"
+#include "sim/particle_drawing.h"
+#include "sim/step_state.h"
 
-namespace tw::step {
+namespace tw {
 
 template <bool kSmooth>
-void LiquidPass(StepContext& context) {
+void LiquidPass(StepState& context) {
   uint8_t* const scene = context.scene;
   uint8_t* const display = context.display;
   int16_t* const xs = context.particle_x;
@@ -28,23 +28,17 @@ void LiquidPass(StepContext& context) {
   // The marked colour goes to particles up to this index, or to none.
   const int16_t last_marked = context.mark_first_hundred ? kLastMarked : 0;
   bool sway_left = context.sway_left;
-  int16_t last_x = context.old_x;
-  int16_t last_y = context.old_y;
   for (int32_t i = 1; i <= count; ++i) {
     const int16_t x = xs[At(i)];
     const int16_t y = ys[At(i)];
-    last_x = x;
-    last_y = y;
     // The tracer has its own colour, and a particle outside columns 1..318
     // and rows 0..198 probes beyond the picture: both take the general rules.
     if (i == 1 || static_cast<uint16_t>(x - 1) > kScreenWidth - 3 ||
         static_cast<uint16_t>(y) > kScreenHeight - 2) {
       context.sway_left = sway_left;
-      context.current_particle = static_cast<int16_t>(i);
-      context.old_x = x;
-      context.old_y = y;
-      MoveParticleIn(context);
-      DrawParticleIn(context);
+      BeginStep(context, static_cast<int16_t>(i));
+      MoveParticle(context);
+      DrawParticle(context);
       sway_left = context.sway_left;
       continue;
     }
@@ -88,10 +82,6 @@ void LiquidPass(StepContext& context) {
     }
   }
   context.sway_left = sway_left;
-  context.hit = false;
-  if (count >= 1) context.current_particle = count;
-  context.old_x = last_x;
-  context.old_y = last_y;
 }
 
-}  // namespace tw::step
+}  // namespace tw

@@ -4,11 +4,10 @@
 #include <cstddef>
 #include <optional>
 
-#include "input/cursor.h"
+#include "gfx/screen.h"
+#include "platform/array_index.h"
 #include "platform/word16.h"
-#include "shell/console_io.h"
-#include "shell/run_settings.h"
-#include "shell/scene_plot.h"
+#include "runtime/run_settings.h"
 
 namespace tw {
 
@@ -22,10 +21,6 @@ constexpr int16_t kRejoinCount = 101;
 constexpr int16_t kGroup = 100;
 constexpr int16_t kAddLimit = 9900;
 constexpr uint8_t kStartHeat = 18;
-
-std::size_t At(int32_t i) {
-  return static_cast<std::size_t>(i);
-}
 
 std::optional<int> DigitValue(char c, int base) {
   int value = 0;
@@ -88,14 +83,9 @@ int16_t ParticleCountFromLine(std::string_view line) {
   return count;
 }
 
-void AskParticleCount() {
-  ConsoleWrite("Amount of moleculae (max 10000, ENTER=1000) ?");
-  particles.particle_count = ParticleCountFromLine(ConsoleReadLine());
-}
-
-void SeedParticles(int16_t n) {
+void SeedParticles(int16_t n, int16_t fire_column) {
   if (n < 1) return;
-  const int32_t column = Wrap16(cursor.cursor_x);
+  const int32_t column = fire_column;
   const int32_t last = std::min<int32_t>(n, kParticleCapacity);
   for (int32_t i = 1; i <= last; ++i) {
     if (settings.fire_mode) {
@@ -109,9 +99,9 @@ void SeedParticles(int16_t n) {
   }
 }
 
-void ResetParticles() {
+void ResetParticles(int16_t fire_column) {
   for (int32_t i = 1; i <= particles.particle_count; ++i) Erase(i);
-  SeedParticles(particles.particle_count);
+  SeedParticles(particles.particle_count, fire_column);
 }
 
 void AddParticles() {

@@ -1,6 +1,7 @@
 // The particles: fixed structure-of-arrays storage for 10001 of them, indexed
-// from 1, the live count, the prompt that chooses it, seeding and the three
-// operations that change the population between passes.
+// from 1, the live count, the conversion of the typed count, the start
+// positions and the three operations that change the population between
+// passes.
 #pragma once
 
 #include <array>
@@ -22,8 +23,6 @@ extern ParticleStore particles;
 
 // The count a typed line gives (the prompt's conversion and limits).
 int16_t ParticleCountFromLine(std::string_view line);
-// Asks on the console and sets particle_count.
-void AskParticleCount();
 
 // Particle i + 1, or particle 1 after the last of `count` live particles.
 constexpr int16_t SuccessorAmong(int16_t i, int16_t count) {
@@ -34,8 +33,10 @@ inline int16_t Successor(int16_t i) {
   return SuccessorAmong(i, particles.particle_count);
 }
 
-void SeedParticles(int16_t n);
-void ResetParticles();
+// Places particles 1..n at their start positions; in fire mode they start
+// in a block at fire_column (the cursor's column).
+void SeedParticles(int16_t n, int16_t fire_column);
+void ResetParticles(int16_t fire_column);
 void AddParticles();
 void RemoveParticles();
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "gfx/screen.h"
-#include "shell/run_settings.h"
+#include "runtime/run_settings.h"
 #include "sim/particle_store.h"
 
 namespace tw {

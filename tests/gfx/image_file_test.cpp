@@ -86,8 +86,8 @@ TEST_F(ImageFileTest, PlacesTheRowsTheFileHolds) {
 }
 
 TEST_F(ImageFileTest, FileWithoutAWholeHeaderStopsTheProgram) {
-  EXPECT_EQ(Load(std::string(799, '\x01')), platform::kShortReadError);
-  EXPECT_EQ(Load(std::string()), platform::kShortReadError);
+  EXPECT_EQ(Load(std::string(799, '\x01')), kStatusShortRead);
+  EXPECT_EQ(Load(std::string()), kStatusShortRead);
   EXPECT_EQ(StopStatus([&] { LoadImageFile(dir_.PathOf("absent.raw"), 320, 200, screen_); }),
             ENOENT);
   for (uint8_t value : screen_) ASSERT_EQ(value, kUntouched);

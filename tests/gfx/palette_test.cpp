@@ -9,8 +9,8 @@
 
 #include "gfx/screen.h"
 #include "platform/services.h"
+#include "runtime/run_settings.h"
 #include "shell/program_state.h"
-#include "shell/run_settings.h"
 #include "stop_status.h"
 #include "support/replay_runner.h"
 
@@ -134,8 +134,8 @@ TEST_F(PaletteTest, PaletteFileIsItsFirst768Bytes) {
   const FileCase cases[] = {
       {"exactly a palette", 768, 0},
       {"longer: the tail is ignored", 1000, 0},
-      {"one byte short", 767, platform::kShortReadError},
-      {"empty", 0, platform::kShortReadError},
+      {"one byte short", 767, kStatusShortRead},
+      {"empty", 0, kStatusShortRead},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,8 +156,8 @@ TEST_F(PaletteTest, ImagePaletteIsTheHeaderFromOffset32) {
   const FileCase cases[] = {
       {"bare header", 800, 0},
       {"header and rows", 800 + 320, 0},
-      {"header one byte short", 799, platform::kShortReadError},
-      {"shorter than the offset", 20, platform::kShortReadError},
+      {"header one byte short", 799, kStatusShortRead},
+      {"shorter than the offset", 20, kStatusShortRead},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,9 +4,8 @@
 
 #include "gtest/gtest.h"
 #include "platform/services.h"
+#include "runtime/run_settings.h"
 #include "shell/program_state.h"
-#include "shell/run_settings.h"
-#include "shell/scene_plot.h"
 
 namespace tw {
 namespace {

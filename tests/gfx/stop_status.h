@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "shell/program_exit.h"
+#include "runtime/program_exit.h"
 
 namespace tw::testing {
 

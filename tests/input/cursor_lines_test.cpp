@@ -7,7 +7,7 @@
 
 #include "input/cursor.h"
 #include "input_fixture.h"
-#include "shell/run_settings.h"
+#include "runtime/run_settings.h"
 
 namespace tw {
 namespace {

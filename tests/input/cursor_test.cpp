@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "input_fixture.h"
-#include "shell/run_settings.h"
+#include "runtime/run_settings.h"
 #include "support/case_names.h"
 
 namespace tw {

@@ -14,8 +14,9 @@
 #include "input/keyboard.h"
 #include "input/serial_mouse.h"
 #include "platform/services.h"
+#include "runtime/run_settings.h"
 #include "shell/program_state.h"
-#include "shell/run_settings.h"
+#include "support/screen_fixture.h"
 
 namespace tw::testing {
 
@@ -23,15 +24,10 @@ class RunningInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
-    settings.running = true;
-    settings.gravity = true;
-    settings.drift_period = 4;
+    StartRunningLiquid();
     palette_state.glow_enabled = true;
     InstallMouse();
-    screens.display = &display_;
-    screens.image_buffer = &image_;
-    screens.scene_buffer = &scene_;
-    screens.last_screen = &scene_;
+    screens_.Install();
     screens.graphics_active = true;
     mouse.mouse_moves_cursor = true;
     cursor.cursor_x = 150;
@@ -47,9 +43,12 @@ class RunningInputTest : public ::testing::Test {
   }
   static bool Down(uint8_t code) { return keyboard.key_down[code] != 0; }
 
-  Screen display_{};
-  Screen image_{};
-  Screen scene_{};
+  void TearDown() override { ResetProgramState(); }
+
+  FixtureScreens screens_;
+  Screen& display_ = *screens_.display;
+  Screen& image_ = *screens_.image;
+  Screen& scene_ = *screens_.scene;
 };
 
 }  // namespace tw::testing

@@ -30,7 +30,7 @@ TEST(Files, ReadsExactlyUpToAndReportsTheEnd) {
   EXPECT_EQ(std::string(rest, got), "789");
   ASSERT_EQ(AtEndOfFile(file, at_end), 0);
   EXPECT_TRUE(at_end);
-  EXPECT_EQ(ReadExactly(file, rest, 1), kShortReadError);
+  EXPECT_EQ(ReadExactly(file, rest, 1), kStatusShortRead);
   EXPECT_EQ(CloseFile(file), 0);
 }
 

@@ -1,15 +1,44 @@
 // The run's set-up and its first frames end to end: every setting's start
 // value, the drawn frame, the seeding of all 10001 slots, and what the first
 // frames do to the picture.
+#include "shell/run_setup.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/host.h"
+#include "shell/program_state.h"
+#include "sim/particle_store.h"
 #include "support/replay_runner.h"
 
 namespace tw::testing {
 namespace {
+
+class LineHost final : public platform::Host {
+ public:
+  explicit LineHost(std::string line) : line_(std::move(line)) {}
+  int ReadLine(std::string& line) override {
+    line = line_;
+    return 0;
+  }
+
+ private:
+  std::string line_;
+};
+
+TEST(PromptConsole, WritesTheQuestionWithoutLineEndAndSetsTheCount) {
+  ResetProgramState();
+  LineHost host(" 12");
+  platform::SetActiveHost(&host);
+  ::testing::internal::CaptureStdout();
+  AskParticleCount();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  platform::SetActiveHost(nullptr);
+  EXPECT_EQ(out, "Amount of moleculae (max 10000, ENTER=1000) ?");
+  EXPECT_EQ(particles.particle_count, 13);
+}
 
 constexpr uint8_t kFrameColour = 30;
 

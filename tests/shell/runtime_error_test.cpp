@@ -1,5 +1,5 @@
 // The run-time error stop: its message, its status, and what it undoes first.
-#include "shell/runtime_error.h"
+#include "runtime/runtime_error.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include "gtest/gtest.h"
 #include "input/serial_mouse.h"
 #include "platform/services.h"
-#include "shell/program_exit.h"
+#include "runtime/program_exit.h"
 #include "shell/program_state.h"
 
 namespace tw {
@@ -91,12 +91,15 @@ TEST_F(RuntimeErrorStopTest, InGraphicsModeRemovesTheMouseHandlerAndLeavesGraphi
   EXPECT_EQ(platform::GetVector(platform::Irq::kMouse), RecordMouseByte);
 }
 
-TEST_F(RuntimeErrorStopTest, OutsideGraphicsModeLeavesTheHandlersAlone) {
+TEST_F(RuntimeErrorStopTest, RestoresOnlyWhatIsStillInstalled) {
+  platform::SetVector(platform::Irq::kMouse, RecordMouseByte);
   InstallMouse();
-  const platform::InterruptHandler installed = platform::GetVector(platform::Irq::kMouse);
+  RemoveMouse();
+  platform::SetVector(platform::Irq::kMouse, nullptr);
   StdoutCapture capture;
   StopStatus(5, "there");
-  EXPECT_EQ(platform::GetVector(platform::Irq::kMouse), installed);
+  // The removed handler took its hook with it: nothing is put back.
+  EXPECT_NE(platform::GetVector(platform::Irq::kMouse), RecordMouseByte);
 }
 
 }  // namespace

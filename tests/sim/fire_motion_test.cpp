@@ -26,7 +26,7 @@ class FireTest : public SimTest {
   void MoveLone() {
     Place(1, kX, kY);
     BeginStep(1);
-    MoveParticle();
+    MoveParticle(step_);
   }
 };
 
@@ -34,12 +34,12 @@ TEST_F(FireTest, FallsWithGravityWithoutBeingHit) {
   Set(kX - 1, kY);  // a crowded side changes nothing while falling
   for (const bool sway : {true, false}) {
     motion.sway_left = sway;
-    motion.hit = false;
+    step_.hit = false;
     MoveLone();
     EXPECT_EQ(X(1), kX);
     EXPECT_EQ(Y(1), kY + 1);
-    EXPECT_FALSE(motion.hit);
-    EXPECT_EQ(motion.sway_left, sway);
+    EXPECT_FALSE(step_.hit);
+    EXPECT_EQ(step_.sway_left, sway);
     EXPECT_EQ(Heat(1), 18);
   }
 }
@@ -69,8 +69,8 @@ TEST_P(ClimbTable, ClimbsAndLeansOrStepsAside) {
   MoveLone();
   EXPECT_EQ(X(1), kX + c.dx) << c.name;
   EXPECT_EQ(Y(1), kY + c.dy) << c.name;
-  EXPECT_EQ(motion.sway_left, c.sway_after) << c.name;
-  EXPECT_TRUE(motion.hit) << c.name;
+  EXPECT_EQ(step_.sway_left, c.sway_after) << c.name;
+  EXPECT_TRUE(step_.hit) << c.name;
   EXPECT_EQ(Heat(1), 17) << c.name;
 }
 
@@ -109,10 +109,10 @@ TEST_F(FireTest, LoneParticleItsNewRowInvertsSwayLeft) {
   motion.sway_left = true;
   Place(1, kX, 51);
   BeginStep(1);
-  MoveParticle();
+  MoveParticle(step_);
   EXPECT_EQ(X(1), kX - 1);
   EXPECT_EQ(Y(1), 50);
-  EXPECT_TRUE(motion.sway_left);
+  EXPECT_TRUE(step_.sway_left);
 }
 
 TEST_F(FireTest, TheSuccessorsRowInvertsSwayLeft) {
@@ -123,7 +123,7 @@ TEST_F(FireTest, TheSuccessorsRowInvertsSwayLeft) {
   motion.sway_left = true;
   Place(1, kX, kY);
   BeginStep(1);
-  MoveParticle();
+  MoveParticle(step_);
   EXPECT_EQ(X(1), kX - 1);
   EXPECT_EQ(Y(1), kY - 1);
 }
@@ -135,22 +135,23 @@ TEST_F(FireTest, RightColumnAtTheLastColumnIsTheNextRowsFirstPixels) {
   motion.sway_left = false;
   Place(1, 319, kY);
   BeginStep(1);
-  MoveParticle();
+  MoveParticle(step_);
   EXPECT_EQ(X(1), 320);
   EXPECT_EQ(Y(1), kY - 1);
 }
 
 TEST_F(FireTest, SensingReadsTheEightNeighboursAndBalancesTheColumns) {
   Occupy({{-1, -1}, {1, -1}, {1, 0}, {0, 1}, {1, 1}});
-  SenseNeighbours(kX, kY);
+  BeginStep(1);
+  SenseNeighbours(step_, kX, kY);
   const bool expected[3][3] = {{true, false, true}, {false, false, true}, {false, true, true}};
   for (int r = 0; r < 3; ++r) {
     for (int col = 0; col < 3; ++col) {
       if (r == 1 && col == 1) continue;
-      EXPECT_EQ(fire_sensing.neighbour[r][col], expected[r][col]) << r << ',' << col;
+      EXPECT_EQ(step_.neighbour[r][col], expected[r][col]) << r << ',' << col;
     }
   }
-  EXPECT_EQ(SideBalance(), 2);
+  EXPECT_EQ(SideBalance(step_), 2);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/simulation_loop.h"
+#include "sim/particle_pass.h"
 #include "sim_fixture.h"
 
 namespace tw::testing {
@@ -48,10 +48,10 @@ TEST_P(SidewaysTable, MovesAsTheRuleSays) {
   if (c.below_right) Set(kX + 1, kY + 1);
   Place(1, kX, kY);
   BeginStep(1);
-  MoveParticle();
+  MoveParticle(step_);
   EXPECT_EQ(X(1), kX + c.dx) << c.name;
   EXPECT_EQ(Y(1), kY) << c.name;
-  EXPECT_EQ(motion.sway_left, !c.sway_left) << c.name;
+  EXPECT_EQ(step_.sway_left, !c.sway_left) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,15 +78,15 @@ TEST_F(MotionTest, HitColouringMarksAMoveAwayFromAnOccupiedSide) {
   Set(kX - 1, kY);
   Place(1, kX, kY);
   BeginStep(1);
-  SidewaysStep();
+  Sideways();
   EXPECT_EQ(X(1), kX + 1);
-  EXPECT_TRUE(motion.hit);
+  EXPECT_TRUE(step_.hit);
   // The same move with hit colouring off leaves hit alone.
   settings.color_on_hit = false;
-  motion.hit = false;
   Place(1, kX, kY);
-  SidewaysStep();
-  EXPECT_FALSE(motion.hit);
+  BeginStep(1);
+  Sideways();
+  EXPECT_FALSE(step_.hit);
 }
 
 TEST_F(MotionTest, ParticleRunsDownASlopeToTheWall) {
@@ -107,7 +107,7 @@ TEST_F(MotionTest, FallsThenStepsSidewaysInTheSamePass) {
   Set(kX, kY + 2);
   Place(1, kX, kY);
   BeginStep(1);
-  MoveParticle();
+  MoveParticle(step_);
   EXPECT_EQ(X(1), kX + 1);
   EXPECT_EQ(Y(1), kY + 1);
 }
@@ -130,10 +130,10 @@ TEST_P(BoilTable, RisesWhenItCan) {
   if (!c.above_free) Set(kX, c.y - 1);
   Place(1, kX, c.y);
   BeginStep(1);
-  VerticalStep();
+  Vertical();
   EXPECT_EQ(Y(1), c.y_after) << c.y;
-  EXPECT_EQ(motion.hit, c.hit) << c.y;
-  EXPECT_EQ(motion.sway_left, !c.sway_inverted) << c.y;
+  EXPECT_EQ(step_.hit, c.hit) << c.y;
+  EXPECT_EQ(step_.sway_left, !c.sway_inverted) << c.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,23 +149,23 @@ TEST_F(MotionTest, NothingBoilsInFireMode) {
   Set(kX, kY + 1);
   Place(1, kX, kY, 18);
   BeginStep(1);
-  VerticalStep();
+  Vertical();
   EXPECT_EQ(Y(1), kY);
-  EXPECT_TRUE(motion.hit);
+  EXPECT_TRUE(step_.hit);
   EXPECT_EQ(Heat(1), 17);
 }
 
 TEST_F(MotionTest, MarkHitCoolsOnlyInFireModeAndNotBelowZero) {
   Place(1, kX, kY, 5);
   BeginStep(1);
-  MarkHit();
-  EXPECT_TRUE(motion.hit);
+  MarkHit(step_);
+  EXPECT_TRUE(step_.hit);
   EXPECT_EQ(Heat(1), 5);
-  settings.fire_mode = true;
-  MarkHit();
+  step_.fire_mode = true;
+  MarkHit(step_);
   EXPECT_EQ(Heat(1), 4);
   Place(1, kX, kY, 0);
-  MarkHit();
+  MarkHit(step_);
   EXPECT_EQ(Heat(1), 0);
 }
 
@@ -187,12 +187,12 @@ TEST_P(GasTable, UpOrDownByGasRise) {
   if (c.below) Set(kX, kY + 1);
   Place(1, kX, kY, 18);
   BeginStep(1);
-  VerticalStep();
+  Vertical();
   EXPECT_EQ(Y(1), kY + c.dy);
-  EXPECT_EQ(motion.hit, c.hit);
+  EXPECT_EQ(step_.hit, c.hit);
   EXPECT_EQ(Heat(1), c.hit ? 17 : 18);
-  EXPECT_EQ(motion.gas_rise, !c.gas_rise);
-  EXPECT_TRUE(motion.sway_left);
+  EXPECT_EQ(step_.gas_rise, !c.gas_rise);
+  EXPECT_TRUE(step_.sway_left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,10 +219,10 @@ TEST_P(GasInversionTable, RowsThatAreMultiplesOfFive) {
   Place(2, 10, c.successor_y);
   Place(3, 20, 100);
   BeginStep(1);
-  VerticalStep();
+  Vertical();
   ASSERT_EQ(Y(1), c.own_y - 1);
-  EXPECT_EQ(motion.sway_left, !c.sway_inverted);
-  EXPECT_EQ(motion.gas_rise, c.gas_rise_inverted);  // toggled to false, maybe inverted back
+  EXPECT_EQ(step_.sway_left, !c.sway_inverted);
+  EXPECT_EQ(step_.gas_rise, c.gas_rise_inverted);  // toggled to false, maybe inverted back
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,10 +237,10 @@ TEST_F(MotionTest, LoneGasParticleIsItsOwnSuccessor) {
   motion.gas_rise = true;
   Place(1, kX, 51);
   BeginStep(1);
-  VerticalStep();
+  Vertical();
   EXPECT_EQ(Y(1), 50);
-  EXPECT_FALSE(motion.sway_left);  // its new row 50
-  EXPECT_TRUE(motion.gas_rise);    // toggled off, inverted by its own new row
+  EXPECT_FALSE(step_.sway_left);  // its new row 50
+  EXPECT_TRUE(step_.gas_rise);    // toggled off, inverted by its own new row
 }
 
 struct DriftCase {
@@ -265,7 +265,7 @@ TEST_P(DriftTable, DriftsDownWhenTheSuccessorColumnFits) {
   Place(3, 20, 100);
   if (c.old_pixel_drawn) Set(kX, kY, 255);
   BeginStep(1);
-  VerticalStep();
+  Vertical();
   EXPECT_EQ(Y(1), c.y_after);
 }
 
@@ -282,7 +282,7 @@ TEST_F(MotionTest, NoDriftWithoutDriftMode) {
   settings.drift_period = 1;
   Place(1, kX, kY);
   BeginStep(1);
-  VerticalStep();
+  Vertical();
   EXPECT_EQ(Y(1), kY + 1);
 }
 
@@ -307,7 +307,7 @@ TEST_P(EdgeTable, SideProbeWrapsIntoTheNeighbouringRow) {
   if (c.wrapped_occupied) Set(c.wrapped_x, c.wrapped_y);
   Place(1, c.x, kY);
   BeginStep(1);
-  MoveParticle();
+  MoveParticle(step_);
   EXPECT_EQ(X(1), c.x_after);
   EXPECT_EQ(Y(1), kY);
 }
@@ -324,9 +324,9 @@ TEST_F(MotionTest, ReadsAboveThePictureAreObstacles) {
   Set(kX, 1);
   Place(1, kX, 0);
   BeginStep(1);
-  VerticalStep();
+  Vertical();
   EXPECT_EQ(Y(1), 0);
-  EXPECT_TRUE(motion.hit);
+  EXPECT_TRUE(step_.hit);
 }
 
 }  // namespace

@@ -36,18 +36,18 @@ TEST_P(DrawTable, ColourAndHeat) {
   Place(c.index, kX, kY, c.heat);
   Set(kOldX, kOldY, 28);
   (*display_)[Offset(kOldX, kOldY)] = 28;
-  pass.current_particle = c.index;
-  pass.old_x = kOldX;
-  pass.old_y = kOldY;
-  motion.hit = c.hit;
-  DrawParticle();
+  BeginStep(c.index);
+  step_.old_x = kOldX;
+  step_.old_y = kOldY;
+  step_.hit = c.hit;
+  DrawParticle(step_);
   EXPECT_EQ(Scene(kOldX, kOldY), 0) << c.name;
   EXPECT_EQ(Display(kOldX, kOldY), c.smooth ? 28 : 0) << c.name;
   const int drawn = c.colour == kNotDrawn ? 0 : c.colour;
   EXPECT_EQ(Scene(kX, kY), drawn) << c.name;
   EXPECT_EQ(Display(kX, kY), c.smooth ? 0 : drawn) << c.name;
   EXPECT_EQ(Heat(c.index), c.heat_after) << c.name;
-  EXPECT_FALSE(motion.hit) << c.name;
+  EXPECT_FALSE(step_.hit) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,8 +89,8 @@ TEST_P(HeatColourTable, BlockedFireParticleShowsItsHeat) {
     // Particle 3: not the tracer, so the heat colour shows.
     Place(3, kX, kY, static_cast<uint8_t>(heat));
     BeginStep(3);
-    motion.hit = true;
-    DrawParticle();
+    step_.hit = true;
+    DrawParticle(step_);
     EXPECT_EQ(Scene(kX, kY), GetParam().second) << heat;
   }
 }
@@ -126,11 +126,11 @@ TEST_P(WarmTable, FromTheSuccessorColumns) {
   Place(2, c.column_of_2, 100);
   Place(3, c.column_of_3, 100);
   particles.particle_heat[static_cast<std::size_t>(c.index)] = c.heat;
-  pass.current_particle = c.index;
-  pass.old_x = 10;
-  pass.old_y = 10;
-  motion.hit = c.hit;
-  DrawParticle();
+  BeginStep(c.index);
+  step_.old_x = 10;
+  step_.old_y = 10;
+  step_.hit = c.hit;
+  DrawParticle(step_);
   EXPECT_EQ(Heat(c.index), c.heat_after) << c.name;
 }
 
@@ -151,11 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SimTest, ParticlesOffThePictureAreNotDrawn) {
   particles.particle_count = 2;
   Place(2, 320, 50);
-  pass.current_particle = 2;
-  pass.old_x = 319;
-  pass.old_y = 50;
+  BeginStep(2);
+  step_.old_x = 319;
+  step_.old_y = 50;
   Set(319, 50, 28);
-  DrawParticle();
+  DrawParticle(step_);
   Screen black{};
   EXPECT_EQ(*scene_, black);
   EXPECT_EQ(*display_, black);

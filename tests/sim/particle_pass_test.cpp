@@ -1,8 +1,9 @@
+#include "sim/particle_pass.h"
+
 #include <gtest/gtest.h>
 
 #include "sim/motion.h"
 #include "sim/particle_drawing.h"
-#include "sim/simulation_loop.h"
 #include "sim_fixture.h"
 
 namespace tw::testing {
@@ -32,11 +33,13 @@ class PassTest : public SimTest {
     const MotionState flags = motion;
     setup();
     for (int n = 0; n < passes; ++n) {
+      StepState general = LoadStepState();
       for (int16_t i = 1; i <= particles.particle_count; ++i) {
-        BeginStep(i);
-        MoveParticle();
-        DrawParticle();
+        ::tw::BeginStep(general, i);
+        MoveParticle(general);
+        DrawParticle(general);
       }
+      StoreStepState(general);
     }
     EXPECT_EQ(*scene_, scene);
     EXPECT_EQ(*display_, display);
@@ -61,10 +64,6 @@ TEST_F(PassTest, ParticlesMoveInIndexOrderEachDrawnBeforeTheNext) {
   EXPECT_EQ(Y(3), 40);
   EXPECT_EQ(Scene(50, 41), 255);
   EXPECT_EQ(Scene(50, 40), 28);
-  EXPECT_EQ(pass.current_particle, 3);
-  EXPECT_EQ(pass.old_x, 50);
-  EXPECT_EQ(pass.old_y, 40);
-  EXPECT_FALSE(motion.hit);
   // Three sideways decisions toggle sway_left three times.
   EXPECT_FALSE(motion.sway_left);
 }
@@ -115,7 +114,7 @@ TEST_F(PassTest, PassMatchesTheSingleParticleOperations) {
       settings.smooth_view = m.smooth;
       for (int x = 0; x < 320; ++x) Set(x, 100 + x % 7);
       particles.particle_count = 301;
-      SeedParticles(301);
+      SeedParticles(301, 0);
     };
     ExpectPassMatchesSingleSteps(setup, 40);
   }

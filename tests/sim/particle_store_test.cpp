@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "input/cursor.h"
 #include "platform/host.h"
 #include "sim_fixture.h"
 
@@ -58,34 +57,10 @@ TEST(PromptLine, OnlyTheFirst255CharactersCount) {
   EXPECT_EQ(ParticleCountFromLine(std::string(252, ' ') + "123" + "xyz"), 123);
 }
 
-class LineHost final : public platform::Host {
- public:
-  explicit LineHost(std::string line) : line_(std::move(line)) {}
-  int ReadLine(std::string& line) override {
-    line = line_;
-    return 0;
-  }
-
- private:
-  std::string line_;
-};
-
-TEST(PromptConsole, WritesTheQuestionWithoutLineEndAndSetsTheCount) {
-  ResetProgramState();
-  LineHost host(" 12");
-  platform::SetActiveHost(&host);
-  ::testing::internal::CaptureStdout();
-  AskParticleCount();
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  platform::SetActiveHost(nullptr);
-  EXPECT_EQ(out, "Amount of moleculae (max 10000, ENTER=1000) ?");
-  EXPECT_EQ(particles.particle_count, 13);
-}
-
 using StoreTest = SimTest;
 
 TEST_F(StoreTest, SeedingFillsTheLiquidBlockRowByRowAndDrawsNothing) {
-  SeedParticles(10001);
+  SeedParticles(10001, 0);
   struct Expect {
     int16_t i, x, y;
   };
@@ -99,10 +74,9 @@ TEST_F(StoreTest, SeedingFillsTheLiquidBlockRowByRowAndDrawsNothing) {
   EXPECT_EQ(*display_, Screen{});
 }
 
-TEST_F(StoreTest, FireSeedingStartsAtTheCursorColumnAndMayPassTheLastColumn) {
+TEST_F(StoreTest, FireSeedingStartsAtTheGivenColumnAndMayPassTheLastColumn) {
   settings.fire_mode = true;
-  cursor.cursor_x = 315;
-  SeedParticles(60);
+  SeedParticles(60, 315);
   struct Expect {
     int16_t i, x, y;
   };
@@ -115,12 +89,12 @@ TEST_F(StoreTest, FireSeedingStartsAtTheCursorColumnAndMayPassTheLastColumn) {
 
 TEST_F(StoreTest, SeedingOnlyTouchesTheFirstNAndNothingBelowOne) {
   Place(4, 7, 7, 3);
-  SeedParticles(3);
+  SeedParticles(3, 0);
   EXPECT_EQ(X(3), 103);
   EXPECT_EQ(X(4), 7);
   EXPECT_EQ(Heat(4), 3);
-  SeedParticles(0);
-  SeedParticles(-5);
+  SeedParticles(0, 0);
+  SeedParticles(-5, 0);
   EXPECT_EQ(X(4), 7);
 }
 
@@ -131,7 +105,7 @@ TEST_F(StoreTest, ResetErasesTheLiveParticlesAndReseedsThem) {
   Place(3, 30, 30);
   Place(4, 40, 40);
   for (int v = 10; v <= 40; v += 10) Set(v, v, 28);
-  ResetParticles();
+  ResetParticles(0);
   EXPECT_EQ(Scene(10, 10), 0);
   EXPECT_EQ(Scene(30, 30), 0);
   EXPECT_EQ(Display(30, 30), 0);

@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "gfx/screen.h"
+#include "runtime/run_settings.h"
 #include "shell/program_state.h"
-#include "shell/run_settings.h"
 #include "sim/motion.h"
+#include "sim/particle_pass.h"
 #include "sim/particle_store.h"
-#include "sim/simulation_loop.h"
+#include "sim/step_state.h"
+#include "support/screen_fixture.h"
 
 namespace tw::testing {
 
@@ -20,16 +22,8 @@ class SimTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
-    scene_->fill(0);
-    display_->fill(0);
-    image_->fill(0);
-    screens.scene_buffer = scene_.get();
-    screens.display = display_.get();
-    screens.image_buffer = image_.get();
-    screens.last_screen = scene_.get();
-    settings.running = true;
-    settings.gravity = true;
-    settings.drift_period = 4;
+    screens_.Install();
+    StartRunningLiquid();
     motion.sway_left = true;
     particles.particle_count = 1;
   }
@@ -43,11 +37,24 @@ class SimTest : public ::testing::Test {
   static int16_t Y(int16_t i) { return particles.particle_y[static_cast<std::size_t>(i)]; }
   static uint8_t Heat(int16_t i) { return particles.particle_heat[static_cast<std::size_t>(i)]; }
 
-  // Begins particle i's step as the loop does.
-  static void BeginStep(int16_t i) {
-    pass.current_particle = i;
-    pass.old_x = X(i);
-    pass.old_y = Y(i);
+  void TearDown() override { ResetProgramState(); }
+
+  // Begins particle i's step as the pass does, on a step state loaded from
+  // the globals as they are now.
+  void BeginStep(int16_t i) {
+    step_ = LoadStepState();
+    ::tw::BeginStep(step_, i);
+  }
+  // The rules that take the position as arguments, applied to the current
+  // particle's position (VerticalStep stores its row itself).
+  void Vertical() {
+    int16_t y = Y(step_.current_particle);
+    VerticalStep(step_, X(step_.current_particle), y);
+  }
+  void Sideways() {
+    int16_t x = X(step_.current_particle);
+    SidewaysStep(step_, x, Y(step_.current_particle));
+    particles.particle_x[At(step_.current_particle)] = x;
   }
 
   void Set(int x, int y, uint8_t colour = 30) { (*scene_)[Offset(x, y)] = colour; }
@@ -57,9 +64,11 @@ class SimTest : public ::testing::Test {
 
   static std::size_t Offset(int x, int y) { return static_cast<std::size_t>(x + 320 * y); }
 
-  std::unique_ptr<Screen> scene_ = std::make_unique<Screen>();
-  std::unique_ptr<Screen> display_ = std::make_unique<Screen>();
-  std::unique_ptr<Screen> image_ = std::make_unique<Screen>();
+  FixtureScreens screens_;
+  Screen* const scene_ = screens_.scene.get();
+  Screen* const display_ = screens_.display.get();
+  Screen* const image_ = screens_.image.get();
+  StepState step_{};
 };
 
 }  // namespace tw::testing

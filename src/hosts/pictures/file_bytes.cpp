@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string WriteFileAtomically(const std::string& path, std::span<const uint8_t
   return Failure("write", path, error);
 }
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 struct FileBytes {
   std::vector<uint8_t> bytes;
@@ -29,4 +29,4 @@ enum class Existing { kReplace, kKeep };
 std::string WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                                 Existing existing = Existing::kReplace, bool* exists = nullptr);
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

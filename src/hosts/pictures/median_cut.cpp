@@ -4,7 +4,7 @@
 #include <array>
 #include <numeric>
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 namespace {
 
@@ -124,4 +124,4 @@ ColourGroups MedianCut(std::span<const WeightedColour> colours, std::size_t max_
   return groups;
 }
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

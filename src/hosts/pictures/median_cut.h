@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 struct Colour6 {  // each component 0..63
   uint8_t red = 0;
@@ -31,4 +31,4 @@ struct ColourGroups {
 // is a group of its own, in input order.
 ColourGroups MedianCut(std::span<const WeightedColour> colours, std::size_t max_groups);
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

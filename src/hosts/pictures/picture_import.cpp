@@ -4,7 +4,7 @@
 #include <array>
 #include <numeric>
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 namespace {
 
@@ -57,7 +57,7 @@ void PlacePixels(const PngPicture& picture, Scene& scene, IndexOf index_of) {
     for (int x = 0; x < picture.width; ++x) {
       const auto pixel = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
                          static_cast<std::size_t>(x);
-      scene.pixels[static_cast<std::size_t>(y * kSceneWidth + x)] = index_of(pixel);
+      scene.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = index_of(pixel);
     }
   }
 }
@@ -222,4 +222,4 @@ ImportResult ImportPicture(const PngPicture& picture, const ImportChoices& choic
   return picture.indexed ? ImportIndices(picture, choices) : ImportColours(picture, choices);
 }
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

@@ -15,7 +15,7 @@
 #include "hosts/pictures/png_reader.h"
 #include "hosts/pictures/scene_file.h"
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 struct ImportChoices {
   std::optional<Colour6> free_colour;  // instead of the most common colour
@@ -45,4 +45,4 @@ constexpr uint8_t ReduceComponent(uint8_t c) {
   return static_cast<uint8_t>(c >> 2);
 }
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

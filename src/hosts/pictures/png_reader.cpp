@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 namespace {
 
@@ -118,4 +118,4 @@ PngRead ReadPng(std::span<const uint8_t> bytes, int max_width, int max_height) {
   return result;
 }
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

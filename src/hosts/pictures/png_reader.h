@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 struct Rgba {
   uint8_t red = 0;
@@ -37,4 +37,4 @@ struct PngRead {
 // the message, before their pixels are decoded.
 PngRead ReadPng(std::span<const uint8_t> bytes, int max_width, int max_height);
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

@@ -4,10 +4,10 @@
 
 #include "hosts/pictures/file_bytes.h"
 #include "hosts/pictures/png_reader.h"
+#include "hosts/pictures/png_writer.h"
 #include "hosts/pictures/scene_file.h"
-#include "platform/png_writer.h"
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string ImportPictureFile(const std::string& picture_path, const std::string
                               const ImportChoices& choices, ImportSummary& summary) {
   const FileBytes file = ReadWholeFile(picture_path, kLargestPicture);
   if (!file.error.empty()) return file.error;
-  const PngRead png = ReadPng(file.bytes, kSceneWidth, kSceneHeight);
+  const PngRead png = ReadPng(file.bytes, kScreenWidth, kScreenHeight);
   if (!png.error.empty()) return picture_path + ": " + png.error;
   summary.width = png.picture.width;
   summary.height = png.picture.height;
@@ -42,8 +42,8 @@ std::string ExportSceneFile(const std::string& scene_path, const std::string& pi
   if (!file.error.empty()) return file.error;
   const SceneRead read = DecodeSceneFile(file.bytes);
   if (!read.error.empty()) return scene_path + ": " + read.error;
-  const std::vector<uint8_t> png = platform::EncodePng(
-      {kSceneWidth, kSceneHeight, read.scene.pixels.data(), read.scene.palette.data()});
+  const std::vector<uint8_t> png =
+      EncodePng({kScreenWidth, kScreenHeight, read.scene.pixels.data(), read.scene.palette.data()});
   if (png.empty()) return "cannot encode " + picture_path + " as PNG";
   return WriteFileAtomically(picture_path, png);
 }
@@ -62,9 +62,9 @@ std::optional<Colour6> ParseHexColour(const std::string& text) {
 
 std::string HexColour(const Colour6& colour) {
   char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", platform::WidenComponent(colour.red),
-                platform::WidenComponent(colour.green), platform::WidenComponent(colour.blue));
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", WidenComponent(colour.red),
+                WidenComponent(colour.green), WidenComponent(colour.blue));
   return text;
 }
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

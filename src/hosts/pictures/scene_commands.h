@@ -8,7 +8,7 @@
 
 #include "hosts/pictures/picture_import.h"
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 struct ImportSummary {
   int width = 0;  // of the picture
@@ -25,4 +25,4 @@ std::string ExportSceneFile(const std::string& scene_path, const std::string& pi
 std::optional<Colour6> ParseHexColour(const std::string& text);
 std::string HexColour(const Colour6& colour);  // widened to eight bits
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

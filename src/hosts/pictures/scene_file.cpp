@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tw::pictures {
+namespace tw::hosts {
 
 std::vector<uint8_t> EncodeSceneFile(const Scene& scene) {
   std::vector<uint8_t> bytes(kSceneFileBytes, 0);
@@ -24,4 +24,4 @@ SceneRead DecodeSceneFile(std::span<const uint8_t> bytes) {
   return result;
 }
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

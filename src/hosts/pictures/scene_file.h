@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-namespace tw::pictures {
+#include "platform/picture_size.h"
 
-inline constexpr int kSceneWidth = 320;
-inline constexpr int kSceneHeight = 200;
-inline constexpr std::size_t kScenePixels = std::size_t{kSceneWidth} * kSceneHeight;
+namespace tw::hosts {
+
+inline constexpr std::size_t kScenePixels = kScreenBytes;
 inline constexpr std::size_t kSceneHeaderBytes = 800;
 inline constexpr std::size_t kScenePaletteOffset = 32;
 inline constexpr std::size_t kSceneFileBytes = kSceneHeaderBytes + kScenePixels;
@@ -39,4 +39,4 @@ struct SceneRead {
 // the rest. Shorter than the header is an error.
 SceneRead DecodeSceneFile(std::span<const uint8_t> bytes);
 
-}  // namespace tw::pictures
+}  // namespace tw::hosts

@@ -1,0 +1,144 @@
+#include "hosts/scripted/replay_script.h"
+
+#include <charconv>
+
+namespace tw::hosts {
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Splits off the next blank-separated word.
+std::string_view NextWord(std::string_view& rest) {
+  rest = Trim(rest);
+  std::size_t end = 0;
+  while (end < rest.size() && !IsBlank(rest[end])) ++end;
+  const std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end);
+  return word;
+}
+
+// For arg and type: everything after the keyword and the one blank after it.
+// Returns nothing when the line does not start with that keyword.
+std::optional<std::string_view> TextAfterKeyword(std::string_view line, std::string_view keyword) {
+  if (line.substr(0, keyword.size()) != keyword) return std::nullopt;
+  std::string_view rest = line.substr(keyword.size());
+  if (rest.empty()) return rest;
+  if (!IsBlank(rest.front())) return std::nullopt;
+  return rest.substr(1);
+}
+
+std::optional<uint8_t> ParseHexByte(std::string_view word) {
+  if (word.empty() || word.size() > 2) return std::nullopt;
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return static_cast<uint8_t>(value);
+}
+
+std::optional<uint32_t> ParseBoundary(std::string_view word) {
+  uint32_t value = 0;
+  if (word.empty() || word.front() == '+' || word.front() == '-') return std::nullopt;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, 10);
+  if (error != std::errc() || end != word.data() + word.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+class Parser {
+ public:
+  std::variant<ReplayScript, ScriptError> Run(std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      const std::string_view line = text.substr(0, end);
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+      ++line_number_;
+      if (auto error = ParseLine(line)) return *error;
+    }
+    return std::move(script_);
+  }
+
+ private:
+  std::optional<ScriptError> Fail(std::string message) {
+    return ScriptError{line_number_, std::move(message)};
+  }
+
+  std::optional<ScriptError> ParseLine(std::string_view line) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == '#') return std::nullopt;
+    const std::string_view from_keyword = line.substr(line.find_first_not_of(" \t"));
+    if (auto text = TextAfterKeyword(from_keyword, "arg")) {
+      if (script_.argument) return Fail("a second 'arg' line; a script has at most one");
+      script_.argument = std::string(*text);
+      return std::nullopt;
+    }
+    if (auto text = TextAfterKeyword(from_keyword, "type")) {
+      script_.typed_lines.emplace_back(*text);
+      return std::nullopt;
+    }
+    std::string_view rest = trimmed;
+    const std::string_view command = NextWord(rest);
+    if (command != "at") {
+      return Fail("unknown command '" + std::string(command) + "' (expected arg, type or at)");
+    }
+    return ParseAt(rest);
+  }
+
+  std::optional<ScriptError> ParseAt(std::string_view rest) {
+    const std::string_view frame_word = NextWord(rest);
+    const std::optional<uint32_t> boundary = ParseBoundary(frame_word);
+    if (!boundary)
+      return Fail("'" + std::string(frame_word) + "' is not a frame number of at least 1");
+    if (*boundary < last_boundary_) {
+      return Fail("frame " + std::to_string(*boundary) + " comes after frame " +
+                  std::to_string(last_boundary_) + "; 'at' lines must not go back");
+    }
+    last_boundary_ = *boundary;
+    ScriptAction action;
+    action.boundary = *boundary;
+    action.line_number = line_number_;
+    const std::string_view kind = NextWord(rest);
+    if (kind == "key" || kind == "mouse") {
+      action.kind = kind == "key" ? ScriptAction::Kind::kKey : ScriptAction::Kind::kMouse;
+      return AddBytes(action, rest);
+    }
+    if (kind == "dump" || kind == "png") {
+      action.kind = kind == "dump" ? ScriptAction::Kind::kDump : ScriptAction::Kind::kPng;
+      action.path = std::string(Trim(rest));
+      if (action.path.empty()) return Fail("'" + std::string(kind) + "' needs a file path");
+      script_.actions.push_back(std::move(action));
+      return std::nullopt;
+    }
+    return Fail("unknown action '" + std::string(kind) + "' (expected key, mouse, dump or png)");
+  }
+
+  std::optional<ScriptError> AddBytes(ScriptAction& action, std::string_view rest) {
+    for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
+      const std::optional<uint8_t> byte = ParseHexByte(word);
+      if (!byte) return Fail("'" + std::string(word) + "' is not a byte of one or two hex digits");
+      action.bytes.push_back(*byte);
+    }
+    if (action.bytes.empty()) return Fail("no bytes to hand over");
+    script_.actions.push_back(std::move(action));
+    return std::nullopt;
+  }
+
+  ReplayScript script_;
+  int line_number_ = 0;
+  uint32_t last_boundary_ = 0;
+};
+
+}  // namespace
+
+std::variant<ReplayScript, ScriptError> ParseReplayScript(std::string_view text) {
+  return Parser().Run(text);
+}
+
+}  // namespace tw::hosts

@@ -1,0 +1,36 @@
+// The replay script: the command line, the console lines and the input bytes
+// with the frame boundary before which each arrives, as text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tw::hosts {
+
+struct ScriptAction {
+  enum class Kind { kKey, kMouse, kDump, kPng };
+  Kind kind = Kind::kKey;
+  uint32_t boundary = 0;
+  std::vector<uint8_t> bytes;  // kKey, kMouse
+  std::string path;            // kDump, kPng
+  int line_number = 0;
+};
+
+struct ReplayScript {
+  std::optional<std::string> argument;
+  std::vector<std::string> typed_lines;
+  std::vector<ScriptAction> actions;  // in boundary order
+};
+
+struct ScriptError {
+  int line_number = 0;
+  std::string message;
+};
+
+std::variant<ReplayScript, ScriptError> ParseReplayScript(std::string_view text);
+
+}  // namespace tw::hosts

@@ -1,0 +1,47 @@
+// Where the 320 x 200 picture sits in a window: the original display showed
+// it on a 4:3 screen (as if 320 x 240), so by default it keeps that shape,
+// centred, with black bars filling the rest.
+#pragma once
+
+#include <optional>
+
+namespace tw::hosts {
+
+enum class Aspect { kFourByThree, kSquarePixels };
+
+inline constexpr int kPictureWidth = 320;
+inline constexpr int kPictureHeight = 200;
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct PicturePixel {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const PicturePixel&, const PicturePixel&) = default;
+};
+
+struct Size {
+  int w = 0;
+  int h = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+// The largest rectangle of the picture's shape inside an area, centred.
+Rect FitPicture(int area_width, int area_height, Aspect aspect);
+
+// The picture pixel shown at a point of the area, or none in the bars.
+std::optional<PicturePixel> PixelUnder(const Rect& picture, int x, int y);
+// The picture pixel nearest to a point, also in the bars.
+PicturePixel NearestPixel(const Rect& picture, int x, int y);
+
+// A starting window size: the largest whole multiple of the picture's shape
+// that leaves a margin on a screen of the given usable size (at least 1x).
+Size StartingWindowSize(int screen_width, int screen_height, Aspect aspect);
+
+}  // namespace tw::hosts

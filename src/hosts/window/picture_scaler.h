@@ -1,0 +1,21 @@
+// Nearest-neighbour scaling of the 320 x 200 indexed picture into 32-bit
+// pixels, for windows drawn without a GPU. Each target pixel shows the
+// picture pixel the pointer would find there (PixelUnder), so what the user
+// points at is what is drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "hosts/window/picture_layout.h"
+
+namespace tw::hosts {
+
+using PixelColours = std::array<uint32_t, 256>;
+
+// Writes the picture into `area` of a target whose rows are `pitch` pixels
+// apart; the target must hold the whole area.
+void ScalePicture(const uint8_t* frame_buffer, const PixelColours& colours, const Rect& area,
+                  uint32_t* target, int pitch);
+
+}  // namespace tw::hosts

@@ -1,0 +1,256 @@
+#include "hosts/window/picture_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "hosts/pictures/png_writer.h"
+#include "hosts/window/picture_scaler.h"
+
+namespace tw::hosts {
+namespace {
+
+constexpr int kAssumedRefreshRate = 60;
+
+[[noreturn]] void Unavailable(const char* what) {
+  throw WindowUnavailable(std::string(what) + ": " + SDL_GetError());
+}
+
+Size StartingSize(Aspect aspect) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    return StartingWindowSize(kPictureWidth * 2, 240 * 2, aspect);
+  }
+  return StartingWindowSize(usable.w, usable.h, aspect);
+}
+
+std::chrono::steady_clock::duration RefreshPeriod(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  int rate = kAssumedRefreshRate;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
+    rate = mode.refresh_rate;
+  }
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) /
+         rate;
+}
+
+uint32_t Colour(const uint8_t* palette_registers, uint8_t index) {
+  const uint8_t* entry = palette_registers + 3 * std::size_t{index};
+  return 0xFF000000u | uint32_t{WidenComponent(entry[0])} << 16 |
+         uint32_t{WidenComponent(entry[1])} << 8 | uint32_t{WidenComponent(entry[2])};
+}
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no
+// display answers; those count as no display unless asked for by name.
+bool ShowsNothing(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+         std::strcmp(driver, "dummy") == 0;
+}
+
+// OpenGL drawn by the processor (llvmpipe and its kin, as on a virtual X
+// server) costs far more than SDL's plain software drawing.
+bool DrawsWithoutGpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned name);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
+  if (name == nullptr) return false;
+  const std::string_view renderer_name(name);
+  return renderer_name.find("llvmpipe") != std::string_view::npos ||
+         renderer_name.find("softpipe") != std::string_view::npos ||
+         renderer_name.find("Software") != std::string_view::npos;
+}
+
+// The desktop's own renderer when it has a GPU behind it (or the one named in
+// SDL_RENDER_DRIVER); none when only the processor would draw it.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer != nullptr && !Set("SDL_RENDER_DRIVER") && DrawsWithoutGpu(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  return renderer;
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// Without a GPU the picture is scaled straight into the window's own pixels,
+// which costs a fraction of SDL's general software stretching.
+bool CanDrawOnWindowSurface(SDL_Window* window) {
+  // The window's own pixels, not a GL texture standing in for them.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface != nullptr && surface->format->BytesPerPixel == 4;
+}
+
+}  // namespace
+
+VideoSystem::VideoSystem() {
+  // The window takes Ctrl+C itself while it is open; SDL must not turn it
+  // into a quit request at the console prompt.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const bool driver_chosen = Set("SDL_VIDEODRIVER");
+  // Only the kind of display the session names is asked, so the others do
+  // not fill standard error with their complaints: X11 for DISPLAY alone,
+  // the console's own display when there is no desktop session at all.
+  if (!driver_chosen && !Set("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, Set("DISPLAY") ? "x11" : "KMSDRM");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    throw WindowUnavailable(std::string("no display found: ") + SDL_GetError());
+  }
+  if (!driver_chosen && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    throw WindowUnavailable("no display found: neither DISPLAY nor WAYLAND_DISPLAY answers");
+  }
+}
+
+VideoSystem::~VideoSystem() {
+  SDL_Quit();
+}
+
+PictureWindow::PictureWindow(const std::string& title, Aspect aspect, bool fullscreen)
+    : aspect_(aspect) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  const Size size = StartingSize(aspect);
+  const Uint32 flags = Uint32{SDL_WINDOW_RESIZABLE} |
+                       (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                             size.h, flags);
+  if (window_ == nullptr) Unavailable("cannot open a window");
+  renderer_ = CreateRenderer(window_);
+  if (renderer_ == nullptr && CanDrawOnWindowSurface(window_)) {
+    draws_on_window_surface_ = true;
+  } else {
+    if (renderer_ == nullptr) renderer_ = CreateSoftwareRenderer(window_);
+    if (renderer_ != nullptr) {
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kPictureWidth, kPictureHeight);
+    }
+    if (texture_ == nullptr) {
+      const std::string error = std::string("cannot draw in a window: ") + SDL_GetError();
+      if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+      SDL_DestroyWindow(window_);
+      throw WindowUnavailable(error);
+    }
+  }
+  refresh_period_ = RefreshPeriod(window_);
+  SDL_StopTextInput();  // keys are read by position; no text composition
+}
+
+PictureWindow::~PictureWindow() {
+  SDL_ShowCursor(SDL_ENABLE);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+bool PictureWindow::Changed(const uint8_t* frame_buffer, const uint8_t* palette_registers) const {
+  return std::memcmp(shown_frame_.data(), frame_buffer, shown_frame_.size()) != 0 ||
+         std::memcmp(shown_palette_.data(), palette_registers, shown_palette_.size()) != 0;
+}
+
+void PictureWindow::Show(const uint8_t* frame_buffer, const uint8_t* palette_registers) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_shown_ < refresh_period_) return;
+  if (!redraw_ && !Changed(frame_buffer, palette_registers)) return;
+  last_shown_ = now;
+  redraw_ = false;
+  Draw(frame_buffer, palette_registers);
+}
+
+void PictureWindow::Draw(const uint8_t* frame_buffer, const uint8_t* palette_registers) {
+  std::memcpy(shown_frame_.data(), frame_buffer, shown_frame_.size());
+  std::memcpy(shown_palette_.data(), palette_registers, shown_palette_.size());
+  if (draws_on_window_surface_) {
+    DrawOnWindowSurface();
+  } else {
+    DrawWithRenderer();
+  }
+}
+
+void PictureWindow::DrawWithRenderer() {
+  std::array<uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = Colour(shown_palette_.data(), static_cast<uint8_t>(i));
+  }
+  std::transform(shown_frame_.begin(), shown_frame_.end(), pixels_.begin(),
+                 [&colours](uint8_t index) { return colours[index]; });
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kPictureWidth * sizeof(uint32_t));
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const Rect area = FitPicture(width, height, aspect_);
+  const SDL_Rect target{area.x, area.y, area.w, area.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void PictureWindow::DrawOnWindowSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+  const Rect area = FitPicture(surface->w, surface->h, aspect_);
+  if (surface != bars_drawn_on_ || !(area == bars_drawn_for_)) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    bars_drawn_on_ = surface;
+    bars_drawn_for_ = area;
+  }
+  PixelColours colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const uint8_t* entry = shown_palette_.data() + 3 * i;
+    colours[i] = SDL_MapRGB(surface->format, WidenComponent(entry[0]), WidenComponent(entry[1]),
+                            WidenComponent(entry[2]));
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  ScalePicture(shown_frame_.data(), colours, area, static_cast<uint32_t*>(surface->pixels),
+               surface->pitch / 4);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void PictureWindow::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0u : Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+  redraw_ = true;
+}
+
+void PictureWindow::SetTitle(const char* title) {
+  SDL_SetWindowTitle(window_, title);
+}
+
+Rect PictureWindow::PictureArea() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return FitPicture(width, height, aspect_);
+}
+
+void PictureWindow::ShowPointer(bool shown) {
+  if (shown == pointer_shown_) return;
+  pointer_shown_ = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+uint32_t PictureWindow::id() const {
+  return SDL_GetWindowID(window_);
+}
+
+}  // namespace tw::hosts

@@ -1,0 +1,79 @@
+// The SDL window that shows the display: the 64000-byte frame buffer through
+// the 256 palette registers, scaled with nearest-neighbour sampling into the
+// picture's shape, centred with black bars.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "hosts/window/picture_layout.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace tw::hosts {
+
+// No window can be had on this desktop (or there is no desktop at all).
+struct WindowUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// SDL's video for the life of the object; throws WindowUnavailable.
+class VideoSystem {
+ public:
+  VideoSystem();
+  ~VideoSystem();
+  VideoSystem(const VideoSystem&) = delete;
+  VideoSystem& operator=(const VideoSystem&) = delete;
+};
+
+class PictureWindow {
+ public:
+  PictureWindow(const std::string& title, Aspect aspect, bool fullscreen);  // throws
+  ~PictureWindow();
+  PictureWindow(const PictureWindow&) = delete;
+  PictureWindow& operator=(const PictureWindow&) = delete;
+
+  // Shows the display if it changed, or if the window needs redrawing, but
+  // no more often than the screen refreshes.
+  void Show(const uint8_t* frame_buffer, const uint8_t* palette_registers);
+  void NeedsRedraw() { redraw_ = true; }
+
+  void ToggleFullscreen();
+  void SetTitle(const char* title);
+  // Where the picture is, in the window's coordinates (those of the pointer).
+  Rect PictureArea() const;
+  // The desktop's pointer is hidden over the picture and shown elsewhere.
+  void ShowPointer(bool shown);
+  uint32_t id() const;
+
+ private:
+  bool Changed(const uint8_t* frame_buffer, const uint8_t* palette_registers) const;
+  void Draw(const uint8_t* frame_buffer, const uint8_t* palette_registers);
+  void DrawWithRenderer();
+  void DrawOnWindowSurface();
+
+  Aspect aspect_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  // Without a GPU: no renderer; the picture goes into the window's pixels,
+  // and the bars are painted again only when the surface or layout changes.
+  bool draws_on_window_surface_ = false;
+  const SDL_Surface* bars_drawn_on_ = nullptr;
+  Rect bars_drawn_for_{};
+  std::chrono::steady_clock::duration refresh_period_;
+  std::chrono::steady_clock::time_point last_shown_{};
+  bool redraw_ = true;
+  bool pointer_shown_ = true;
+  std::array<uint8_t, kPictureWidth * kPictureHeight> shown_frame_{};
+  std::array<uint8_t, 768> shown_palette_{};
+  std::array<uint32_t, kPictureWidth * kPictureHeight> pixels_{};
+};
+
+}  // namespace tw::hosts

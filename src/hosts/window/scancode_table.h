@@ -1,0 +1,24 @@
+// Which PC keyboard key (scan code set 1) sits at the position of an SDL key.
+// Keys are taken by position, so the layout the desktop uses does not matter.
+#pragma once
+
+#include <SDL_scancode.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/scan_codes.h"
+
+namespace tw::hosts {
+
+struct PcKey {
+  uint8_t make = 0;       // 01h..7Fh
+  bool extended = false;  // sent behind the E0h prefix
+  friend bool operator==(const PcKey&, const PcKey&) = default;
+};
+
+// The PC key for an SDL key position; none for keys the system never sees
+// (F11, which the window keeps for itself, and keys without a set-1 code).
+std::optional<PcKey> PcKeyFor(SDL_Scancode scancode);
+
+}  // namespace tw::hosts

@@ -1,0 +1,89 @@
+// The desktop host: the display in an SDL window, console lines from the
+// terminal, key and pointer events turned into keyboard scan codes and serial
+// mouse packets, frames paced to a steady rate. With a scripted host behind
+// it, it shows a replay instead: the script gives the console lines and the
+// input, the window only shows the picture (and may still be closed).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hosts/window/frame_pacer.h"
+#include "hosts/window/key_byte_queue.h"
+#include "hosts/window/picture_window.h"
+#include "hosts/window/pointer_packets.h"
+#include "hosts/window/run_recorder.h"
+#include "hosts/window/window_settings.h"
+#include "platform/host.h"
+
+union SDL_Event;
+
+namespace tw::hosts {
+
+struct CursorPosition {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// What the host needs to know of the system: the window's title, and where
+// the system's cursor is (the pointer moves it by the difference).
+struct SystemView {
+  std::function<void(std::string& title)> title;
+  std::function<CursorPosition()> cursor;
+};
+
+class SdlWindowHost final : public platform::Host {
+ public:
+  // scripted, if given, supplies console lines and input and must outlive
+  // the host. The display is first asked for when the run switches to
+  // graphics, so what needs none (the help pages) works without one; from
+  // there OnEnterGraphics throws WindowUnavailable when there is none.
+  SdlWindowHost(const WindowSettings& settings, SystemView system,
+                platform::Host* scripted = nullptr);
+  ~SdlWindowHost() override;
+
+  // Every console line and input byte from now on is recorded there.
+  void RecordInto(RunRecorder* recorder) { recorder_ = recorder; }
+
+  int ReadLine(std::string& line) override;
+  void OnEnterGraphics() override;
+  void OnLeaveGraphics() override;
+  void FrameBoundary() override;
+
+ private:
+  void PollEvents();
+  void HandleKey(const SDL_Event& event);
+  void HandlePointer(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_Event& event);
+  void DeliverInput();
+  void DeliverLiveInput();
+  void UpdateTitle();
+  void FlushRecording();
+
+  WindowSettings settings_;
+  SystemView system_;
+  platform::Host* scripted_;
+  RunRecorder* recorder_ = nullptr;
+  std::optional<VideoSystem> video_;
+  std::unique_ptr<PictureWindow> window_;
+  FramePacer pacer_;
+  KeyByteQueue keys_;
+  PointerQueue pointer_;
+  uint32_t boundary_ = 0;
+  bool quit_requested_ = false;
+  bool quit_delivered_ = false;
+  bool recording_failed_ = false;
+  bool pointer_seen_ = false;
+  std::string title_;
+  std::string shown_title_;
+  std::array<uint8_t, 1024> delivered_keys_{};
+  std::size_t delivered_key_count_ = 0;
+  std::array<uint8_t, 64> delivered_mouse_{};
+  std::size_t delivered_mouse_count_ = 0;
+};
+
+}  // namespace tw::hosts

@@ -1,0 +1,7 @@
+#include "runtime/run_settings.h"
+
+namespace tw {
+
+RunSettings settings;
+
+}  // namespace tw

@@ -1,7 +1,0 @@
-#include "shell/run_settings.h"
-
-namespace tw {
-
-RunSettings settings;
-
-}  // namespace tw

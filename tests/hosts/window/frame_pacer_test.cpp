@@ -1,0 +1,42 @@
+#include "hosts/window/frame_pacer.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::hosts {
+namespace {
+
+using Clock = FramePacer::Clock;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+const Clock::time_point kStart = Clock::time_point{} + std::chrono::hours(1);
+
+TEST(FramePacer, SpacesFramesEvenlyWithoutDrift) {
+  FramePacer pacer(70);
+  EXPECT_EQ(pacer.NextFrame(kStart), kStart);
+  Clock::time_point now = kStart;
+  for (int frame = 1; frame <= 700; ++frame) now = pacer.NextFrame(now + milliseconds(1));
+  // 700 frames at 70 a second: exactly ten seconds, whatever the rounding.
+  EXPECT_EQ(now, kStart + std::chrono::seconds(10));
+}
+
+TEST(FramePacer, AFrameLateByMoreThanOneStartsAfresh) {
+  FramePacer pacer(50);  // 20 ms a frame
+  pacer.NextFrame(kStart);
+  EXPECT_EQ(pacer.NextFrame(kStart + milliseconds(5)), kStart + milliseconds(20));
+  // Slightly late: still on the old grid.
+  EXPECT_EQ(pacer.NextFrame(kStart + milliseconds(45)), kStart + milliseconds(40));
+  // Far behind: no burst of frames to catch up.
+  const Clock::time_point late = kStart + milliseconds(500);
+  EXPECT_EQ(pacer.NextFrame(late), late);
+  EXPECT_EQ(pacer.NextFrame(late + milliseconds(1)), late + milliseconds(20));
+}
+
+TEST(FramePacer, ZeroFramesPerSecondIsUnpaced) {
+  FramePacer pacer(0);
+  EXPECT_EQ(pacer.NextFrame(kStart), kStart);
+  EXPECT_EQ(pacer.NextFrame(kStart + nanoseconds(1)), kStart + nanoseconds(1));
+}
+
+}  // namespace
+}  // namespace tw::hosts

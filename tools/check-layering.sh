@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header of a folder it may not use, or
+# SDL outside src/hosts. The allowed directions are the table between the
+# "layering" markers in docs/architecture.md; this script only enforces them.
+# Usage: tools/check-layering.sh [ROOT]   (ROOT defaults to the repository)
+set -euo pipefail
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+doc="$root/docs/architecture.md"
+[ -f "$doc" ] || { echo "layering: no $doc" >&2; exit 2; }
+
+# Rows "| `folder` | `a`, `b` |" between the markers: folder -> allowed list.
+declare -A allowed=()
+while IFS='|' read -r _ folder uses _; do
+  folder=$(tr -d ' `' <<<"$folder")
+  [ -n "$folder" ] && [ "$folder" != folder ] && [[ "$folder" != -* ]] || continue
+  allowed[$folder]=" $(tr -d '`,' <<<"$uses" | xargs) "
+done < <(sed -n '/<!-- layering: begin -->/,/<!-- layering: end -->/p' "$doc" | grep '^|')
+[ ${#allowed[@]} -gt 0 ] || { echo "layering: no table of allowed directions in $doc" >&2; exit 2; }
+
+failures=0
+report() {
+  echo "layering: $1" >&2
+  failures=$((failures + 1))
+}
+
+while IFS= read -r -d '' file; do
+  relative=${file#"$root/src/"}
+  [[ "$relative" == */* ]] || continue  # entry points at the top of src/ wire everything
+  folder=${relative%%/*}
+  if [ -z "${allowed[$folder]+set}" ]; then
+    report "$relative: folder '$folder' is not in the table of docs/architecture.md"
+    continue
+  fi
+  while IFS= read -r line; do
+    number=${line%%:*}
+    text=${line#*:}
+    if [[ "$text" =~ \#include[[:space:]]*[\<\"]SDL ]] && [ "$folder" != hosts ]; then
+      report "$relative:$number: SDL is included outside src/hosts"
+    fi
+    if [[ "$text" =~ \#include[[:space:]]*\"([a-z_]+)/ ]]; then
+      target=${BASH_REMATCH[1]}
+      [ -d "$root/src/$target" ] || continue  # not one of the system's folders
+      [[ "${allowed[$folder]}" == *" $target "* ]] ||
+        report "$relative:$number: $folder may not include $target (\"${text#*\"}"
+    fi
+  done < <(grep -n '#include' "$file" || true)
+done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+
+if [ "$failures" -gt 0 ]; then
+  echo "layering: $failures include(s) against the layering" >&2
+  exit 1
+fi
+echo "layering: every include follows docs/architecture.md"
