@@ -1,7 +1,6 @@
 // Trickleworks on a desktop: the run in a window, console lines from the
-// terminal. Exit statuses beyond the program's own:
-//   252  no window can be opened (no display)
-//   253  the file named by TRICKLEWORKS_RECORD cannot be created
+// terminal. Beyond the program's own exit statuses: kStatusNoWindow when no
+// window can be opened, kStatusCannotRecord when the recording cannot be made.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

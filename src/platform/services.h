@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/exit_statuses.h"
+#include "platform/picture_size.h"
 
 namespace tw::platform {
 
@@ -39,7 +40,7 @@ uint8_t* AllocateBlock(std::size_t size);
 void FreeBlock(uint8_t* block);
 
 // Display: the 320 x 200 x 256 mode's frame buffer and palette registers.
-inline constexpr std::size_t kFrameBufferBytes = 64000;
+inline constexpr std::size_t kFrameBufferBytes = kScreenBytes;
 inline constexpr std::size_t kPaletteRegisterBytes = 768;
 uint8_t* FrameBuffer();
 // Each register keeps the low six bits of each component, as the hardware does.

@@ -5,6 +5,7 @@
 #include "input/cursor.h"
 #include "input/keyboard.h"
 #include "input/serial_mouse.h"
+#include "platform/host.h"
 #include "platform/services.h"
 #include "runtime/run_settings.h"
 #include "runtime/runtime_error.h"
@@ -27,6 +28,7 @@ void ResetProgramState() {
   ClearStopHooks();
   platform::ResetVideoMemory();
   platform::ResetInterrupts();
+  platform::SetActiveHost(nullptr);
 }
 
 }  // namespace tw

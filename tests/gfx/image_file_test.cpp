@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "shell/program_state.h"
 #include "stop_status.h"
+#include "support/fresh_program.h"
 #include "support/replay_runner.h"
 
 namespace tw {
@@ -34,10 +35,10 @@ std::string ImageFile(std::size_t pixel_bytes) {
   return bytes;
 }
 
-class ImageFileTest : public ::testing::Test {
+class ImageFileTest : public testing::FreshProgramTest {
  protected:
   void SetUp() override {
-    ResetProgramState();
+    FreshProgramTest::SetUp();
     screen_.fill(kUntouched);
   }
 

@@ -10,6 +10,7 @@
 
 #include "gfx/screen.h"
 #include "shell/program_state.h"
+#include "support/fresh_program.h"
 
 namespace tw {
 namespace {
@@ -31,10 +32,8 @@ PixelSet InkedPixels(const Screen& screen) {
   return inked;
 }
 
-class DrawLineTest : public ::testing::Test {
+class DrawLineTest : public testing::FreshProgramTest {
  protected:
-  void SetUp() override { ResetProgramState(); }
-
   PixelSet Draw(int x1, int y1, int x2, int y2) {
     screen_.fill(0);
     DrawLine(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),

@@ -12,6 +12,7 @@
 #include "runtime/run_settings.h"
 #include "shell/program_state.h"
 #include "stop_status.h"
+#include "support/fresh_program.h"
 #include "support/replay_runner.h"
 
 namespace tw {
@@ -72,10 +73,8 @@ Palette PaletteFrom(const std::string& bytes, std::size_t offset = 0) {
   return palette;
 }
 
-class PaletteTest : public ::testing::Test {
+class PaletteTest : public testing::FreshProgramTest {
  protected:
-  void SetUp() override { ResetProgramState(); }
-
   testing::ReplayDir dir_;
 };
 
@@ -180,10 +179,10 @@ TEST_F(PaletteTest, MissingFilesStopWithTheHostsError) {
             ENOENT);
 }
 
-class GlowTest : public ::testing::Test {
+class GlowTest : public testing::FreshProgramTest {
  protected:
   void SetUp() override {
-    ResetProgramState();
+    FreshProgramTest::SetUp();
     palette_state.glow_rising = true;  // as the set-up leaves them
     palette_state.glow_enabled = true;
   }
@@ -219,12 +218,12 @@ TEST_F(GlowTest, DisabledGlowAdvancesButLeavesTheRegister) {
   EXPECT_EQ(Register(255), (Rgb{63, 11, 0}));
 }
 
-class PaletteStripTest : public ::testing::Test {
+class PaletteStripTest : public testing::FreshProgramTest {
  protected:
   static constexpr uint8_t kBefore = 77;
 
   void SetUp() override {
-    ResetProgramState();
+    FreshProgramTest::SetUp();
     scene_.fill(kBefore);
     display_.fill(kBefore);
     screens.scene_buffer = &scene_;

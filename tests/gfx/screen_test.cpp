@@ -6,17 +6,17 @@
 #include "platform/services.h"
 #include "runtime/run_settings.h"
 #include "shell/program_state.h"
+#include "support/fresh_program.h"
 
 namespace tw {
 namespace {
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public testing::FreshProgramTest {
  protected:
   void SetUp() override {
-    ResetProgramState();
+    FreshProgramTest::SetUp();
     screen_.fill(0);
   }
-  void TearDown() override { ResetProgramState(); }
   Screen screen_{};
 };
 

@@ -12,15 +12,15 @@
 #include "platform/services.h"
 #include "shell/program_state.h"
 #include "support/case_names.h"
+#include "support/fresh_program.h"
 
 namespace tw {
 namespace {
 
 using ::tw::testing::PrintTo;  // cases show by their names
 
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public testing::FreshProgramTest {
  protected:
-  void SetUp() override { ResetProgramState(); }
 };
 
 struct KeyTableCase {

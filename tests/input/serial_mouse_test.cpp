@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "shell/program_state.h"
 #include "support/case_names.h"
+#include "support/fresh_program.h"
 
 namespace tw {
 namespace {
@@ -21,10 +22,10 @@ using ::tw::testing::PrintTo;  // cases show by their names
 constexpr int32_t kStartX = 1000;  // far from the picture, so no clamp can hide a move
 constexpr int32_t kStartY = 2000;
 
-class SerialMouseTest : public ::testing::Test {
+class SerialMouseTest : public testing::FreshProgramTest {
  protected:
   void SetUp() override {
-    ResetProgramState();
+    FreshProgramTest::SetUp();
     mouse.mouse_moves_cursor = true;
     cursor.cursor_x = kStartX;
     cursor.cursor_y = kStartY;

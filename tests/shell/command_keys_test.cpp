@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/input_fixture.h"
+#include "platform/scan_codes.h"
 #include "sim/particle_store.h"
 #include "support/case_names.h"
 
@@ -16,21 +17,7 @@ namespace {
 
 using ::tw::testing::PrintTo;  // cases show by their names
 
-constexpr uint8_t kBreak = 0x80;
-constexpr uint8_t kLeftShift = 0x2A;
-constexpr uint8_t kRightShift = 0x36;
-constexpr uint8_t kQ = 0x10;  // a key without a row
-constexpr uint8_t kG = 0x22;
-constexpr uint8_t kL = 0x26;
-constexpr uint8_t kP = 0x19;
-constexpr uint8_t kSpace = 0x39;
-constexpr uint8_t kBackspace = 0x0E;
-constexpr uint8_t kUp = 0x48;
-constexpr uint8_t kLeft = 0x4B;
-constexpr uint8_t kRight = 0x4D;
-constexpr uint8_t kDown = 0x50;
-constexpr uint8_t kKeypadPlus = 0x4E;
-constexpr uint8_t kKeypadMinus = 0x4A;
+constexpr uint8_t kQ = kScanQ;  // a key without a row
 
 // Each frame's command step, after the bytes that arrived before it.
 class CommandKeysTest : public testing::RunningInputTest {
@@ -83,7 +70,7 @@ TEST_P(ToggleTest, FlipsOncePerMakeCodeAndIdlesAfterBreak) {
   Frame();
   EXPECT_EQ(c.flag(), start) << "repeat";
 
-  Keys({static_cast<uint8_t>(c.code | kBreak)});
+  Keys({static_cast<uint8_t>(c.code | kScanBreakBit)});
   Frames(2);
   EXPECT_EQ(c.flag(), start) << "break code";
 }
@@ -92,29 +79,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, ToggleTest, ::testing::ValuesIn(kToggleCases),
                          [](const auto& test) { return test.param.name; });
 
 TEST_F(CommandKeysTest, ShiftHeldMakesAToggleFlipEveryFrameUntilReleased) {
-  for (const uint8_t shift : {kLeftShift, kRightShift}) {
+  for (const uint8_t shift : {kScanLeftShift, kScanRightShift}) {
     settings.gravity = true;
-    Keys({shift, kG});
+    Keys({shift, kScanG});
     Frame();
     EXPECT_FALSE(settings.gravity);
     Frame();
     EXPECT_TRUE(settings.gravity);
     Frame();
     EXPECT_FALSE(settings.gravity);
-    EXPECT_TRUE(Down(kG));
+    EXPECT_TRUE(Down(kScanG));
 
-    Keys({kG | kBreak});
+    Keys({kScanG | kScanBreakBit});
     Frames(2);
     EXPECT_FALSE(settings.gravity) << "idle after g went up";
-    Keys({static_cast<uint8_t>(shift | kBreak)});
+    Keys({static_cast<uint8_t>(shift | kScanBreakBit)});
   }
 }
 
 TEST_F(CommandKeysTest, ShiftHeldStillPausesOncePerMakeCode) {
-  Keys({kLeftShift, kP});
+  Keys({kScanLeftShift, kScanP});
   Frames(3);
   EXPECT_FALSE(settings.running);
-  Keys({kP});
+  Keys({kScanP});
   Frames(3);
   EXPECT_TRUE(settings.running);
 }
@@ -123,21 +110,22 @@ TEST_F(CommandKeysTest, ShiftHeldStillPausesOncePerMakeCode) {
 // only in the frames in which the step acts.
 TEST_F(CommandKeysTest, ShiftHeldKeypadPlusAndMinusActOncePerMakeCode) {
   particles.particle_count = 1001;
-  for (const uint8_t key : {kKeypadPlus, kKeypadMinus}) {
+  for (const uint8_t key : {kScanKeypadPlus, kScanKeypadMinus}) {
     cursor.cursor_x = 150;
-    Keys({kRight, kLeftShift, key});
+    Keys({kScanRight, kScanLeftShift, key});
     Frames(3);
     EXPECT_EQ(cursor.cursor_x, 151) << int{key};
     EXPECT_FALSE(Down(key));
-    Keys({static_cast<uint8_t>(key | kBreak), kLeftShift | kBreak, kRight | kBreak});
+    Keys({static_cast<uint8_t>(key | kScanBreakBit), kScanLeftShift | kScanBreakBit,
+          kScanRight | kScanBreakBit});
   }
 }
 
 TEST_F(CommandKeysTest, ShiftAsTheLastKeyKeepsTheStepRunning) {
-  Keys({kRight, kLeftShift});
+  Keys({kScanRight, kScanLeftShift});
   Frames(4);
   ExpectCursor(154, 100);
-  Keys({kLeftShift | kBreak});
+  Keys({kScanLeftShift | kScanBreakBit});
   Frames(2);
   ExpectCursor(154, 100);
 }
@@ -152,12 +140,12 @@ struct ArrowCase {
 };
 
 const std::vector<ArrowCase> kArrowCases = {
-    {"Up", {kUp}, 0, -1},
-    {"Left", {kLeft}, -1, 0},
-    {"Down", {kDown}, 0, 1},
-    {"Right", {kRight}, 1, 0},
-    {"ExtendedUp", {0xE0, kUp}, 0, -1},
-    {"ExtendedRight", {0xE0, kRight}, 1, 0},
+    {"Up", {kScanUp}, 0, -1},
+    {"Left", {kScanLeft}, -1, 0},
+    {"Down", {kScanDown}, 0, 1},
+    {"Right", {kScanRight}, 1, 0},
+    {"ExtendedUp", {0xE0, kScanUp}, 0, -1},
+    {"ExtendedRight", {0xE0, kScanRight}, 1, 0},
 };
 
 class ArrowTest : public CommandKeysTest, public ::testing::WithParamInterface<ArrowCase> {};
@@ -169,7 +157,7 @@ TEST_P(ArrowTest, HeldArrowMovesOnePixelPerFrameUntilBreak) {
   ExpectCursor(150 + 3 * c.dx, 100 + 3 * c.dy);
 
   std::vector<uint8_t> release = c.make;
-  release.back() = static_cast<uint8_t>(release.back() | kBreak);
+  release.back() = static_cast<uint8_t>(release.back() | kScanBreakBit);
   Keys(release);
   Frames(2);
   ExpectCursor(150 + 3 * c.dx, 100 + 3 * c.dy);
@@ -186,10 +174,10 @@ struct EdgeCase {
 };
 
 const std::vector<EdgeCase> kEdgeCases = {
-    {"Left", 0, 100, kLeft},
-    {"Right", 319, 100, kRight},
-    {"Top", 150, 0, kUp},
-    {"Bottom", 150, 199, kDown},
+    {"Left", 0, 100, kScanLeft},
+    {"Right", 319, 100, kScanRight},
+    {"Top", 150, 0, kScanUp},
+    {"Bottom", 150, 199, kScanDown},
 };
 
 class EdgeTest : public CommandKeysTest, public ::testing::WithParamInterface<EdgeCase> {};
@@ -207,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, EdgeTest, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& test) { return test.param.name; });
 
 TEST_F(CommandKeysTest, AnotherKeyTakesOverFromAHeldArrow) {
-  Keys({kRight});
+  Keys({kScanRight});
   Frame();
   ExpectCursor(151, 100);
 
@@ -221,12 +209,12 @@ TEST_F(CommandKeysTest, AnotherKeyTakesOverFromAHeldArrow) {
   Frame();
   ExpectCursor(153, 100);
 
-  Keys({kQ | kBreak});
+  Keys({kQ | kScanBreakBit});
   Frames(2);
   ExpectCursor(153, 100);
-  EXPECT_TRUE(Down(kRight));
+  EXPECT_TRUE(Down(kScanRight));
 
-  Keys({kRight});  // the arrow's own repeat brings it back
+  Keys({kScanRight});  // the arrow's own repeat brings it back
   Frames(2);
   ExpectCursor(155, 100);
 }
@@ -246,15 +234,15 @@ TEST_F(CommandKeysTest, KeyWithoutARowStillRunsTheStep) {
 
 TEST_F(CommandKeysTest, NothingHappensWhileTheLastByteIsABreakOrPrefix) {
   for (const std::vector<uint8_t>& bytes :
-       {std::vector<uint8_t>{kRight, kQ, kQ | kBreak}, std::vector<uint8_t>{kRight, 0xE0},
-        std::vector<uint8_t>{kRight, 0x80}}) {
+       {std::vector<uint8_t>{kScanRight, kQ, kQ | kScanBreakBit},
+        std::vector<uint8_t>{kScanRight, 0xE0}, std::vector<uint8_t>{kScanRight, 0x80}}) {
     cursor.cursor_x = 150;
     cursor.draw_pressed = true;
     Keys(bytes);
     Frames(2);
     EXPECT_EQ(cursor.cursor_x, 150);
     EXPECT_TRUE(cursor.draw_pressed);
-    Keys({kRight | kBreak});
+    Keys({kScanRight | kScanBreakBit});
   }
 }
 
@@ -297,15 +285,15 @@ struct RequestCase {
 };
 
 const std::vector<RequestCase> kRequestCases = {
-    {"SpaceDraws", kSpace, &cursor.draw_pressed},
-    {"BackspaceErases", kBackspace, &cursor.erase_pressed},
+    {"SpaceDraws", kScanSpace, &cursor.draw_pressed},
+    {"BackspaceErases", kScanBackspace, &cursor.erase_pressed},
 };
 
 class RequestKeyTest : public CommandKeysTest, public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(RequestKeyTest, ArrowThenRequestKeyDrawsWhileMoving) {
   const RequestCase& c = GetParam();
-  Keys({kRight});
+  Keys({kScanRight});
   Frame();
   EXPECT_FALSE(*c.request);
 
@@ -322,7 +310,7 @@ TEST_P(RequestKeyTest, ArrowThenRequestKeyDrawsWhileMoving) {
   ExpectCursor(153, 100);
   EXPECT_TRUE(*c.request);
 
-  Keys({static_cast<uint8_t>(c.code | kBreak)});
+  Keys({static_cast<uint8_t>(c.code | kScanBreakBit)});
   Frames(2);
   EXPECT_TRUE(*c.request) << "stays on until the next key press";
   Keys({kQ});
@@ -336,7 +324,7 @@ TEST_P(RequestKeyTest, RequestKeyThenArrowMovesWithoutDrawing) {
   Frame();
   EXPECT_TRUE(*c.request);
 
-  Keys({kRight});
+  Keys({kScanRight});
   Frame();
   ExpectCursor(151, 100);
   EXPECT_FALSE(*c.request);
@@ -347,10 +335,10 @@ TEST_P(RequestKeyTest, RequestKeyThenArrowMovesWithoutDrawing) {
 
 TEST_P(RequestKeyTest, WithShiftHeldRequestKeyAndArrowDrawWhileMoving) {
   const RequestCase& c = GetParam();
-  Keys({kLeftShift, c.code});
+  Keys({kScanLeftShift, c.code});
   Frame();
   EXPECT_TRUE(Down(c.code));
-  Keys({kRight});
+  Keys({kScanRight});
   Frames(2);
   ExpectCursor(152, 100);
   EXPECT_TRUE(*c.request);
@@ -398,14 +386,14 @@ TEST_F(CommandKeysTest, RShowsTheScene) {
 // The line tool takes the marker, where this pass's cursor step left it, not
 // the cursor, which an arrow may have moved since.
 TEST_F(CommandKeysTest, ShiftLSetsTheLineStartAtTheMarker) {
-  for (const uint8_t shift : {kLeftShift, kRightShift}) {
+  for (const uint8_t shift : {kScanLeftShift, kScanRightShift}) {
     cursor.prev_cursor_x = 30;
     cursor.prev_cursor_y = 40;
-    Keys({shift, kL});
+    Keys({shift, kScanL});
     Frame();
     EXPECT_EQ(cursor.line_start_x, 30);
     EXPECT_EQ(cursor.line_start_y, 40);
-    Keys({kL | kBreak, static_cast<uint8_t>(shift | kBreak)});
+    Keys({kScanL | kScanBreakBit, static_cast<uint8_t>(shift | kScanBreakBit)});
     cursor.line_start_x = 0;
     cursor.line_start_y = 0;
   }
@@ -416,7 +404,7 @@ TEST_F(CommandKeysTest, LWithoutShiftMovesTheLineStartToTheMarker) {
   cursor.line_start_y = 20;
   cursor.prev_cursor_x = 30;
   cursor.prev_cursor_y = 40;
-  Keys({kRight, kL});
+  Keys({kScanRight, kScanL});
   Frame();
   EXPECT_EQ(cursor.line_start_x, 30);
   EXPECT_EQ(cursor.line_start_y, 40);
@@ -438,10 +426,10 @@ TEST_F(CommandKeysTest, ASetsTheFireColoursAndProgramsThePalette) {
 
 TEST_F(CommandKeysTest, KeypadPlusAndMinusChangeTheCountByAHundredPerMakeCode) {
   particles.particle_count = 1001;
-  Keys({kLeftShift, kKeypadPlus});
+  Keys({kScanLeftShift, kScanKeypadPlus});
   Frames(3);
   EXPECT_EQ(particles.particle_count, 1101);
-  Keys({kKeypadPlus | kBreak, kKeypadMinus});
+  Keys({kScanKeypadPlus | kScanBreakBit, kScanKeypadMinus});
   Frames(3);
   EXPECT_EQ(particles.particle_count, 1001);
 }

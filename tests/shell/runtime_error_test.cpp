@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "runtime/program_exit.h"
 #include "shell/program_state.h"
+#include "support/fresh_program.h"
 
 namespace tw {
 namespace {
@@ -55,10 +56,8 @@ int StopStatus(int error_number, const char* where) {
   return -1;
 }
 
-class RuntimeErrorStopTest : public ::testing::Test {
+class RuntimeErrorStopTest : public testing::FreshProgramTest {
  protected:
-  void SetUp() override { ResetProgramState(); }
-  void TearDown() override { ResetProgramState(); }
 };
 
 TEST_F(RuntimeErrorStopTest, WritesThreeDigitNumberAndLocationAndEndsWithThatStatus) {

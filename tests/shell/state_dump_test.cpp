@@ -14,20 +14,20 @@
 #include "shell/program_state.h"
 #include "sim/motion.h"
 #include "sim/particle_store.h"
+#include "support/fresh_program.h"
 #include "support/replay_runner.h"
 
 namespace tw {
 namespace {
 
-class StateDumpTest : public ::testing::Test {
+class StateDumpTest : public testing::FreshProgramTest {
  protected:
   void SetUp() override {
-    ResetProgramState();
+    FreshProgramTest::SetUp();
     screens.scene_buffer = &scene_;
     screens.image_buffer = &image_;
     screens.display = reinterpret_cast<Screen*>(platform::FrameBuffer());
   }
-  void TearDown() override { ResetProgramState(); }
 
   testing::Dump Encode(uint32_t boundary) {
     const std::vector<uint8_t> bytes = EncodeStateDump(boundary);

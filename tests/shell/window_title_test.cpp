@@ -5,14 +5,15 @@
 #include "runtime/run_settings.h"
 #include "shell/program_state.h"
 #include "sim/particle_store.h"
+#include "support/fresh_program.h"
 
 namespace tw {
 namespace {
 
-class WindowTitleTest : public ::testing::Test {
+class WindowTitleTest : public testing::FreshProgramTest {
  protected:
   void SetUp() override {
-    ResetProgramState();
+    FreshProgramTest::SetUp();
     particles.particle_count = 1001;
     settings.gravity = true;
     settings.running = true;

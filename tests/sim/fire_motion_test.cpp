@@ -6,9 +6,12 @@
 
 #include "sim/motion.h"
 #include "sim_fixture.h"
+#include "support/case_names.h"
 
 namespace tw::testing {
 namespace {
+
+using ::tw::testing::PrintTo;
 
 constexpr int16_t kX = 50;
 constexpr int16_t kY = 52;  // kY - 1 is not a multiple of 5
@@ -100,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClimbCase{"ceiling, neither open", {{0, -1}, {-1, 0}, {1, 1}}, true, 0, 0, false},
         ClimbCase{
             "ceiling, neither open, sway false", {{0, -1}, {-1, 0}, {1, 1}}, false, 0, 0, true}),
-    [](const auto& param_info) { return "case" + std::to_string(param_info.index); });
+    NameFromCase{});
 
 TEST_F(FireTest, LoneParticleItsNewRowInvertsSwayLeft) {
   // Climbing from row 51 to row 50 inverts sway_left before the lean: with

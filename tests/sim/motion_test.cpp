@@ -4,9 +4,12 @@
 
 #include "sim/particle_pass.h"
 #include "sim_fixture.h"
+#include "support/case_names.h"
 
 namespace tw::testing {
 namespace {
+
+using ::tw::testing::PrintTo;
 
 constexpr int16_t kX = 50;
 constexpr int16_t kY = 52;  // neither kY - 1 nor kY + 1 is a multiple of 5
@@ -70,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         SideCase{"gas ignores diagonals", false, false, false, true, true, true, 1},
         SideCase{"gas, left first", false, false, false, true, true, false, -1},
         SideCase{"gas boxed in", false, true, true, false, false, false, 0}),
-    [](const auto& param_info) { return "case" + std::to_string(param_info.index); });
+    NameFromCase{});
 
 TEST_F(MotionTest, HitColouringMarksAMoveAwayFromAnOccupiedSide) {
   settings.color_on_hit = true;
@@ -119,6 +122,10 @@ struct BoilCase {
   bool hit;
   bool sway_inverted;
 };
+
+void PrintTo(const BoilCase& c, std::ostream* os) {
+  *os << "row " << c.y << (c.above_free ? ", free above" : ", taken above");
+}
 
 class BoilTable : public SimTest, public ::testing::WithParamInterface<BoilCase> {};
 
@@ -176,6 +183,11 @@ struct GasCase {
   bool hit;
 };
 
+void PrintTo(const GasCase& c, std::ostream* os) {
+  *os << (c.gas_rise ? "rising" : "sinking") << (c.above ? ", taken above" : "")
+      << (c.below ? ", taken below" : "");
+}
+
 class GasTable : public SimTest, public ::testing::WithParamInterface<GasCase> {};
 
 TEST_P(GasTable, UpOrDownByGasRise) {
@@ -207,6 +219,10 @@ struct InversionCase {
   bool sway_inverted;      // by the particle's new row
   bool gas_rise_inverted;  // by the successor's row
 };
+
+void PrintTo(const InversionCase& c, std::ostream* os) {
+  *os << "from row " << c.own_y << ", successor at row " << c.successor_y;
+}
 
 class GasInversionTable : public SimTest, public ::testing::WithParamInterface<InversionCase> {};
 
@@ -251,6 +267,11 @@ struct DriftCase {
   int16_t y_after;
 };
 
+void PrintTo(const DriftCase& c, std::ostream* os) {
+  *os << "period " << c.period << ", successor column " << c.successor_x
+      << (c.gas_rise ? ", rising" : ", sinking") << (c.old_pixel_drawn ? ", own pixel drawn" : "");
+}
+
 class DriftTable : public SimTest, public ::testing::WithParamInterface<DriftCase> {};
 
 TEST_P(DriftTable, DriftsDownWhenTheSuccessorColumnFits) {
@@ -294,6 +315,11 @@ struct EdgeCase {
   bool wrapped_occupied;
   int16_t x_after;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+  *os << "column " << c.x
+      << (c.wrapped_occupied ? ", wrapped pixel taken" : ", wrapped pixel free");
+}
 
 class EdgeTable : public SimTest, public ::testing::WithParamInterface<EdgeCase> {};
 

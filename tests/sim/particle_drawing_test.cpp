@@ -4,9 +4,12 @@
 
 #include "sim/motion.h"
 #include "sim_fixture.h"
+#include "support/case_names.h"
 
 namespace tw::testing {
 namespace {
+
+using ::tw::testing::PrintTo;
 
 constexpr int16_t kOldX = 40;
 constexpr int16_t kOldY = 40;
@@ -76,36 +79,40 @@ INSTANTIATE_TEST_SUITE_P(
                  18},
         DrawCase{"fire and hit colouring, tracer", 1, false, false, true, true, true, 18, 255, 18},
         DrawCase{"fire and hit colouring, marked", 50, false, true, true, true, true, 18, 35, 18}),
-    [](const auto& param_info) { return "case" + std::to_string(param_info.index); });
+    NameFromCase{});
 
-class HeatColourTable : public SimTest,
-                        public ::testing::WithParamInterface<std::pair<std::vector<int>, int>> {};
+struct HeatColourCase {
+  std::vector<int> heats;
+  int colour;
+};
+
+void PrintTo(const HeatColourCase& c, std::ostream* os) {
+  *os << "colour " << c.colour;
+}
+
+class HeatColourTable : public SimTest, public ::testing::WithParamInterface<HeatColourCase> {};
 
 TEST_P(HeatColourTable, BlockedFireParticleShowsItsHeat) {
   settings.fire_mode = true;
   particles.particle_count = 3;
   Place(1, 99, 99);  // particle 3's successor; its column only warms
-  for (const int heat : GetParam().first) {
+  for (const int heat : GetParam().heats) {
     // Particle 3: not the tracer, so the heat colour shows.
     Place(3, kX, kY, static_cast<uint8_t>(heat));
     BeginStep(3);
     step_.hit = true;
     DrawParticle(step_);
-    EXPECT_EQ(Scene(kX, kY), GetParam().second) << heat;
+    EXPECT_EQ(Scene(kX, kY), GetParam().colour) << heat;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heats, HeatColourTable,
-                         ::testing::Values(std::pair{std::vector{17, 18, 19}, 32},
-                                           std::pair{std::vector{15, 16, 20, 21}, 33},
-                                           std::pair{std::vector{13, 14, 22, 23}, 34},
-                                           std::pair{std::vector{11, 12, 24, 25}, 35},
-                                           std::pair{std::vector{9, 10, 26, 27}, 36},
-                                           std::pair{std::vector{7, 8, 28, 29}, 37},
-                                           std::pair{std::vector{5, 6, 30, 31}, 38},
-                                           std::pair{std::vector{3, 4, 32, 33}, 39},
-                                           std::pair{std::vector{1, 2, 34, 35}, 40},
-                                           std::pair{std::vector{0}, 41}));
+INSTANTIATE_TEST_SUITE_P(
+    Heats, HeatColourTable,
+    ::testing::Values(HeatColourCase{{17, 18, 19}, 32}, HeatColourCase{{15, 16, 20, 21}, 33},
+                      HeatColourCase{{13, 14, 22, 23}, 34}, HeatColourCase{{11, 12, 24, 25}, 35},
+                      HeatColourCase{{9, 10, 26, 27}, 36}, HeatColourCase{{7, 8, 28, 29}, 37},
+                      HeatColourCase{{5, 6, 30, 31}, 38}, HeatColourCase{{3, 4, 32, 33}, 39},
+                      HeatColourCase{{1, 2, 34, 35}, 40}, HeatColourCase{{0}, 41}));
 
 struct WarmCase {
   const char* name;
@@ -146,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         WarmCase{"free at 32 does not warm", 2, false, 32, 104, 0, 0, 32},
         WarmCase{"negative column cools, wrapping below 0", 2, true, 0, 0, 0, -1, 255},
         WarmCase{"negative column mod 5", 3, false, 2, 0, -4, 0, 254}),
-    [](const auto& param_info) { return "case" + std::to_string(param_info.index); });
+    NameFromCase{});
 
 TEST_F(SimTest, ParticlesOffThePictureAreNotDrawn) {
   particles.particle_count = 2;

@@ -16,6 +16,10 @@ struct PromptCase {
   int16_t count;
 };
 
+void PrintTo(const PromptCase& c, std::ostream* os) {
+  *os << '"' << c.line << '"';
+}
+
 class PromptTable : public ::testing::TestWithParam<PromptCase> {};
 
 TEST_P(PromptTable, LineGivesCount) {
@@ -121,6 +125,10 @@ struct AddCase {
   bool new_positions;
 };
 
+void PrintTo(const AddCase& c, std::ostream* os) {
+  *os << "adding at " << c.before;
+}
+
 class AddTable : public SimTest, public ::testing::WithParamInterface<AddCase> {};
 
 TEST_P(AddTable, CountAndPositions) {
@@ -173,6 +181,10 @@ struct RemoveCase {
   int16_t after;
   int16_t first_erased;  // 0: none
 };
+
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+  *os << "removing at " << c.before;
+}
 
 class RemoveTable : public SimTest, public ::testing::WithParamInterface<RemoveCase> {};
 

@@ -9,17 +9,17 @@
 #include <cstring>
 #include <new>
 
+#include "platform/picture_size.h"
+
 namespace tw::hosts {
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
 constexpr uint8_t kSixBits = 63;
 
 std::vector<uint8_t> RgbRows(const uint8_t* frame_buffer, const uint8_t* registers) {
-  std::vector<uint8_t> rgb(std::size_t{kWidth} * kHeight * 3);
-  for (std::size_t i = 0; i < std::size_t{kWidth} * kHeight; ++i) {
+  std::vector<uint8_t> rgb(std::size_t{kScreenWidth} * kScreenHeight * 3);
+  for (std::size_t i = 0; i < std::size_t{kScreenWidth} * kScreenHeight; ++i) {
     const uint8_t* entry = registers + 3 * std::size_t{frame_buffer[i]};
     for (std::size_t c = 0; c < 3; ++c) rgb[3 * i + c] = WidenComponent(entry[c]);
   }
@@ -84,7 +84,7 @@ std::vector<uint8_t> EncodePng(const PngImage& image) {
 std::string WriteDisplayPng(const std::string& path, const uint8_t* frame_buffer,
                             const uint8_t* palette_registers) {
   const std::vector<uint8_t> rgb = RgbRows(frame_buffer, palette_registers);
-  const std::vector<uint8_t> png = EncodePng({kWidth, kHeight, rgb.data(), nullptr});
+  const std::vector<uint8_t> png = EncodePng({kScreenWidth, kScreenHeight, rgb.data(), nullptr});
   if (png.empty()) return "the picture could not be encoded";
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return std::strerror(errno);

@@ -8,7 +8,7 @@ namespace {
 
 // The picture's shape as width : height.
 Size Shape(Aspect aspect) {
-  return {kPictureWidth, aspect == Aspect::kFourByThree ? 240 : kPictureHeight};
+  return {kScreenWidth, aspect == Aspect::kFourByThree ? kFourByThreeHeight : kScreenHeight};
 }
 
 int Scale(int value, int numerator, int denominator) {
@@ -46,9 +46,9 @@ Rect FitPicture(int area_width, int area_height, Aspect aspect) {
 
 std::optional<PicturePixel> PixelUnder(const Rect& picture, int x, int y) {
   if (picture.w <= 0 || picture.h <= 0) return std::nullopt;
-  const PicturePixel pixel{FloorScale(x - picture.x, kPictureWidth, picture.w),
-                           FloorScale(y - picture.y, kPictureHeight, picture.h)};
-  if (pixel.x < 0 || pixel.x >= kPictureWidth || pixel.y < 0 || pixel.y >= kPictureHeight) {
+  const PicturePixel pixel{FloorScale(x - picture.x, kScreenWidth, picture.w),
+                           FloorScale(y - picture.y, kScreenHeight, picture.h)};
+  if (pixel.x < 0 || pixel.x >= kScreenWidth || pixel.y < 0 || pixel.y >= kScreenHeight) {
     return std::nullopt;
   }
   return pixel;
@@ -56,8 +56,8 @@ std::optional<PicturePixel> PixelUnder(const Rect& picture, int x, int y) {
 
 PicturePixel NearestPixel(const Rect& picture, int x, int y) {
   if (picture.w <= 0 || picture.h <= 0) return {};
-  return {std::clamp(FloorScale(x - picture.x, kPictureWidth, picture.w), 0, kPictureWidth - 1),
-          std::clamp(FloorScale(y - picture.y, kPictureHeight, picture.h), 0, kPictureHeight - 1)};
+  return {std::clamp(FloorScale(x - picture.x, kScreenWidth, picture.w), 0, kScreenWidth - 1),
+          std::clamp(FloorScale(y - picture.y, kScreenHeight, picture.h), 0, kScreenHeight - 1)};
 }
 
 Size StartingWindowSize(int screen_width, int screen_height, Aspect aspect) {

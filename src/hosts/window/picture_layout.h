@@ -5,12 +5,14 @@
 
 #include <optional>
 
+#include "platform/picture_size.h"
+
 namespace tw::hosts {
 
 enum class Aspect { kFourByThree, kSquarePixels };
 
-inline constexpr int kPictureWidth = 320;
-inline constexpr int kPictureHeight = 200;
+// The picture's height on a 4:3 screen of its width.
+inline constexpr int kFourByThreeHeight = kScreenWidth * 3 / 4;
 
 struct Rect {
   int x = 0;

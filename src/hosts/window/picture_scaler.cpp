@@ -18,7 +18,7 @@ void ScaleRow(const uint8_t* line, const PixelColours& colours, int width, uint3
   int remainder = 0;
   for (int dx = 0; dx < width; ++dx) {
     row[dx] = colours[line[source]];
-    remainder += kPictureWidth;
+    remainder += kScreenWidth;
     while (remainder >= width) {
       remainder -= width;
       ++source;
@@ -35,13 +35,13 @@ void ScalePicture(const uint8_t* frame_buffer, const PixelColours& colours, cons
   std::size_t previous_source = 0;
   for (int dy = 0; dy < area.h; ++dy) {
     uint32_t* row = target + static_cast<std::ptrdiff_t>(area.y + dy) * pitch + area.x;
-    const std::size_t source = SourceIndex(dy, kPictureHeight, area.h);
+    const std::size_t source = SourceIndex(dy, kScreenHeight, area.h);
     if (previous_row != nullptr && source == previous_source) {
       // Rows that sample the same picture row are copies of the first.
       std::memcpy(row, previous_row, static_cast<std::size_t>(area.w) * sizeof(uint32_t));
       continue;
     }
-    ScaleRow(frame_buffer + source * kPictureWidth, colours, area.w, row);
+    ScaleRow(frame_buffer + source * kScreenWidth, colours, area.w, row);
     previous_row = row;
     previous_source = source;
   }

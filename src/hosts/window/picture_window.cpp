@@ -22,7 +22,7 @@ constexpr int kAssumedRefreshRate = 60;
 Size StartingSize(Aspect aspect) {
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-    return StartingWindowSize(kPictureWidth * 2, 240 * 2, aspect);
+    return StartingWindowSize(kScreenWidth * 2, kFourByThreeHeight * 2, aspect);
   }
   return StartingWindowSize(usable.w, usable.h, aspect);
 }
@@ -141,7 +141,7 @@ PictureWindow::PictureWindow(const std::string& title, Aspect aspect, bool fulls
     if (renderer_ == nullptr) renderer_ = CreateSoftwareRenderer(window_);
     if (renderer_ != nullptr) {
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kPictureWidth, kPictureHeight);
+                                   kScreenWidth, kScreenHeight);
     }
     if (texture_ == nullptr) {
       const std::string error = std::string("cannot draw in a window: ") + SDL_GetError();
@@ -192,7 +192,7 @@ void PictureWindow::DrawWithRenderer() {
   }
   std::transform(shown_frame_.begin(), shown_frame_.end(), pixels_.begin(),
                  [&colours](uint8_t index) { return colours[index]; });
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kPictureWidth * sizeof(uint32_t));
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * sizeof(uint32_t));
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);

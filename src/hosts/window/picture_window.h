@@ -71,9 +71,9 @@ class PictureWindow {
   std::chrono::steady_clock::time_point last_shown_{};
   bool redraw_ = true;
   bool pointer_shown_ = true;
-  std::array<uint8_t, kPictureWidth * kPictureHeight> shown_frame_{};
+  std::array<uint8_t, kScreenWidth * kScreenHeight> shown_frame_{};
   std::array<uint8_t, 768> shown_palette_{};
-  std::array<uint32_t, kPictureWidth * kPictureHeight> pixels_{};
+  std::array<uint32_t, kScreenWidth * kScreenHeight> pixels_{};
 };
 
 }  // namespace tw::hosts

@@ -67,8 +67,8 @@ template <typename Deliver>
 void PointerQueue::HandOver(int32_t cursor_x, int32_t cursor_y, Deliver&& deliver) {
   // In graphics mode the cursor is on the picture at every boundary; the
   // clamp keeps the packets few whatever is read.
-  cursor_x = std::clamp<int32_t>(cursor_x, 0, kPictureWidth - 1);
-  cursor_y = std::clamp<int32_t>(cursor_y, 0, kPictureHeight - 1);
+  cursor_x = std::clamp<int32_t>(cursor_x, 0, kScreenWidth - 1);
+  cursor_y = std::clamp<int32_t>(cursor_y, 0, kScreenHeight - 1);
   // An entry that needs no packet (the cursor is already there) gives its
   // boundary to the next one.
   bool sent = false;

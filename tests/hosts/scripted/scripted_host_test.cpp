@@ -3,13 +3,11 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "platform/exit_statuses.h"
 #include "support/replay_runner.h"
 
 namespace tw::testing {
 namespace {
-
-constexpr int kBadScriptStatus = 250;
-constexpr int kOutputFailedStatus = 251;
 
 TEST(ScriptedHost, DumpsCarryTheirBoundaryAndTheRunStopsAfterTheLastLine) {
   ReplayDir dir;
@@ -60,7 +58,7 @@ TEST(ScriptedHost, WritesTheDisplayAsAPicture) {
 TEST(ScriptedHost, AScriptThatCannotBeParsedNamesTheLineAndRunsNothing) {
   ReplayDir dir;
   const ReplayResult result = dir.Run("type 5\nat 3 key zz\n");
-  EXPECT_EQ(result.status, kBadScriptStatus);
+  EXPECT_EQ(result.status, kStatusBadScript);
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("script.txt:2:"), std::string::npos) << result.err;
 }
@@ -68,10 +66,10 @@ TEST(ScriptedHost, AScriptThatCannotBeParsedNamesTheLineAndRunsNothing) {
 TEST(ScriptedHost, AnOutputThatCannotBeWrittenStopsTheReplay) {
   ReplayDir dir;
   const ReplayResult dump = dir.Run("at 1 dump no/such/dir/d.bin\n");
-  EXPECT_EQ(dump.status, kOutputFailedStatus);
+  EXPECT_EQ(dump.status, kStatusOutputFailed);
   EXPECT_NE(dump.err.find("no/such/dir/d.bin"), std::string::npos);
   const ReplayResult png = dir.Run("at 1 png no/such/dir/p.png\n");
-  EXPECT_EQ(png.status, kOutputFailedStatus);
+  EXPECT_EQ(png.status, kStatusOutputFailed);
 }
 
 }  // namespace

@@ -32,6 +32,26 @@ TEST(FramePacer, AFrameLateByMoreThanOneStartsAfresh) {
   EXPECT_EQ(pacer.NextFrame(late + milliseconds(1)), late + milliseconds(20));
 }
 
+TEST(FramePacer, RestartsOnlyWhenMoreThanOneFrameLate) {
+  struct Case {
+    const char* name;
+    milliseconds now;  // when frame 2 (due at 40 ms) is asked for
+    milliseconds frame_two, frame_three;
+  } cases[] = {
+      {"on time", milliseconds(35), milliseconds(40), milliseconds(60)},
+      {"exactly one frame late", milliseconds(60), milliseconds(40), milliseconds(60)},
+      {"just over one frame late", milliseconds(61), milliseconds(61), milliseconds(81)},
+  };
+  for (const Case& c : cases) {
+    FramePacer pacer(50);  // 20 ms a frame
+    pacer.NextFrame(kStart);
+    pacer.NextFrame(kStart + milliseconds(1));
+    EXPECT_EQ(pacer.NextFrame(kStart + c.now), kStart + c.frame_two) << c.name;
+    // After a restart the frames follow the new start, one frame apart.
+    EXPECT_EQ(pacer.NextFrame(kStart + c.frame_two), kStart + c.frame_three) << c.name;
+  }
+}
+
 TEST(FramePacer, ZeroFramesPerSecondIsUnpaced) {
   FramePacer pacer(0);
   EXPECT_EQ(pacer.NextFrame(kStart), kStart);

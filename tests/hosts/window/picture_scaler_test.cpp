@@ -10,7 +10,7 @@ namespace tw::hosts {
 namespace {
 
 TEST(PictureScaler, EveryPixelShowsThePicturePixelUnderIt) {
-  std::vector<uint8_t> frame(kPictureWidth * kPictureHeight);
+  std::vector<uint8_t> frame(kScreenWidth * kScreenHeight);
   for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i * 7 + i / 320);
   PixelColours colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | uint32_t(i) << 8;
@@ -31,7 +31,7 @@ TEST(PictureScaler, EveryPixelShowsThePicturePixelUnderIt) {
           ASSERT_EQ(got, kUntouched) << x << "," << y;
           continue;
         }
-        const uint8_t index = frame[static_cast<std::size_t>(pixel->x + kPictureWidth * pixel->y)];
+        const uint8_t index = frame[static_cast<std::size_t>(pixel->x + kScreenWidth * pixel->y)];
         ASSERT_EQ(got, colours[index]) << x << "," << y;
       }
     }
