@@ -14,6 +14,11 @@ namespace {
 // Far more than a person saves in one second; past it something is wrong.
 constexpr int kMostSuffixes = 1000;
 
+std::string Stem(const SavePlace& place, const std::string& prefix) {
+  const std::string name = TimestampedName(prefix, place.when);
+  return place.folder.empty() ? name : place.folder + "/" + name;
+}
+
 }  // namespace
 
 std::string TimestampedName(const std::string& prefix, std::time_t when) {
@@ -36,23 +41,22 @@ SavedFile SaveUnderNewName(const std::string& stem, const std::string& extension
   return saved;
 }
 
-SavedFile SaveScreenshot(const uint8_t* frame_buffer, const uint8_t* palette_registers,
-                         Aspect aspect, std::time_t when) {
+SavedFile SaveScreenshot(const SavePlace& place, const uint8_t* frame_buffer,
+                         const uint8_t* palette_registers, Aspect aspect) {
   const RgbPicture picture = Screenshot(frame_buffer, palette_registers, aspect);
   const std::vector<uint8_t> png =
       EncodePng({picture.width, picture.height, picture.rgb.data(), nullptr});
-  const std::string stem = TimestampedName("trickleworks", when);
+  const std::string stem = Stem(place, "trickleworks");
   if (png.empty()) return {stem + ".png", "cannot encode " + stem + ".png as PNG"};
   return SaveUnderNewName(stem, ".png", png);
 }
 
-SavedFile SaveScene(std::span<const uint8_t, kScreenBytes> pixels, const uint8_t* palette_registers,
-                    std::time_t when) {
+SavedFile SaveScene(const SavePlace& place, std::span<const uint8_t, kScreenBytes> pixels,
+                    const uint8_t* palette_registers) {
   Scene scene;
   std::copy_n(palette_registers, scene.palette.size(), scene.palette.begin());
   std::copy(pixels.begin(), pixels.end(), scene.pixels.begin());
-  return SaveUnderNewName(TimestampedName("trickleworks-scene", when), ".raw",
-                          EncodeSceneFile(scene));
+  return SaveUnderNewName(Stem(place, "trickleworks-scene"), ".raw", EncodeSceneFile(scene));
 }
 
 }  // namespace tw::hosts

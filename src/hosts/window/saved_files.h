@@ -19,13 +19,20 @@ struct SavedFile {
   std::string error;  // or what went wrong, naming the file
 };
 
+// Where they go: a folder, or "" for the current one, which the names then
+// leave out.
+struct SavePlace {
+  std::string folder;
+  std::time_t when = 0;
+};
+
 // The picture as the window shows it, as a PNG.
-SavedFile SaveScreenshot(const uint8_t* frame_buffer, const uint8_t* palette_registers,
-                         Aspect aspect, std::time_t when);
+SavedFile SaveScreenshot(const SavePlace& place, const uint8_t* frame_buffer,
+                         const uint8_t* palette_registers, Aspect aspect);
 
 // A background image file of these pixels with the palette registers.
-SavedFile SaveScene(std::span<const uint8_t, kScreenBytes> pixels, const uint8_t* palette_registers,
-                    std::time_t when);
+SavedFile SaveScene(const SavePlace& place, std::span<const uint8_t, kScreenBytes> pixels,
+                    const uint8_t* palette_registers);
 
 // "prefix-YYYYMMDD-HHMMSS" in local time.
 std::string TimestampedName(const std::string& prefix, std::time_t when);

@@ -145,8 +145,8 @@ void SdlWindowHost::HandleHostKey(int scancode) {
       window_->ToggleFullscreen();
       break;
     case SDL_SCANCODE_F12:
-      Announce("screenshot", SaveScreenshot(platform::FrameBuffer(), platform::PaletteRegisters(),
-                                            settings_.aspect, std::time(nullptr)));
+      Announce("screenshot", SaveScreenshot({"", std::time(nullptr)}, platform::FrameBuffer(),
+                                            platform::PaletteRegisters(), settings_.aspect));
       break;
     case SDL_SCANCODE_F2:
       SaveTheScene();
@@ -162,7 +162,7 @@ void SdlWindowHost::SaveTheScene() {
     return;
   }
   system_.scene(scene_);
-  Announce("scene", SaveScene(scene_, platform::PaletteRegisters(), std::time(nullptr)));
+  Announce("scene", SaveScene({"", std::time(nullptr)}, scene_, platform::PaletteRegisters()));
 }
 
 // In the title for a few seconds; a failure on standard error too.
