@@ -1,6 +1,7 @@
-// Every sample scene: the program loads it as its background, the water
-// falls and stays on the picture without wearing the walls away, and the
-// scene's script replays to the very picture the README shows.
+// Every sample scene: its source is what tools/draw_sample_scenes.cpp draws,
+// the program loads it as its background, the water falls and stays on the
+// picture without wearing the walls away, and the scene's script replays to
+// the very picture the README shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,6 +91,15 @@ TEST_P(SampleScene, ScriptReplaysToTheReadmePicture) {
       Decoded(ReadWhole(kSources / "docs" / "scenes" / (GetParam() + ".png")));
   EXPECT_TRUE(made.pixels == shown.pixels)
       << "docs/scenes/" << GetParam() << ".png is out of date: run tools/make-scene-pictures.sh";
+}
+
+TEST_P(SampleScene, SourceIsWhatTheDrawingProgramDraws) {
+  const ReplayResult drawn = dir_.RunTool(TRICKLEWORKS_DRAW_SCENES_PATH, {dir_.path()});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  const hosts::PngPicture made = Decoded(dir_.ReadFile(GetParam() + ".png"));
+  const hosts::PngPicture source = Decoded(ReadWhole(kSources / "scenes" / (GetParam() + ".png")));
+  EXPECT_TRUE(made.pixels == source.pixels)
+      << "scenes/" << GetParam() << ".png is not what draw-sample-scenes draws";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SampleScene, ::testing::ValuesIn(SceneNames()),
