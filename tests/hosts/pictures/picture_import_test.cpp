@@ -14,7 +14,7 @@ namespace tw::hosts {
 namespace {
 
 using testing::EncodeTestPng;
-using testing::PngSpec;
+using testing::PngRecipe;
 using testing::RgbaPicture;
 
 constexpr Rgba kBlue{0, 0, 200};
@@ -43,8 +43,8 @@ uint8_t At(const Scene& scene, int x, int y) {
   return scene.pixels[static_cast<std::size_t>(x + 320 * y)];
 }
 
-PngPicture Read(const PngSpec& spec) {
-  const PngRead read = ReadPng(EncodeTestPng(spec), 320, 200);
+PngPicture Read(const PngRecipe& recipe) {
+  const PngRead read = ReadPng(EncodeTestPng(recipe), 320, 200);
   EXPECT_EQ(read.error, "");
   return read.picture;
 }
@@ -169,7 +169,7 @@ TEST(PictureImport, MoreThan255ColoursAreMergedByMedianCut) {
   EXPECT_LE(worst, 8);
 }
 
-PngSpec PalettePicture(std::vector<uint16_t> indices, std::vector<Rgba> palette) {
+PngRecipe PalettePicture(std::vector<uint16_t> indices, std::vector<Rgba> palette) {
   return {static_cast<int>(indices.size()),
           1,
           PNG_COLOR_TYPE_PALETTE,

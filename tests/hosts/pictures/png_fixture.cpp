@@ -30,31 +30,31 @@ int Channels(int colour_type) {
 }
 
 // Packs samples into PNG row bytes: big-endian 16-bit, or several per byte.
-std::vector<uint8_t> PackedRow(const PngSpec& spec, int y) {
-  const auto per_row = static_cast<std::size_t>(spec.width * Channels(spec.colour_type));
-  const uint16_t* row = spec.samples.data() + per_row * static_cast<std::size_t>(y);
+std::vector<uint8_t> PackedRow(const PngRecipe& recipe, int y) {
+  const auto per_row = static_cast<std::size_t>(recipe.width * Channels(recipe.colour_type));
+  const uint16_t* row = recipe.samples.data() + per_row * static_cast<std::size_t>(y);
   std::vector<uint8_t> bytes;
-  if (spec.bit_depth == 16) {
+  if (recipe.bit_depth == 16) {
     for (std::size_t i = 0; i < per_row; ++i) {
       bytes.push_back(static_cast<uint8_t>(row[i] >> 8));
       bytes.push_back(static_cast<uint8_t>(row[i]));
     }
     return bytes;
   }
-  const int per_byte = 8 / spec.bit_depth;
+  const int per_byte = 8 / recipe.bit_depth;
   bytes.assign(
       (per_row + static_cast<std::size_t>(per_byte) - 1) / static_cast<std::size_t>(per_byte), 0);
   for (std::size_t i = 0; i < per_row; ++i) {
-    const int shift = 8 - spec.bit_depth * (1 + static_cast<int>(i) % per_byte);
+    const int shift = 8 - recipe.bit_depth * (1 + static_cast<int>(i) % per_byte);
     bytes[i / static_cast<std::size_t>(per_byte)] |= static_cast<uint8_t>(row[i] << shift);
   }
   return bytes;
 }
 
-void WritePalette(png_structp png, png_infop info, const PngSpec& spec) {
+void WritePalette(png_structp png, png_infop info, const PngRecipe& recipe) {
   std::vector<png_color> colours;
   std::vector<png_byte> alphas;
-  for (const hosts::Rgba& c : spec.palette) {
+  for (const hosts::Rgba& c : recipe.palette) {
     colours.push_back({c.red, c.green, c.blue});
     alphas.push_back(c.alpha);
   }
@@ -64,7 +64,7 @@ void WritePalette(png_structp png, png_infop info, const PngSpec& spec) {
     png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
 }
 
-bool Encode(const PngSpec& spec, const std::vector<std::vector<uint8_t>>& rows,
+bool Encode(const PngRecipe& recipe, const std::vector<std::vector<uint8_t>>& rows,
             std::vector<uint8_t>& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -73,11 +73,11 @@ bool Encode(const PngSpec& spec, const std::vector<std::vector<uint8_t>>& rows,
     return false;
   }
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
-               static_cast<png_uint_32>(spec.height), spec.bit_depth, spec.colour_type,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(recipe.width),
+               static_cast<png_uint_32>(recipe.height), recipe.bit_depth, recipe.colour_type,
+               recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (spec.colour_type == PNG_COLOR_TYPE_PALETTE) WritePalette(png, info, spec);
+  if (recipe.colour_type == PNG_COLOR_TYPE_PALETTE) WritePalette(png, info, recipe);
   png_write_info(png, info);
   std::vector<png_bytep> pointers;
   for (const auto& row : rows) pointers.push_back(const_cast<png_bytep>(row.data()));
@@ -89,11 +89,12 @@ bool Encode(const PngSpec& spec, const std::vector<std::vector<uint8_t>>& rows,
 
 }  // namespace
 
-std::vector<uint8_t> EncodeTestPng(const PngSpec& spec) {
+std::vector<uint8_t> EncodeTestPng(const PngRecipe& recipe) {
   std::vector<std::vector<uint8_t>> rows;
-  for (int y = 0; y < spec.height; ++y) rows.push_back(PackedRow(spec, y));
+  for (int y = 0; y < recipe.height; ++y) rows.push_back(PackedRow(recipe, y));
   std::vector<uint8_t> out;
-  if (!Encode(spec, rows, out)) throw std::runtime_error("libpng could not write the test picture");
+  if (!Encode(recipe, rows, out))
+    throw std::runtime_error("libpng could not write the test picture");
   return out;
 }
 
@@ -101,11 +102,11 @@ std::string AsString(const std::vector<uint8_t>& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
-PngSpec RgbaPicture(int width, int height, const std::vector<hosts::Rgba>& colours) {
-  PngSpec spec{width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}};
+PngRecipe RgbaPicture(int width, int height, const std::vector<hosts::Rgba>& colours) {
+  PngRecipe recipe{width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}};
   for (const hosts::Rgba& c : colours)
-    spec.samples.insert(spec.samples.end(), {c.red, c.green, c.blue, c.alpha});
-  return spec;
+    recipe.samples.insert(recipe.samples.end(), {c.red, c.green, c.blue, c.alpha});
+  return recipe;
 }
 
 }  // namespace tw::testing

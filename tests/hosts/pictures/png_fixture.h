@@ -10,7 +10,7 @@
 
 namespace tw::testing {
 
-struct PngSpec {
+struct PngRecipe {
   int width = 0;
   int height = 0;
   int colour_type = 0;  // PNG_COLOR_TYPE_...
@@ -22,10 +22,10 @@ struct PngSpec {
   std::vector<hosts::Rgba> palette;  // palette pictures; alpha below 255 goes to tRNS
 };
 
-std::vector<uint8_t> EncodeTestPng(const PngSpec& spec);
+std::vector<uint8_t> EncodeTestPng(const PngRecipe& recipe);
 std::string AsString(const std::vector<uint8_t>& bytes);
 
 // An 8-bit RGBA picture whose pixel i has colour colours[i].
-PngSpec RgbaPicture(int width, int height, const std::vector<hosts::Rgba>& colours);
+PngRecipe RgbaPicture(int width, int height, const std::vector<hosts::Rgba>& colours);
 
 }  // namespace tw::testing

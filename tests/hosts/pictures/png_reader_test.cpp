@@ -18,7 +18,7 @@ using ::tw::testing::PrintTo;
 
 struct KindCase {
   const char* name;
-  PngSpec spec;
+  PngRecipe recipe;
   std::vector<Rgba> expected;  // the 3 x 2 picture, row by row
 };
 
@@ -106,9 +106,9 @@ TEST_P(PngKinds, ReadAsEightBitRgba) {
   const KindCase& c = GetParam();
   for (const bool interlaced : {false, true}) {
     SCOPED_TRACE(interlaced ? "interlaced" : "not interlaced");
-    PngSpec spec = c.spec;
-    spec.interlaced = interlaced;
-    const PngRead read = ReadPng(EncodeTestPng(spec), 320, 200);
+    PngRecipe recipe = c.recipe;
+    recipe.interlaced = interlaced;
+    const PngRead read = ReadPng(EncodeTestPng(recipe), 320, 200);
     ASSERT_EQ(read.error, "");
     ASSERT_FALSE(read.picture.indexed);
     ASSERT_EQ(read.picture.width, 3);
@@ -127,10 +127,10 @@ TEST(PngReader, PalettePicturesKeepTheirIndicesAndTransparency) {
   const std::vector<Rgba> palette = {{1, 2, 3, 255}, {200, 100, 0, 0}, {9, 9, 9, 77}};
   for (const int depth : {2, 4, 8}) {
     SCOPED_TRACE(depth);
-    const PngSpec spec{5,      3,          PNG_COLOR_TYPE_PALETTE,
-                       depth,  depth == 4, {0, 1, 2, 0, 1, 2, 2, 2, 1, 0, 0, 0, 0, 1, 2},
-                       palette};
-    const PngRead read = ReadPng(EncodeTestPng(spec), 320, 200);
+    const PngRecipe recipe{5,      3,          PNG_COLOR_TYPE_PALETTE,
+                           depth,  depth == 4, {0, 1, 2, 0, 1, 2, 2, 2, 1, 0, 0, 0, 0, 1, 2},
+                           palette};
+    const PngRead read = ReadPng(EncodeTestPng(recipe), 320, 200);
     ASSERT_EQ(read.error, "");
     EXPECT_TRUE(read.picture.indexed);
     EXPECT_EQ(read.picture.palette, palette);
@@ -141,16 +141,16 @@ TEST(PngReader, PalettePicturesKeepTheirIndicesAndTransparency) {
 
 TEST(PngReader, LargerThanTheLimitIsRefusedNamingItsSize) {
   for (const auto& [w, h] : {std::pair{321, 1}, std::pair{1, 201}, std::pair{640, 480}}) {
-    const PngSpec spec{w, h,     PNG_COLOR_TYPE_GRAY,
-                       1, false, std::vector<uint16_t>(static_cast<std::size_t>(w * h), 0),
-                       {}};
-    const PngRead read = ReadPng(EncodeTestPng(spec), 320, 200);
+    const PngRecipe recipe{w, h,     PNG_COLOR_TYPE_GRAY,
+                           1, false, std::vector<uint16_t>(static_cast<std::size_t>(w * h), 0),
+                           {}};
+    const PngRead read = ReadPng(EncodeTestPng(recipe), 320, 200);
     EXPECT_EQ(read.error, "the picture is " + std::to_string(w) + " x " + std::to_string(h) +
                               " pixels; a scene holds at most 320 x 200");
     EXPECT_TRUE(read.picture.pixels.empty());
   }
-  const PngSpec largest{320, 200, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint16_t>(64000, 7),
-                        {}};
+  const PngRecipe largest{320, 200, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint16_t>(64000, 7),
+                          {}};
   EXPECT_EQ(ReadPng(EncodeTestPng(largest), 320, 200).error, "");
 }
 
@@ -164,8 +164,8 @@ TEST(PngReader, NoPngAtAll) {
 
 // Every cut of a real PNG short of its end is an error, never a picture.
 TEST(PngReader, EveryTruncationIsAnError) {
-  const PngSpec spec = RgbaPicture(6, 4, std::vector<Rgba>(24, Rgba{1, 2, 3, 255}));
-  const std::vector<uint8_t> whole = EncodeTestPng(spec);
+  const PngRecipe recipe = RgbaPicture(6, 4, std::vector<Rgba>(24, Rgba{1, 2, 3, 255}));
+  const std::vector<uint8_t> whole = EncodeTestPng(recipe);
   ASSERT_EQ(ReadPng(whole, 320, 200).error, "");
   for (std::size_t size = 0; size < whole.size(); ++size) {
     const PngRead read = ReadPng({whole.data(), size}, 320, 200);
