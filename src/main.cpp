@@ -14,14 +14,17 @@
 #include "input/cursor.h"
 #include "platform/exit_statuses.h"
 #include "shell/program.h"
+#include "shell/scene_snapshot.h"
 #include "shell/window_title.h"
 
 namespace {
 
 tw::hosts::SystemView ViewOfSystem() {
-  return {tw::ComposeWindowTitle, [] {
+  return {tw::ComposeWindowTitle,
+          [] {
             return tw::hosts::CursorPosition{tw::cursor.cursor_x, tw::cursor.cursor_y};
-          }};
+          },
+          tw::SceneWithoutParticles};
 }
 
 int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& settings) {

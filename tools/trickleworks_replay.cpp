@@ -20,6 +20,7 @@
 #include "hosts/window/window_settings.h"
 #include "platform/exit_statuses.h"
 #include "shell/program.h"
+#include "shell/scene_snapshot.h"
 #include "shell/state_dump.h"
 #include "shell/window_title.h"
 
@@ -34,7 +35,8 @@ int Usage() {
 int RunInWindow(tw::hosts::ScriptedHost& scripted, const std::vector<std::string>& args) {
   try {
     tw::hosts::SdlWindowHost window(tw::hosts::WindowSettingsFromEnvironment(),
-                                    {tw::ComposeWindowTitle, {}}, &scripted);
+                                    {tw::ComposeWindowTitle, {}, tw::SceneWithoutParticles},
+                                    &scripted);
     tw::platform::SetActiveHost(&window);
     const int status = tw::RunProgram(args);
     tw::platform::SetActiveHost(nullptr);

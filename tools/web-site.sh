@@ -4,15 +4,19 @@
 # Installs what is missing and builds the web preset; the site is then in
 # build/web/site.
 set_up_web_site() {
+  # The web build makes the sample scenes with the native trickleworks-scene,
+  # so it needs the native build's packages too.
+  bash "$root/tools/install-deps.sh"
   bash "$root/tools/install-web-deps.sh"
   cmake --preset web >/dev/null
   cmake --build --preset web -j "$(nproc)"
 }
 
-# The native trickleworks-replay of a preset, to hold the page up against.
+# The native trickleworks-replay and trickleworks-scene of a preset, to hold
+# the page up against.
 build_native_runner() {
   cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$(nproc)" --target trickleworks-replay
+  cmake --build --preset "$1" -j "$(nproc)" --target trickleworks-replay trickleworks-scene
 }
 
 # A scratch folder in $work, removed with the site server at exit.

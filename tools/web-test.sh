@@ -18,4 +18,5 @@ make_scratch_folder web-test
 cp -r build/web/site "$work/site"
 serve_folder "$work/site" "$work/server.log"
 node tests/web/web_test.mjs --url "$site_url" --site "$work/site" --work "$work" \
-  --replay "$root/build/ci/trickleworks-replay" --chromium "$chromium"
+  --replay "$root/build/ci/trickleworks-replay" --scene-tool "$root/build/ci/trickleworks-scene" \
+  --chromium "$chromium"

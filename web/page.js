@@ -3,11 +3,12 @@
 import { ConsolePanel } from './console_panel.js';
 import { PictureView } from './picture_view.js';
 import {
+  decodePicture,
   download,
   fetchScene,
   loadSceneList,
+  pngOfRgb,
   safeFileName,
-  scaledPicture,
   timestampedName,
 } from './site_files.js';
 import { readUrlSettings } from './url_settings.js';
@@ -113,14 +114,51 @@ const page = {
     }),
 };
 
+// Bytes the program lends: a pointer it returns and numbers it writes into
+// `count` 32-bit slots; the bytes are copied out before anything else runs.
+function borrow(count, call) {
+  const slots = program._malloc(4 * count);
+  try {
+    const at = call(slots);
+    return { at, numbers: Array.from(program.HEAPU32.subarray(slots >> 2, (slots >> 2) + count)) };
+  } finally {
+    program._free(slots);
+  }
+}
+
 // The scene as a background image file, or null outside a run.
 function savedScene() {
   if (!program) return null;
-  const sizeAt = program._malloc(4);
-  const at = program._tw_web_save_scene(sizeAt);
-  const size = program.HEAPU32[sizeAt >> 2];
-  program._free(sizeAt);
+  const { at, numbers: [size] } = borrow(1, (slots) => program._tw_web_save_scene(slots));
   return size === 0 ? null : program.HEAPU8.slice(at, at + size);
+}
+
+// The picture as the window shows it, four times over, as F12 saves it.
+function screenshot() {
+  const { at, numbers: [width, height] } = borrow(2, (slots) =>
+    program._tw_web_screenshot(view.square ? 1 : 0, slots, slots + 4));
+  return pngOfRgb(program.HEAPU8.slice(at, at + 3 * width * height), width, height);
+}
+
+const widened = (c) => (c << 2) | (c >> 4);
+const hex = (c) => widened(c).toString(16).padStart(2, '0');
+
+// A picture made into a background image file, as trickleworks-scene import makes it.
+async function sceneOfPicture(file) {
+  const { width, height, rgba } = await decodePicture(file);
+  const pixels = program._malloc(rgba.length);
+  program.HEAPU8.set(rgba, pixels);
+  try {
+    const { at, numbers } = borrow(6, (report) =>
+      program._tw_web_import_picture(pixels, width, height, report));
+    const [size, walls, merged, red, green, blue] = numbers;
+    const summary = `a ${width} x ${height} picture, free space #${hex(red)}${hex(green)}${hex(blue)}, ` +
+      `${walls} wall colour${walls === 1 ? '' : 's'}` +
+      (merged > 0 ? `, median cut merged ${merged} of them into others to fit 255 entries` : '');
+    return { bytes: program.HEAPU8.slice(at, at + size), summary };
+  } finally {
+    program._free(pixels);
+  }
 }
 
 function writeFile(path, bytes) {
@@ -151,10 +189,26 @@ async function fillSceneMenu() {
   });
 }
 
-// The user's own background file: a .raw as it is; it becomes the run's argument.
+// The user's own background file: a .raw as it is, a PNG (or any picture
+// the browser reads) made into one; it becomes the run's argument.
 async function openBackground(file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  const name = safeFileName(file.name, 'picture.raw');
+  const isRaw = /\.raw$/i.test(file.name);
+  let bytes;
+  let name;
+  if (isRaw) {
+    bytes = new Uint8Array(await file.arrayBuffer());
+    name = safeFileName(file.name, 'picture.raw');
+  } else {
+    try {
+      const scene = await sceneOfPicture(file);
+      bytes = scene.bytes;
+      name = safeFileName(file.name.replace(/\.[^.]*$/, '') + '.raw', 'picture.raw');
+      panel.note(`[${file.name}: ${scene.summary}]`);
+    } catch (error) {
+      panel.note(`[${file.name} cannot be made into a scene: ${error.message ?? error}]`);
+      return;
+    }
+  }
   writeFile(name, bytes);
   panel.note(`[${file.name} is in the program's folder as ${name}; the run starts again with it.]`);
   restart(name);
@@ -177,8 +231,8 @@ function listenToFiles() {
   onFile(byId('open-palette'), openPalette);
   byId('save-picture').addEventListener('click', async (event) => {
     event.currentTarget.blur();
-    const blob = await scaledPicture(view.pixels(), view.square);
-    download(blob, timestampedName('trickleworks', 'png'));
+    if (!program) return;
+    download(await screenshot(), timestampedName('trickleworks', 'png'));
   });
   byId('save-scene').addEventListener('click', (event) => {
     event.currentTarget.blur();

@@ -3,7 +3,6 @@
 
 const kWidth = 320;
 const kHeight = 200;
-const kSavedScale = 4;  // a saved picture is the picture as shown, 4 times over
 
 export async function loadSceneList() {
   try {
@@ -55,25 +54,41 @@ export function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-// The picture as shown, 4 times over: 1280 x 960 at 4:3, 1280 x 800 with
-// square pixels. Column dx shows picture column dx * 320 / width, row dy
-// picture row dy * 200 / height (whole-number division), as the window does.
-export function scaledPicture(rgba, square) {
-  const width = kWidth * kSavedScale;
-  const height = square ? kHeight * kSavedScale : (width * 3) / 4;
+// Red, green and blue pixels as a PNG, through the browser's encoder.
+export function pngOfRgb(rgb, width, height) {
   const canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;
   const context = canvas.getContext('2d');
   const image = context.createImageData(width, height);
-  const target = new Uint32Array(image.data.buffer);
-  const source = new Uint32Array(rgba.buffer, rgba.byteOffset, kWidth * kHeight);
-  for (let dy = 0; dy < height; ++dy) {
-    const row = Math.floor((dy * kHeight) / height) * kWidth;
-    for (let dx = 0; dx < width; ++dx) {
-      target[dy * width + dx] = source[row + Math.floor((dx * kWidth) / width)];
-    }
+  for (let i = 0, j = 0; i < width * height; ++i, j += 3) {
+    image.data[4 * i] = rgb[j];
+    image.data[4 * i + 1] = rgb[j + 1];
+    image.data[4 * i + 2] = rgb[j + 2];
+    image.data[4 * i + 3] = 255;
   }
   context.putImageData(image, 0, 0);
   return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+}
+
+// A picture file's pixels as the browser decodes it: width, height and RGBA
+// bytes, its colours as stored (no colour management). Larger than the
+// picture is refused, as trickleworks-scene import refuses it.
+export async function decodePicture(file) {
+  const bitmap = await createImageBitmap(file, {
+    colorSpaceConversion: 'none',
+    premultiplyAlpha: 'none',
+  });
+  const { width, height } = bitmap;
+  if (width > kWidth || height > kHeight) {
+    bitmap.close();
+    throw new Error(`the picture is ${width} x ${height}; a scene is at most ${kWidth} x ${kHeight}`);
+  }
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  context.drawImage(bitmap, 0, 0);
+  bitmap.close();
+  return { width, height, rgba: context.getImageData(0, 0, width, height).data };
 }

@@ -1,17 +1,17 @@
-// The scene as a background image file: the scene buffer without the live
-// particles and the cursor marker, with the palette in memory, so that the
-// program started with that file shows the same walls.
+// The scene as the walls alone: the scene buffer without the live particles
+// and without the cursor marker, for saving it as a background image file.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
+
+#include "platform/picture_size.h"
 
 namespace tw {
 
-inline constexpr std::size_t kSceneSnapshotBytes = 800 + 64000;
-
-// Only between frames of a run (the screens exist).
-std::vector<uint8_t> EncodeSceneSnapshot();
+// Writes kScreenBytes pixels. A particle's pixel counts as free, as it is
+// once the particle moves on; the marker's pixel shows what it covers.
+// Before the scene buffer exists, every pixel is free.
+void SceneWithoutParticles(std::span<uint8_t, kScreenBytes> out);
 
 }  // namespace tw

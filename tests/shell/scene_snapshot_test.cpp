@@ -1,89 +1,106 @@
-// The saved scene: the walls as they are, without the particles and the marker.
+// The scene as walls alone: particles and the marker taken off a copy, the
+// scene buffer itself left as it is.
 #include "shell/scene_snapshot.h"
 
 #include <gtest/gtest.h>
 
-#include "gfx/palette.h"
+#include <array>
+
 #include "gfx/screen.h"
 #include "input/cursor.h"
 #include "sim/particle_store.h"
 #include "support/fresh_program.h"
+#include "support/screen_fixture.h"
 
 namespace tw {
 namespace {
-
-constexpr std::size_t kHeader = 800;
-constexpr uint8_t kParticle = 28;
-constexpr uint8_t kWall = 30;
 
 class SceneSnapshotTest : public testing::FreshProgramTest {
  protected:
   void SetUp() override {
     FreshProgramTest::SetUp();
-    screens.scene_buffer = &scene_;
-    for (std::size_t i = 0; i < palette_state.palette.size(); ++i) {
-      palette_state.palette[i] = static_cast<uint8_t>(i % 64);
-    }
+    screens_.Install();
+    for (int16_t x = 10; x < 300; ++x) PutPixel(x, 150, 30, *screens.scene_buffer);
   }
 
-  void Put(int x, int y, uint8_t colour) { scene_[static_cast<std::size_t>(y * 320 + x)] = colour; }
-
-  void PlaceParticle(int16_t number, int16_t x, int16_t y) {
-    particles.particle_x[static_cast<std::size_t>(number)] = x;
-    particles.particle_y[static_cast<std::size_t>(number)] = y;
-    if (x >= 0 && x < 320 && y >= 0 && y < 200) Put(x, y, kParticle);
+  void Place(int16_t i, int16_t x, int16_t y, uint8_t colour) {
+    particles.particle_x[static_cast<std::size_t>(i)] = x;
+    particles.particle_y[static_cast<std::size_t>(i)] = y;
+    PutPixel(x, y, colour, *screens.scene_buffer);
   }
 
-  static uint8_t At(const std::vector<uint8_t>& file, int x, int y) {
-    return file[kHeader + static_cast<std::size_t>(y * 320 + x)];
+  void Marker(int32_t x, int32_t y, uint8_t shown, uint8_t under) {
+    cursor.prev_cursor_x = x;
+    cursor.prev_cursor_y = y;
+    cursor.under_cursor = under;
+    PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), shown, *screens.scene_buffer);
   }
 
-  Screen scene_{};
+  static uint8_t At(const std::array<uint8_t, kScreenBytes>& scene, int x, int y) {
+    return scene[static_cast<std::size_t>(x + kScreenWidth * y)];
+  }
+
+  testing::FixtureScreens screens_;
 };
 
-TEST_F(SceneSnapshotTest, KeepsTheWallsAndThePaletteAndDropsTheParticles) {
-  Put(5, 199, kWall);
-  Put(100, 50, 200);
+TEST_F(SceneSnapshotTest, LiveParticlesAndTheMarkerAreTakenOff) {
   particles.particle_count = 3;
-  PlaceParticle(1, 0, 0);
-  PlaceParticle(2, 319, 198);
-  PlaceParticle(3, -2, 250);      // off the picture: nothing to take away
-  particles.particle_x[4] = 100;  // not live: its old place is a wall now
-  particles.particle_y[4] = 50;
-  Put(7, 7, kParticle);  // the particles' colour where no particle is
-
-  const std::vector<uint8_t> file = EncodeSceneSnapshot();
-
-  ASSERT_EQ(file.size(), kSceneSnapshotBytes);
-  for (std::size_t i = 0; i < 32; ++i) EXPECT_EQ(file[i], 0) << "header byte " << i;
-  for (std::size_t i = 0; i < 768; ++i) EXPECT_EQ(file[32 + i], i % 64) << "palette byte " << i;
-  EXPECT_EQ(At(file, 5, 199), kWall);
-  EXPECT_EQ(At(file, 100, 50), 200);
-  EXPECT_EQ(At(file, 7, 7), kParticle);
-  EXPECT_EQ(At(file, 0, 0), 0);
-  EXPECT_EQ(At(file, 319, 198), 0);
+  Place(1, 40, 149, 255);  // the tracer, resting on the wall
+  Place(2, 41, 149, 28);
+  Place(3, -1, 20, 28);                // off the picture: nothing to take off
+  Place(4, 60, 150, 28);               // not live: what it left is the scene's
+  Marker(80, 150, kMarkerColour, 30);  // over the wall
+  const Screen before = *screens.scene_buffer;
+  std::array<uint8_t, kScreenBytes> scene{};
+  SceneWithoutParticles(scene);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      uint8_t expected = y == 150 && x >= 10 && x < 300 ? 30 : 0;
+      if (x == 60 && y == 150) expected = 28;
+      ASSERT_EQ(At(scene, x, y), expected) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(*screens.scene_buffer, before);
 }
 
-TEST_F(SceneSnapshotTest, TheMarkerGivesBackWhatItCoversButNotAStrokeUnderIt) {
+// The marker shows what it covers, unless drawing or erasing painted over
+// it (that pixel is then the wall drawn or the space erased); a particle
+// under it is taken off too.
+TEST_F(SceneSnapshotTest, MarkerPixel) {
   struct Case {
     const char* name;
-    uint8_t shown;  // the scene's pixel at the marker
+    bool particle_under;  // the live particle stands where the marker is
+    uint8_t shown;
     uint8_t under;
-    uint8_t saved;
+    uint8_t expected;
   };
-  const Case cases[] = {
-      {"marker over a wall", kMarkerColour, kWall, kWall},
-      {"marker over free space", kMarkerColour, 0, 0},
-      {"a stroke drawn at the marker", kWall, 0, kWall},
-  };
+  const Case cases[] = {{"marker over the wall", false, kMarkerColour, 30, 30},
+                        {"marker over free space", false, kMarkerColour, 0, 0},
+                        {"marker over the particle", true, kMarkerColour, 28, 0},
+                        {"drawing over the marker", false, kFreehandColour, 0, kFreehandColour},
+                        {"erasing over the marker", false, 0, 30, 0}};
+  particles.particle_count = 1;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    cursor.prev_cursor_x = 150;
-    cursor.prev_cursor_y = 100;
-    cursor.under_cursor = c.under;
-    Put(150, 100, c.shown);
-    EXPECT_EQ(At(EncodeSceneSnapshot(), 150, 100), c.saved);
+    PutPixel(200, 100, 0, *screens.scene_buffer);  // where the last case's particle stood
+    if (c.particle_under) {
+      Place(1, 120, 149, 28);
+    } else {
+      Place(1, 200, 100, 28);
+    }
+    Marker(120, 149, c.shown, c.under);
+    std::array<uint8_t, kScreenBytes> scene{};
+    SceneWithoutParticles(scene);
+    EXPECT_EQ(At(scene, 120, 149), c.expected) << c.name;
+    EXPECT_EQ(At(scene, 200, 100), 0) << c.name;
   }
+}
+
+TEST_F(SceneSnapshotTest, BeforeTheSceneExistsAllIsFree) {
+  screens.scene_buffer = nullptr;
+  std::array<uint8_t, kScreenBytes> scene;
+  scene.fill(9);
+  SceneWithoutParticles(scene);
+  for (const uint8_t pixel : scene) ASSERT_EQ(pixel, 0);
 }
 
 }  // namespace

@@ -75,6 +75,10 @@ ReplayResult ReplayDir::RunProgram(const std::vector<std::string>& args,
   return RunBinary(TRICKLEWORKS_PATH, args, PathOf(".stdin"), stdout_path);
 }
 
+ReplayResult ReplayDir::RunTool(const char* binary, const std::vector<std::string>& args) const {
+  return RunBinary(binary, args, "/dev/null", "");
+}
+
 ReplayResult ReplayDir::RunBinary(const char* binary, const std::vector<std::string>& args,
                                   const std::string& stdin_path,
                                   const std::string& stdout_path) const {

@@ -35,6 +35,8 @@ class ReplayDir {
   // (for example "/dev/full").
   ReplayResult RunProgram(const std::vector<std::string>& args, std::string_view console_input,
                           const std::string& stdout_path = "") const;
+  // Runs any program here, with no console input.
+  ReplayResult RunTool(const char* binary, const std::vector<std::string>& args) const;
 
  private:
   ReplayResult RunBinary(const char* binary, const std::vector<std::string>& args,

@@ -1,7 +1,9 @@
 // The web page in headless Chromium, against the native runner:
-//   node web_test.mjs --url URL --site DIR --work DIR --replay PATH --chromium PATH
+//   node web_test.mjs --url URL --site DIR --work DIR --replay PATH
+//                     --scene-tool PATH --chromium PATH
 // URL serves DIR (a copy of the built site the test may add to); WORK is a
-// scratch folder; REPLAY is the native trickleworks-replay. Prints one line a
+// scratch folder; REPLAY and SCENE-TOOL are the native trickleworks-replay
+// and trickleworks-scene. Prints one line a
 // check and closes with "web: N passed, M failed"; exits non-zero on a failure.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -18,10 +20,11 @@ const { values: options } = parseArgs({
     site: { type: 'string' },
     work: { type: 'string' },
     replay: { type: 'string' },
+    'scene-tool': { type: 'string' },
     chromium: { type: 'string' },
   },
 });
-for (const name of ['url', 'site', 'work', 'replay', 'chromium']) {
+for (const name of ['url', 'site', 'work', 'replay', 'scene-tool', 'chromium']) {
   if (!options[name]) throw new Error(`--${name} is missing`);
 }
 
@@ -37,7 +40,9 @@ for (const name of ['shelves', 'basin']) {
   fs.writeFileSync(path.join(options.site, 'scenes', `${name}.raw`), scenes[name]);
   fs.writeFileSync(path.join(nativeFiles, `${name}.raw`), scenes[name]);
 }
-fs.writeFileSync(path.join(options.site, 'scenes', 'scenes.json'), '["basin", "shelves"]\n');
+const sceneList = path.join(options.site, 'scenes', 'scenes.json');
+const sampleScenes = JSON.parse(fs.readFileSync(sceneList, 'utf8'));
+fs.writeFileSync(sceneList, JSON.stringify([...sampleScenes, 'basin', 'shelves']));
 fs.writeFileSync(path.join(nativeFiles, 'aa.col'), scenes.palette);
 fs.writeFileSync(path.join(options.work, 'aa.col'), scenes.palette);
 
@@ -207,6 +212,7 @@ const kPictureCases = [
   { count: '777', scene: 'shelves', frame: 2, speed: 0 },
   { count: '10001', scene: 'shelves', frame: 150, speed: 0 },
   { count: '2501', scene: 'basin', frame: 400, speed: 0 },
+  { count: '3001', scene: 'funnel', frame: 300, speed: 0 },  // a sample scene of the site's
 ];
 for (const c of kPictureCases) {
   await check(`the picture at hold=${c.frame} (n=${c.count || 'Enter'}, ` +
@@ -346,11 +352,40 @@ await check('opened files go into the program: aa.col, then a background file', 
   await closePage(page);
 });
 
+await check('a PNG picture opened becomes the scene trickleworks-scene import makes', async () => {
+  const picture = path.join(options.work, 'bowl.png');
+  const native = path.join(nativeFiles, 'bowl.raw');
+  fs.writeFileSync(picture, scenes.bowlPicture());
+  const report = execFileSync(options['scene-tool'], ['import', picture, native], { encoding: 'utf8' });
+  expect(/median cut merged/.test(report), `the picture needs no median cut: ${report}`);
+
+  const page = await openPage('n=2000&speed=0&hold=60');
+  await waitForHeld(page, 60, 1);
+  await (await page.$('#open-background')).uploadFile(picture);
+  await waitForHeld(page, 60, 2);
+  const text = await consoleText(page);
+  const summary = report.slice(report.indexOf(': ') + 2).trim();
+  expect(text.includes(`bowl.png: ${summary}`), `the console lacks "bowl.png: ${summary}"`);
+  expect(text.includes('Background file: bowl.raw'), 'the run did not start with bowl.raw');
+  const problem = difference(await canvasPixels(page),
+                             nativePicture({ count: '2000', argument: 'bowl.raw', frame: 60,
+                                             folder: nativeFiles }));
+  expect(problem === null, problem);
+
+  const large = path.join(options.work, 'large.png');
+  fs.writeFileSync(large, scenes.makePng(321, 10, () => [1, 2, 3, 255]));
+  await (await page.$('#open-background')).uploadFile(large);
+  await waitForConsole(page, 'large.png cannot be made into a scene: the picture is 321 x 10');
+  expect(await page.evaluate(() => document.body.dataset.runs) === '2', 'the run started again');
+  await closePage(page);
+});
+
 await check('the scene menu lists the site\'s scenes and a choice starts it', async () => {
   const page = await openPage('n=1&speed=bad');
   await waitForConsole(page, 'speed=bad: frames per second are 0 (unpaced) to 1000; 70 is used');
   const names = await page.$$eval('#scene-menu option', (items) => items.map((o) => o.value));
-  expect(names.join() === ',basin,shelves', `the menu offers ${names.join()}`);
+  const offered = ['', ...sampleScenes, 'basin', 'shelves'].join();
+  expect(sampleScenes.length >= 6 && names.join() === offered, `the menu offers ${names.join()}`);
   await Promise.all([page.waitForNavigation(), page.select('#scene-menu', 'shelves')]);
   expect(new URL(page.url()).searchParams.get('scene') === 'shelves', `the address is ${page.url()}`);
   await waitForConsole(page, 'Background file: scenes/shelves.raw');
@@ -367,7 +402,7 @@ function readDump(bytes) {
   }));
   return {
     scene: bytes.subarray(12, 12 + kWidth * kHeight),
-    palette: bytes.subarray(192780, 192780 + 768),
+    registers: bytes.subarray(192012, 192012 + 768),
     particles,
     marker: { x: value(18), y: value(19), under: value(20) },
   };
@@ -401,7 +436,7 @@ await check('Save scene and Save picture download the run as it stands', async (
   const scene = await downloaded(folder, /^trickleworks-scene-\d{8}-\d{6}\.raw$/);
   expect(scene.length === 800 + kWidth * kHeight, `the scene file has ${scene.length} bytes`);
   expect(scene.subarray(0, 32).every((b) => b === 0), 'the header before the palette is not 0');
-  expect(scene.subarray(32, 800).equals(dump.palette), 'the palette is not the program\'s');
+  expect(scene.subarray(32, 800).equals(dump.registers), 'the palette is not the registers\'');
   const expected = Buffer.from(dump.scene);
   if (expected[dump.marker.y * kWidth + dump.marker.x] === 70) {
     expected[dump.marker.y * kWidth + dump.marker.x] = dump.marker.under;

@@ -2,17 +2,20 @@
 
 #include <png.h>
 
+#include <array>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <new>
 
 #include "platform/picture_size.h"
 
 namespace tw::hosts {
 
 namespace {
+
+constexpr uint8_t kSixBits = 63;
 
 std::vector<uint8_t> RgbRows(const uint8_t* frame_buffer, const uint8_t* registers) {
   std::vector<uint8_t> rgb(std::size_t{kScreenWidth} * kScreenHeight * 3);
@@ -23,8 +26,29 @@ std::vector<uint8_t> RgbRows(const uint8_t* frame_buffer, const uint8_t* registe
   return rgb;
 }
 
+extern "C" void AppendToBuffer(png_structp png, png_bytep data, png_size_t count) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  try {
+    out->insert(out->end(), data, data + count);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+
+extern "C" void FlushNothing(png_structp /*png*/) {}
+
+void SetPalette(png_structp png, png_infop info, const uint8_t* palette) {
+  std::array<png_color, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = {WidenComponent(palette[3 * i] & kSixBits),
+                  WidenComponent(palette[3 * i + 1] & kSixBits),
+                  WidenComponent(palette[3 * i + 2] & kSixBits)};
+  }
+  png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+}
+
 // libpng reports errors by longjmp; nothing with a destructor lives here.
-bool EncodePng(std::FILE* out, const uint8_t* rgb) {
+bool Encode(const PngImage& image, std::vector<uint8_t>& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -32,12 +56,17 @@ bool EncodePng(std::FILE* out, const uint8_t* rgb) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_write_fn(png, &out, AppendToBuffer, FlushNothing);
+  const bool indexed = image.palette != nullptr;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8,
+               indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (indexed) SetPalette(png, info, image.palette);
   png_write_info(png, info);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    png_write_row(png, rgb + std::size_t{3} * kScreenWidth * static_cast<std::size_t>(y));
+  const std::size_t row_bytes = static_cast<std::size_t>(image.width) * (indexed ? 1 : 3);
+  for (int y = 0; y < image.height; ++y) {
+    png_write_row(png, image.pixels + row_bytes * static_cast<std::size_t>(y));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -46,14 +75,23 @@ bool EncodePng(std::FILE* out, const uint8_t* rgb) {
 
 }  // namespace
 
+std::vector<uint8_t> EncodePng(const PngImage& image) {
+  std::vector<uint8_t> out;
+  if (!Encode(image, out)) out.clear();
+  return out;
+}
+
 std::string WriteDisplayPng(const std::string& path, const uint8_t* frame_buffer,
                             const uint8_t* palette_registers) {
   const std::vector<uint8_t> rgb = RgbRows(frame_buffer, palette_registers);
+  const std::vector<uint8_t> png = EncodePng({kScreenWidth, kScreenHeight, rgb.data(), nullptr});
+  if (png.empty()) return "the picture could not be encoded";
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return std::strerror(errno);
-  const bool encoded = EncodePng(out, rgb.data());
+  const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+  const int write_error = errno;
   const bool closed = std::fclose(out) == 0;
-  if (!encoded) return "the picture could not be encoded";
+  if (!written) return std::strerror(write_error);
   if (!closed) return std::strerror(errno);
   return {};
 }

@@ -3,8 +3,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
+#include "hosts/pictures/scene_file.h"
 #include "hosts/web/key_codes.h"
 #include "platform/scan_codes.h"
 #include "platform/services.h"
@@ -38,10 +40,10 @@ WebHost* page_host = nullptr;
 
 }  // namespace
 
-WebHost::WebHost(const WebSettings& settings, SystemView system, SceneFile scene_file)
+WebHost::WebHost(const WebSettings& settings, SystemView system, ImportChoices import_choices)
     : settings_(settings),
       system_(std::move(system)),
-      scene_file_(std::move(scene_file)),
+      import_choices_(std::move(import_choices)),
       pacer_(settings.frames_per_second) {
   title_.reserve(128);
   shown_title_.reserve(128);
@@ -190,8 +192,27 @@ void WebHost::TypedLine(std::string_view line) {
 
 const std::vector<uint8_t>& WebHost::SaveScene() {
   saved_scene_.clear();
-  if (graphics_ && boundary_ > 0 && scene_file_) saved_scene_ = scene_file_();
+  // The frames of a run, where the page's events come in, have a scene.
+  if (!graphics_ || boundary_ == 0 || !system_.scene) return saved_scene_;
+  system_.scene(scene_pixels_);
+  Scene scene;
+  std::copy_n(platform::PaletteRegisters(), scene.palette.size(), scene.palette.begin());
+  scene.pixels = scene_pixels_;
+  saved_scene_ = EncodeSceneFile(scene);
   return saved_scene_;
+}
+
+const RgbPicture& WebHost::TakeScreenshot(Aspect aspect) {
+  screenshot_ = Screenshot(platform::FrameBuffer(), platform::PaletteRegisters(), aspect);
+  return screenshot_;
+}
+
+const ImportResult& WebHost::ImportRgbaPicture(const uint8_t* rgba, int width, int height) {
+  PngPicture picture{width, height, false, {}, {}};
+  picture.pixels.assign(rgba, rgba + std::size_t{4} * static_cast<std::size_t>(width * height));
+  imported_ = ImportPicture(picture, import_choices_);
+  imported_scene_file_ = EncodeSceneFile(imported_.scene);
+  return imported_;
 }
 
 void WebHost::Restart(std::vector<std::string> args) {
@@ -235,8 +256,8 @@ EMSCRIPTEN_KEEPALIVE void tw_web_restart(const char* argument) {
   page_host->Restart(std::move(args));
 }
 
-// The scene's bytes stay where the pointer shows until the next call; the
-// size is 0 when there is no scene to save.
+// What the page saves and converts: the bytes stay where the pointer shows
+// until the next call of the same kind; a size of 0 means there are none.
 EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_scene(std::size_t* size) {
   using tw::hosts::page_host;
   *size = 0;
@@ -244,6 +265,40 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_scene(std::size_t* size) {
   const std::vector<uint8_t>& scene = page_host->SaveScene();
   *size = scene.size();
   return scene.data();
+}
+
+// Red, green, blue a pixel, *width x *height of them.
+EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_screenshot(int square, int* width, int* height) {
+  using tw::hosts::page_host;
+  *width = 0;
+  *height = 0;
+  if (page_host == nullptr) return nullptr;
+  const auto aspect =
+      square != 0 ? tw::hosts::Aspect::kSquarePixels : tw::hosts::Aspect::kFourByThree;
+  const tw::hosts::RgbPicture& picture = page_host->TakeScreenshot(aspect);
+  *width = picture.width;
+  *height = picture.height;
+  return picture.rgb.data();
+}
+
+// A picture of at most 320 x 200 RGBA pixels as a background image file; the
+// report gets the file's size, the wall colours and how many the median cut
+// merged, and the free space's colour (three six-bit components).
+EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_import_picture(const uint8_t* rgba, int width,
+                                                          int height, uint32_t* report) {
+  using tw::hosts::page_host;
+  report[0] = 0;
+  if (page_host == nullptr || width < 1 || height < 1 || width > tw::kScreenWidth ||
+      height > tw::kScreenHeight) {
+    return nullptr;
+  }
+  const tw::hosts::ImportResult& result = page_host->ImportRgbaPicture(rgba, width, height);
+  const std::vector<uint8_t>& file = page_host->ImportedSceneFile();
+  report[0] = static_cast<uint32_t>(file.size());
+  report[1] = static_cast<uint32_t>(result.wall_colours);
+  report[2] = static_cast<uint32_t>(result.merged);
+  for (std::size_t c = 0; c < 3; ++c) report[3 + c] = result.scene.palette[c];
+  return file.data();
 }
 
 }  // extern "C"

@@ -10,16 +10,17 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hosts/pictures/picture_import.h"
 #include "hosts/web/page_pointer.h"
 #include "hosts/web/rgba_picture.h"
 #include "hosts/window/frame_pacer.h"
 #include "hosts/window/key_byte_queue.h"
+#include "hosts/window/screenshot.h"
 #include "hosts/window/system_view.h"
 #include "hosts/window/window_settings.h"
 #include "platform/host.h"
@@ -31,12 +32,11 @@ struct WebSettings {
   uint32_t hold_boundary = 0;                  // 0: never hold
 };
 
-// The scene as a background image file, from the system (between frames).
-using SceneFile = std::function<std::vector<uint8_t>()>;
-
 class WebHost final : public platform::Host {
  public:
-  WebHost(const WebSettings& settings, SystemView system, SceneFile scene_file);
+  // import_choices: how the page's pictures become scenes, as
+  // trickleworks-scene import makes them.
+  WebHost(const WebSettings& settings, SystemView system, ImportChoices import_choices);
 
   int ReadLine(std::string& line) override;
   void OnEnterGraphics() override;
@@ -60,9 +60,15 @@ class WebHost final : public platform::Host {
   // Ends the run as Esc does (a held picture lets go); the next run starts
   // with this command line.
   void Restart(std::vector<std::string> args);
-  // The scene as it is now, kept until the next call; empty outside a run's
-  // frames (before graphics there is no scene).
+  // What the page saves and converts, each kept until the next call of its
+  // kind. The scene as a background image file (as F2 saves it), empty
+  // outside a run's frames; the picture as the window shows it, four times
+  // over (as F12 saves it); a picture of RGBA pixels made into a background
+  // image file.
   const std::vector<uint8_t>& SaveScene();
+  const RgbPicture& TakeScreenshot(Aspect aspect);
+  const ImportResult& ImportRgbaPicture(const uint8_t* rgba, int width, int height);
+  const std::vector<uint8_t>& ImportedSceneFile() const { return imported_scene_file_; }
 
  private:
   using Clock = FramePacer::Clock;
@@ -75,8 +81,12 @@ class WebHost final : public platform::Host {
 
   WebSettings settings_;
   SystemView system_;
-  SceneFile scene_file_;
+  ImportChoices import_choices_;
+  std::array<uint8_t, kScreenBytes> scene_pixels_{};
   std::vector<uint8_t> saved_scene_;
+  RgbPicture screenshot_;
+  ImportResult imported_;
+  std::vector<uint8_t> imported_scene_file_;
   FramePacer pacer_;
   KeyByteQueue keys_;
   PagePointer pointer_;

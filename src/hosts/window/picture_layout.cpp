@@ -6,11 +6,6 @@
 namespace tw::hosts {
 namespace {
 
-// The picture's shape as width : height.
-Size Shape(Aspect aspect) {
-  return {kScreenWidth, aspect == Aspect::kFourByThree ? kFourByThreeHeight : kScreenHeight};
-}
-
 int Scale(int value, int numerator, int denominator) {
   return static_cast<int>(int64_t{value} * numerator / denominator);
 }
@@ -28,6 +23,10 @@ constexpr int kMarginNumerator = 9;
 constexpr int kMarginDenominator = 10;
 
 }  // namespace
+
+Size Shape(Aspect aspect) {
+  return {kScreenWidth, aspect == Aspect::kFourByThree ? kFourByThreeHeight : kScreenHeight};
+}
 
 Rect FitPicture(int area_width, int area_height, Aspect aspect) {
   const Size shape = Shape(aspect);

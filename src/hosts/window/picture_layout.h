@@ -34,6 +34,10 @@ struct Size {
   friend bool operator==(const Size&, const Size&) = default;
 };
 
+// The picture's shape as width : height, at its smallest whole size:
+// 320 x 240 at 4:3, 320 x 200 with square pixels.
+Size Shape(Aspect aspect);
+
 // The largest rectangle of the picture's shape inside an area, centred.
 Rect FitPicture(int area_width, int area_height, Aspect aspect);
 

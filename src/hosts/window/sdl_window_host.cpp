@@ -6,9 +6,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <thread>
 #include <utility>
 
+#include "hosts/window/saved_files.h"
 #include "hosts/window/scancode_table.h"
 #include "hosts/window/terminal_input.h"
 #include "platform/services.h"
@@ -46,8 +48,9 @@ SdlWindowHost::SdlWindowHost(const WindowSettings& settings, SystemView system,
       system_(std::move(system)),
       scripted_(scripted),
       pacer_(settings.frames_per_second) {
-  title_.reserve(128);
-  shown_title_.reserve(128);
+  // Room for a notice with a long file name, so no frame allocates.
+  title_.reserve(512);
+  shown_title_.reserve(512);
 }
 
 SdlWindowHost::~SdlWindowHost() {
@@ -122,8 +125,8 @@ void SdlWindowHost::PollEvents() {
 
 void SdlWindowHost::HandleKey(const SDL_Event& event) {
   const SDL_Scancode scancode = event.key.keysym.scancode;
-  if (scancode == SDL_SCANCODE_F11) {
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && window_) window_->ToggleFullscreen();
+  if (scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12 || scancode == SDL_SCANCODE_F2) {
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && window_) HandleHostKey(scancode);
     return;
   }
   if (scripted_ != nullptr) return;
@@ -134,6 +137,43 @@ void SdlWindowHost::HandleKey(const SDL_Event& event) {
   } else {
     keys_.Release(*key);
   }
+}
+
+void SdlWindowHost::HandleHostKey(int scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_F11:
+      window_->ToggleFullscreen();
+      break;
+    case SDL_SCANCODE_F12:
+      Announce("screenshot", SaveScreenshot({"", std::time(nullptr)}, platform::FrameBuffer(),
+                                            platform::PaletteRegisters(), settings_.aspect));
+      break;
+    case SDL_SCANCODE_F2:
+      SaveTheScene();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindowHost::SaveTheScene() {
+  if (!system_.scene) {
+    Announce("scene", {"", "this run has no scene to save"});
+    return;
+  }
+  system_.scene(scene_);
+  Announce("scene", SaveScene({"", std::time(nullptr)}, scene_, platform::PaletteRegisters()));
+}
+
+// In the title for a few seconds; a failure on standard error too.
+void SdlWindowHost::Announce(const char* what, const SavedFile& saved) {
+  if (saved.error.empty()) {
+    notice_ = std::string(what) + " saved as " + saved.name;
+  } else {
+    notice_ = std::string(what) + " not saved: " + saved.error;
+    std::fprintf(stderr, "trickleworks: %s\n", notice_.c_str());
+  }
+  notice_until_ = std::chrono::steady_clock::now() + kNoticeTime;
 }
 
 void SdlWindowHost::HandlePointer(const SDL_Event& event) {
@@ -226,6 +266,10 @@ void SdlWindowHost::UpdateTitle() {
   if (!window_ || !system_.title) return;
   title_.clear();
   system_.title(title_);
+  if (!notice_.empty() && std::chrono::steady_clock::now() < notice_until_) {
+    title_ += " - ";
+    title_ += notice_;
+  }
   if (title_ == shown_title_) return;
   shown_title_ = title_;
   window_->SetTitle(shown_title_.c_str());

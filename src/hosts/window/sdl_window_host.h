@@ -6,10 +6,12 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "hosts/window/frame_pacer.h"
@@ -17,9 +19,11 @@
 #include "hosts/window/picture_window.h"
 #include "hosts/window/pointer_packets.h"
 #include "hosts/window/run_recorder.h"
+#include "hosts/window/saved_files.h"
 #include "hosts/window/system_view.h"
 #include "hosts/window/window_settings.h"
 #include "platform/host.h"
+#include "platform/picture_size.h"
 
 union SDL_Event;
 
@@ -46,6 +50,10 @@ class SdlWindowHost final : public platform::Host {
  private:
   void PollEvents();
   void HandleKey(const SDL_Event& event);
+  // F11 fullscreen, F12 a screenshot, F2 the scene: never seen by the system.
+  void HandleHostKey(int scancode);
+  void SaveTheScene();
+  void Announce(const char* what, const SavedFile& saved);
   void HandlePointer(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
   void DeliverInput();
@@ -69,6 +77,10 @@ class SdlWindowHost final : public platform::Host {
   bool pointer_seen_ = false;
   std::string title_;
   std::string shown_title_;
+  static constexpr std::chrono::seconds kNoticeTime{4};
+  std::string notice_;  // what the title says after the system's part
+  std::chrono::steady_clock::time_point notice_until_{};
+  std::array<uint8_t, kScreenBytes> scene_{};
   std::array<uint8_t, 1024> delivered_keys_{};
   std::size_t delivered_key_count_ = 0;
   std::array<uint8_t, 64> delivered_mouse_{};

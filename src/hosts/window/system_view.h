@@ -1,11 +1,15 @@
-// What a host needs to know of the system: the title it shows, and where the
-// system's cursor is (the pointer moves it by the difference). The entry
+// What a host needs to know of the system: the title it shows, where the
+// system's cursor is (the pointer moves it by the difference), and the scene
+// as walls alone, without particles or the marker (for saving it). The entry
 // point fills it in, so the hosts never include the system's headers.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+
+#include "platform/picture_size.h"
 
 namespace tw::hosts {
 
@@ -17,6 +21,7 @@ struct CursorPosition {
 struct SystemView {
   std::function<void(std::string& title)> title;
   std::function<CursorPosition()> cursor;
+  std::function<void(std::span<uint8_t, kScreenBytes> scene)> scene;
 };
 
 }  // namespace tw::hosts

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The real program in a real X server: a run driven by real key presses and
-# pointer moves, a screenshot while paused, then Esc; the run's recording is
-# replayed headless and must end on the same picture.
-# Usage: e2e_window_test.sh TRICKLEWORKS TRICKLEWORKS-REPLAY
+# pointer moves, a screenshot while paused, the window's own F12 (screenshot)
+# and F2 (save the scene), then Esc; the run's recording is replayed headless
+# and must end on the same picture, the saved screenshot must show it and the
+# saved scene must hold its walls.
+# Usage: e2e_window_test.sh TRICKLEWORKS TRICKLEWORKS-REPLAY SAVED-SCENE-CHECK
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing. With
 # TRICKLEWORKS_E2E_KEEP=DIR the screenshots and the recording are kept there.
 set -uo pipefail
 program=$(realpath "$1")
 replay=$(realpath "$2")
+check_scene=$(realpath "$3")
 
-for tool in Xvfb xdotool import convert compare timeout; do
+for tool in Xvfb xdotool import convert compare identify timeout; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -68,8 +71,11 @@ grep -q "cannot record into $scratch/no/such/dir/run.txt" refused.err ||
   fail "unclear refusal: $(cat refused.err)"
 grep -q "TRICKLEWORKS_SPEED=fast is not" refused.err || fail "bad speed not reported: $(cat refused.err)"
 
-# --- The run: 1001 particles typed at the prompt, recorded.
-echo 1001 | TRICKLEWORKS_RECORD="$scratch/run.txt" timeout 120 "$program" >out 2>err &
+# --- The run: 1001 particles typed at the prompt, recorded, in a folder of
+# its own where F12 and F2 save their files.
+mkdir "$scratch/here"
+echo 1001 | (cd "$scratch/here" && TRICKLEWORKS_RECORD="$scratch/run.txt" exec timeout 120 "$program") \
+  >out 2>err &
 program_pid=$!
 
 wait_for 20 xdo search --name '^Trickleworks' || fail "no window appeared"
@@ -113,6 +119,31 @@ xdo mousemove 5 5  # the pointer out of the picture
 sleep 0.5
 timeout 20 import -window "$window" "$scratch/shot.png" || fail "no screenshot"
 
+# --- The window's own keys, while paused: F12 saves the picture, F2 the
+# scene; the title says where each went. The system never sees them (the
+# replay below would differ).
+paused_title=$(xdo getwindowname "$window")
+saved_as() {  # KEY WHAT NAME-PATTERN: presses KEY, prints the name the title gives
+  xdo key "$1"
+  wait_for 5 sh -c "xdotool getwindowname $window | grep -qx '$paused_title - $2 saved as $3'" ||
+    fail "$1: the title says: $(xdo getwindowname "$window")"
+  xdo getwindowname "$window" | sed "s/.* saved as //"
+}
+stamp='[0-9]\{8\}-[0-9]\{6\}\(-[0-9]*\)\?'
+shot_name=$(saved_as F12 screenshot "trickleworks-$stamp\.png") || exit 1
+scene_name=$(saved_as F2 scene "trickleworks-scene-$stamp\.raw") || exit 1
+[ -s "here/$shot_name" ] || fail "F12 named $shot_name, which is not there: $(ls here)"
+[ -s "here/$scene_name" ] || fail "F2 named $scene_name, which is not there: $(ls here)"
+mv "here/$shot_name" saved-shot.png
+mv "here/$scene_name" saved-scene.raw
+# A screenshot that cannot be written is reported, and the run goes on.
+rmdir here || fail "F12 and F2 left other files: $(ls here)"
+xdo key F12
+wait_for 5 sh -c "xdotool getwindowname $window | grep -q ' - screenshot not saved: cannot write trickleworks-'" ||
+  fail "F12 into a folder that is gone: the title says: $(xdo getwindowname "$window")"
+grep -q "^trickleworks: screenshot not saved: cannot write trickleworks-.*: No such file or directory$" err ||
+  fail "F12's failure is not on standard error: $(cat err)"
+
 # --- Esc: credits on standard output, status 0.
 xdo key Escape
 wait "$program_pid"
@@ -153,4 +184,26 @@ differing=$(compare -metric AE "$scratch/shot320.png" "$scratch/replayed.png" nu
 # The tracer's glowing colour changes every frame, paused or not.
 [ "${differing%%.*}" -le 4 ] 2>/dev/null ||
   fail "the replay's picture differs from the screenshot in $differing pixels"
+
+# --- F12's screenshot: the window's shape, four times over, and the same
+# picture as the replay (but for the tracer's glow).
+[ "$(identify -format '%wx%h' saved-shot.png)" = 1280x960 ] ||
+  fail "F12's screenshot is $(identify -format '%wx%h' saved-shot.png), expected 1280x960"
+convert saved-shot.png -sample 320x200\! saved-shot320.png || fail "cannot scale F12's screenshot"
+shot_differing=$(compare -metric AE saved-shot320.png "$scratch/replayed.png" null: 2>&1)
+[ "${shot_differing%%.*}" -le 4 ] 2>/dev/null ||
+  fail "F12's screenshot differs from the replay in $shot_differing pixels"
+
+# --- F2's scene: the walls of the scene at that frame, without particles or
+# marker, in the palette shown; and the program started with it shows them.
+cp "$scratch/run.txt" "$scratch/dump.txt"
+echo "at $last dump $scratch/run.dump" >>"$scratch/dump.txt"
+timeout 60 "$replay" "$scratch/dump.txt" >/dev/null 2>"$scratch/replay.err" ||
+  fail "no dump from the replay: $(cat "$scratch/replay.err")"
+printf 'arg saved-scene.raw\ntype 1001\nat 1 dump %s\n' "$scratch/loaded.dump" >"$scratch/load.txt"
+timeout 60 "$replay" "$scratch/load.txt" >/dev/null 2>"$scratch/replay.err" ||
+  fail "the saved scene does not load: $(cat "$scratch/replay.err")"
+walls=$("$check_scene" saved-scene.raw "$scratch/run.dump" "$scratch/loaded.dump" 2>&1) ||
+  fail "F2's scene: $walls"
 echo "window run, screenshot and replay agree ($differing pixels apart; title was: $title)"
+echo "F12's screenshot agrees with the replay ($shot_differing pixels apart); F2: $walls"
