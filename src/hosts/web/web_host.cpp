@@ -13,9 +13,8 @@
 
 // The page's side: the functions of the object the page hands the module as
 // Module.page (web/page.js).
-EM_JS(void, tw_page_present, (const uint8_t* rgba, uint32_t boundary, int held), {
-  Module.page.present(Module.HEAPU8.subarray(rgba, rgba + 4 * 320 * 200), boundary >>> 0,
-                      held != 0);
+EM_JS(void, tw_page_present, (const uint8_t* rgba, std::size_t size, uint32_t boundary, int held), {
+  Module.page.present(Module.HEAPU8.subarray(rgba, rgba + size), boundary >>> 0, held != 0);
 });
 EM_JS(void, tw_page_graphics, (int on), { Module.page.graphics(on != 0); });
 EM_JS(void, tw_page_title, (const char* title), { Module.page.title(UTF8ToString(title)); });
@@ -63,23 +62,24 @@ std::vector<std::string> WebHost::NextCommandLine(int status) {
   while (!next_command_line_ && typed_.empty()) emscripten_sleep(kPollMilliseconds);
   tw_page_reading(0);
   if (next_command_line_) return std::move(*next_command_line_);
-  const std::string line = std::move(typed_.front());
-  typed_.pop_front();
-  tw_page_echo(line.c_str());
+  std::string line = TakeTypedLine();
   if (line.empty()) return {};
-  return {line};
+  return {std::move(line)};
+}
+
+std::string WebHost::TakeTypedLine() {
+  std::string line = std::move(typed_.front());
+  typed_.pop_front();
+  tw_page_echo(line.c_str());  // where a terminal would have echoed it
+  return line;
 }
 
 int WebHost::ReadLine(std::string& line) {
   tw_page_reading(1);
   while (typed_.empty() && !quit_requested_) emscripten_sleep(kPollMilliseconds);
   tw_page_reading(0);
-  line.clear();
   // A run being ended reads end of input, an empty line.
-  if (typed_.empty()) return 0;
-  line = std::move(typed_.front());
-  typed_.pop_front();
-  tw_page_echo(line.c_str());
+  line = typed_.empty() ? std::string() : TakeTypedLine();
   return 0;
 }
 
@@ -118,14 +118,14 @@ void WebHost::FrameBoundary() {
 void WebHost::WaitForNextFrame() {
   const Clock::time_point now = Clock::now();
   if (settings_.frames_per_second > 0) {
-    Present();
+    Present(false);
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pacer_.NextFrame(now) - now);
     // Even a frame that is due at once lets the browser take its events.
     emscripten_sleep(static_cast<unsigned>(std::max<int64_t>(wait.count(), 0)));
     return;
   }
   if (now - last_yield_ < kUnpacedTurn) return;
-  Present();
+  Present(false);
   tw_page_yield();
   last_yield_ = Clock::now();
 }
@@ -133,14 +133,13 @@ void WebHost::WaitForNextFrame() {
 void WebHost::HoldPicture() {
   // The run stops advancing here and keeps showing this picture until the
   // page ends the run.
-  PaintRgba(platform::FrameBuffer(), platform::PaletteRegisters(), rgba_.data());
-  tw_page_present(rgba_.data(), boundary_, 1);
+  Present(true);
   while (!quit_requested_) emscripten_sleep(kPollMilliseconds);
 }
 
-void WebHost::Present() {
+void WebHost::Present(bool held) {
   PaintRgba(platform::FrameBuffer(), platform::PaletteRegisters(), rgba_.data());
-  tw_page_present(rgba_.data(), boundary_, 0);
+  tw_page_present(rgba_.data(), rgba_.size(), boundary_, held ? 1 : 0);
 }
 
 void WebHost::DeliverInput() {

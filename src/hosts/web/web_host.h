@@ -73,9 +73,10 @@ class WebHost final : public platform::Host {
  private:
   using Clock = FramePacer::Clock;
 
+  std::string TakeTypedLine();
   void WaitForNextFrame();
   void HoldPicture();
-  void Present();
+  void Present(bool held);
   void DeliverInput();
   void UpdateTitle();
 
