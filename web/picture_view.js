@@ -70,11 +70,6 @@ export class PictureView {
     this.canvas.style.height = `${Math.floor(width / shape)}px`;
   }
 
-  // The RGBA bytes on the canvas now.
-  pixels() {
-    return this.context.getImageData(0, 0, kWidth, kHeight).data;
-  }
-
   listenToKeys() {
     const handle = (event, down) => {
       if (!this.active || isTextEntry(event.target)) return;
