@@ -15,8 +15,7 @@ struct KeyCase {
 // function keys, and the extended keys that travel behind E0h.
 constexpr KeyCase kMapped[] = {
     {SDL_SCANCODE_ESCAPE, 0x01, false},      {SDL_SCANCODE_1, 0x02, false},
-    {SDL_SCANCODE_0, 0x0B, false},           {SDL_SCANCODE_MINUS, 0x0C, false},
-    {SDL_SCANCODE_EQUALS, 0x0D, false},      {SDL_SCANCODE_BACKSPACE, 0x0E, false},
+    {SDL_SCANCODE_0, 0x0B, false},           {SDL_SCANCODE_BACKSPACE, 0x0E, false},
     {SDL_SCANCODE_Q, 0x10, false},           {SDL_SCANCODE_P, 0x19, false},
     {SDL_SCANCODE_O, 0x18, false},           {SDL_SCANCODE_R, 0x13, false},
     {SDL_SCANCODE_RETURN, 0x1C, false},      {SDL_SCANCODE_A, 0x1E, false},
@@ -51,6 +50,15 @@ TEST(ScancodeTable, MapsKeysByPositionToSetOneCodes) {
     EXPECT_EQ(key->make, c.make);
     EXPECT_EQ(key->extended, c.extended);
   }
+}
+
+// Without a keypad the particle count still changes: the main row's - and =
+// (which the system ignores) send keypad - and +, not extended.
+TEST(ScancodeTable, MainRowMinusAndEqualsActAsKeypadMinusAndPlus) {
+  EXPECT_EQ(PcKeyFor(SDL_SCANCODE_MINUS), (PcKey{kScanKeypadMinus, false}));
+  EXPECT_EQ(PcKeyFor(SDL_SCANCODE_EQUALS), (PcKey{kScanKeypadPlus, false}));
+  EXPECT_EQ(PcKeyFor(SDL_SCANCODE_MINUS), PcKeyFor(SDL_SCANCODE_KP_MINUS));
+  EXPECT_EQ(PcKeyFor(SDL_SCANCODE_EQUALS), PcKeyFor(SDL_SCANCODE_KP_PLUS));
 }
 
 TEST(ScancodeTable, EveryLetterAndDigitHasItsOwnMakeCode) {
