@@ -62,13 +62,9 @@ function(trickleworks_read_key_table source)
        CONTENT "// Made by CMake from docs/keys.txt: edit that file, not this one.
 #pragma once
 
-namespace tw::hosts {
+#include \"hosts/window/help_layout.h\"
 
-// One line of the key table; a heading has no key.
-struct KeyHelpRow {
-  const char* key;
-  const char* action;
-};
+namespace tw::hosts {
 
 inline constexpr KeyHelpRow kKeyHelpRows[] = {
 ${rows}};

@@ -77,8 +77,7 @@ constexpr auto kTable = std::to_array<Row>({
     {SDL_SCANCODE_SPACE, kScanSpace, false},
     {SDL_SCANCODE_CAPSLOCK, kScanCapsLock, false},
     {SDL_SCANCODE_NONUSBACKSLASH, kScanIsoBackslash, false},
-    // Function keys; F11 (57h) is the window's own.
-    {SDL_SCANCODE_F1, kScanF1, false},
+    // Function keys; F1 (3Bh) and F11 (57h) are the window's own.
     {SDL_SCANCODE_F2, kScanF2, false},
     {SDL_SCANCODE_F3, kScanF3, false},
     {SDL_SCANCODE_F4, kScanF4, false},

@@ -5,10 +5,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <utility>
 
+#include "hosts/window/font_lookup.h"
 #include "hosts/window/scancode_table.h"
 #include "hosts/window/terminal_input.h"
 #include "platform/services.h"
@@ -19,6 +21,7 @@ namespace {
 // Ctrl+C at the terminal while the window is open ends the run as Esc does,
 // so the teardown and the credits still follow.
 volatile std::sig_atomic_t interrupt_signalled = 0;
+constexpr const char* kNoHelpFont = " - F1 help: no font found (set TRICKLEWORKS_FONT)";
 struct sigaction previous_interrupt_action {};
 
 extern "C" void NoteInterruptSignal(int /*signal*/) {
@@ -46,8 +49,8 @@ SdlWindowHost::SdlWindowHost(const WindowSettings& settings, SystemView system,
       system_(std::move(system)),
       scripted_(scripted),
       pacer_(settings.frames_per_second) {
-  title_.reserve(128);
-  shown_title_.reserve(128);
+  title_.reserve(192);
+  shown_title_.reserve(192);
 }
 
 SdlWindowHost::~SdlWindowHost() {
@@ -71,6 +74,8 @@ void SdlWindowHost::OnEnterGraphics() {
   if (system_.title) system_.title(title_);
   window_ = std::make_unique<PictureWindow>(title_, settings_.aspect, settings_.fullscreen);
   pointer_seen_ = false;
+  help_shown_ = false;
+  help_without_font_ = false;
   shown_title_ = title_;
   CatchInterruptSignal();
 }
@@ -122,8 +127,13 @@ void SdlWindowHost::PollEvents() {
 
 void SdlWindowHost::HandleKey(const SDL_Event& event) {
   const SDL_Scancode scancode = event.key.keysym.scancode;
+  const bool pressed = event.type == SDL_KEYDOWN && event.key.repeat == 0 && window_;
   if (scancode == SDL_SCANCODE_F11) {
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && window_) window_->ToggleFullscreen();
+    if (pressed) window_->ToggleFullscreen();
+    return;
+  }
+  if (scancode == SDL_SCANCODE_F1) {
+    if (pressed) ToggleHelp();
     return;
   }
   if (scripted_ != nullptr) return;
@@ -134,6 +144,22 @@ void SdlWindowHost::HandleKey(const SDL_Event& event) {
   } else {
     keys_.Release(*key);
   }
+}
+
+// The key table over the picture, or, without a font, a word in the title;
+// the run goes on underneath either way.
+void SdlWindowHost::ToggleHelp() {
+  help_shown_ = !help_shown_;
+  if (help_shown_ && !help_) {
+    help_ = std::make_unique<HelpOverlay>(HelpFontCandidates(
+        settings_.font_path, [](const char* name) { return std::getenv(name); }));
+  }
+  const bool drawn = help_shown_ && help_->Available();
+  help_without_font_ = help_shown_ && !drawn;
+  window_->SetOverlay(drawn ? OverlaySource([this](int width, int height) {
+    return help_->SurfaceFor(width, height);
+  })
+                            : OverlaySource());
 }
 
 void SdlWindowHost::HandlePointer(const SDL_Event& event) {
@@ -226,6 +252,7 @@ void SdlWindowHost::UpdateTitle() {
   if (!window_ || !system_.title) return;
   title_.clear();
   system_.title(title_);
+  if (help_without_font_) title_ += kNoHelpFont;
   if (title_ == shown_title_) return;
   shown_title_ = title_;
   window_->SetTitle(shown_title_.c_str());

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hosts/window/frame_pacer.h"
+#include "hosts/window/help_overlay.h"
 #include "hosts/window/key_byte_queue.h"
 #include "hosts/window/picture_window.h"
 #include "hosts/window/pointer_packets.h"
@@ -57,6 +58,7 @@ class SdlWindowHost final : public platform::Host {
  private:
   void PollEvents();
   void HandleKey(const SDL_Event& event);
+  void ToggleHelp();
   void HandlePointer(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
   void DeliverInput();
@@ -70,6 +72,9 @@ class SdlWindowHost final : public platform::Host {
   RunRecorder* recorder_ = nullptr;
   std::optional<VideoSystem> video_;
   std::unique_ptr<PictureWindow> window_;
+  std::unique_ptr<HelpOverlay> help_;  // made at the first F1
+  bool help_shown_ = false;
+  bool help_without_font_ = false;  // F1 asked for it, but no font could be had
   FramePacer pacer_;
   KeyByteQueue keys_;
   PointerQueue pointer_;

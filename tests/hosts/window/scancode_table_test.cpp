@@ -26,7 +26,7 @@ constexpr KeyCase kMapped[] = {
     {SDL_SCANCODE_Z, 0x2C, false},           {SDL_SCANCODE_C, 0x2E, false},
     {SDL_SCANCODE_B, 0x30, false},           {SDL_SCANCODE_N, 0x31, false},
     {SDL_SCANCODE_M, 0x32, false},           {SDL_SCANCODE_SLASH, 0x35, false},
-    {SDL_SCANCODE_SPACE, 0x39, false},       {SDL_SCANCODE_F1, 0x3B, false},
+    {SDL_SCANCODE_SPACE, 0x39, false},       {SDL_SCANCODE_F2, 0x3C, false},
     {SDL_SCANCODE_F10, 0x44, false},         {SDL_SCANCODE_F12, 0x58, false},
     {SDL_SCANCODE_KP_MULTIPLY, 0x37, false}, {SDL_SCANCODE_KP_MINUS, 0x4A, false},
     {SDL_SCANCODE_KP_PLUS, 0x4E, false},     {SDL_SCANCODE_KP_8, 0x48, false},
@@ -75,6 +75,7 @@ TEST(ScancodeTable, EveryLetterAndDigitHasItsOwnMakeCode) {
 }
 
 TEST(ScancodeTable, KeysTheSystemNeverSeesAreNotMapped) {
+  EXPECT_FALSE(PcKeyFor(SDL_SCANCODE_F1).has_value());   // the window's help key
   EXPECT_FALSE(PcKeyFor(SDL_SCANCODE_F11).has_value());  // the window's fullscreen key
   EXPECT_FALSE(PcKeyFor(SDL_SCANCODE_UNKNOWN).has_value());
   EXPECT_FALSE(PcKeyFor(SDL_SCANCODE_VOLUMEUP).has_value());
