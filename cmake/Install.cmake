@@ -22,15 +22,16 @@ if(TARGET trickleworks-scene)
   install(TARGETS trickleworks-scene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# Manual pages, with the version and the key table filled in.
-set(trickleworks_man_pages trickleworks.6 trickleworks-replay.6)
-if(TARGET trickleworks-scene)
-  list(APPEND trickleworks_man_pages trickleworks-scene.1)
-endif()
-foreach(page IN LISTS trickleworks_man_pages)
-  set(source ${CMAKE_SOURCE_DIR}/docs/man/${page}.in)
+# Manual pages, with the version and the key table filled in: every page is
+# filled (and so checked by the tests), but a page is installed only with its
+# program.
+foreach(page IN ITEMS trickleworks.6 trickleworks-replay.6 trickleworks-scene.1)
   set(filled ${CMAKE_BINARY_DIR}/man/${page})
-  configure_file(${source} ${filled} @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/man/${page}.in ${filled} @ONLY)
+  string(REGEX REPLACE "\\.[0-9]$" "" program ${page})
+  if(NOT TARGET ${program})
+    continue()
+  endif()
   trickleworks_compress(${filled})
   string(REGEX REPLACE ".*\\." "" section ${page})
   install(FILES ${filled}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Condenses a ctest log (ctest's standard output, read from the file named or
-# standard input): one line per test suite (GoogleTest's Suite.Test names
+# Condenses a ctest log (ctest's standard output, in the file named): one line per test suite (GoogleTest's Suite.Test names
 # share the part before the first dot; other tests are a suite each), then the
 # complete output of every test that did not pass, then ctest's own closing
 # lines ("100% tests passed, 0 tests failed out of N" and what follows) as
-# they are.
+# they are. A log without those closing lines is shown whole.
+# Usage: tools/ctest-summary.sh LOG
 set -euo pipefail
+log=$1
 awk '
   function trim_blank_lines(text) {
     sub(/^\n+/, "", text)
@@ -68,4 +69,8 @@ awk '
     }
     if (closing_text != "") printf "\n%s", closing_text
   }
-' "${1:-/dev/stdin}"
+' "$log"
+if ! grep -qE '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log"; then
+  echo "ctest ended without its closing lines; its whole output:"
+  cat "$log"
+fi

@@ -26,11 +26,11 @@ quietly() {
 
 # Builds with ninja's progress on a terminal, only warnings and errors elsewhere.
 build() {
-  local preset=$1
-  if [ -t 1 ]; then
-    cmake --build --preset "$preset" -j "$jobs"
-  else
-    cmake --build --preset "$preset" -j "$jobs" -- --quiet
+  local preset=$1 quiet=(-- --quiet)
+  [ -t 1 ] && quiet=()
+  if ! cmake --build --preset "$preset" -j "$jobs" "${quiet[@]}"; then
+    echo "build $preset: FAILED"
+    exit 1
   fi
   echo "build $preset: ok"
 }
@@ -43,12 +43,18 @@ run_ctest() {
 }
 
 quietly "packages for testing" bash tools/install-deps.sh test
+failed=()
 for preset in ci ci-sanitize; do
   echo "== $preset"
   quietly "configure $preset" cmake --preset "$preset"
   build "$preset"
-  run_ctest "$preset"
+  run_ctest "$preset" || failed+=("$preset")  # the other build's tests still run
 done
 
 # Further test steps (the fuzz targets' short runs, the web build's test)
 # come here, each printing a line of its own and its output when it fails.
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "tests failed in: ${failed[*]}"
+  exit 1
+fi

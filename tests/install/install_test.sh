@@ -95,15 +95,16 @@ fi
 grep -qx 'Terminal=true' "$entry" || fail "the menu entry does not start in a terminal"
 grep -qx 'Exec=trickleworks' "$entry" || fail "the menu entry does not start trickleworks"
 
-# --- The manual pages: no warnings, the version, every key of docs/keys.txt.
-pages=("$staged"/share/man/man6/*.gz)
-$scene_tool && pages+=("$staged"/share/man/man1/trickleworks-scene.1.gz)
-for page in "${pages[@]}"; do
-  [ -f "$page" ] || continue
-  name=$(basename "$page" .gz)
+# --- The manual pages: every one the build fills in (also those of programs
+# not built) without warnings, and the installed ones with the version.
+for page in "$build"/man/*.[0-9]; do
   MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >/dev/null 2>warnings.txt
-  [ ! -s warnings.txt ] || fail "man --warnings on $name: $(cat warnings.txt)"
-  zcat "$page" | head -n1 | grep -qF "\"Trickleworks $version\"" || fail "$name does not give version $version"
+  [ ! -s warnings.txt ] || fail "man --warnings on $(basename "$page"): $(cat warnings.txt)"
+done
+[ -f "$build/man/trickleworks-scene.1" ] || fail "the page trickleworks-scene(1) was not filled in"
+for page in "$staged"/share/man/man*/*.gz; do
+  zcat "$page" | head -n1 | grep -qF "\"Trickleworks $version\"" ||
+    fail "$(basename "$page" .gz) does not give version $version"
 done
 page="$staged/share/man/man6/trickleworks.6.gz"
 # The KEYS section as one line of words, each key followed by its action.
