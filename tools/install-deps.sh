@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Trickleworks needs to build, run and test,
-# skipping those already present. Uses sudo when not run as root.
+# Installs the Debian packages Trickleworks needs, skipping those already
+# present; uses sudo when not run as root.
+#   tools/install-deps.sh run    what building and running the programs needs
+#   tools/install-deps.sh test   that, and what building and running the tests needs
 set -euo pipefail
 
-packages=(
+run_packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  libsdl2-dev libsdl2-ttf-dev libpng-dev
+  fonts-dejavu-core  # the window's F1 help
 )
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool imagemagick  # the window under a virtual X server
+  desktop-file-utils lintian man-db dpkg-dev file  # the install and package checks
+  # Further test steps add their packages here.
+)
+
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: tools/install-deps.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -19,6 +35,8 @@ done
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-echo "Installing: ${missing[*]}"
+echo "Installing from Debian: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env, since sudo would drop the variable.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  "${missing[@]}" >/dev/null

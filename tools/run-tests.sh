@@ -1,18 +1,77 @@
 #!/usr/bin/env bash
-# Sets up what is missing, then builds and runs every test twice: in the
-# optimised build with warnings as errors, and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# The test command: installs what testing needs, then builds and runs every
+# test twice, in the optimised build with warnings as errors (ci) and under
+# AddressSanitizer and UndefinedBehaviorSanitizer (ci-sanitize). It prints a
+# line per step and per test suite, the whole output of whatever fails, and
+# ctest's closing lines for each build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-bash tools/install-deps.sh
 jobs=$(nproc)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+# Runs a step quietly; shows its whole output only when it fails.
+quietly() {
+  local what=$1
+  shift
+  if "$@" >"$logs/step.log" 2>&1; then
+    echo "$what: ok"
+  else
+    local status=$?
+    echo "$what: FAILED (status $status)"
+    cat "$logs/step.log"
+    exit "$status"
+  fi
+}
+
+# Like quietly, but a success shows the step's own closing line, so its
+# count of checks reaches the log.
+summarised() {
+  local what=$1
+  shift
+  if "$@" >"$logs/step.log" 2>&1; then
+    echo "$what: ok"
+    tail -n 1 "$logs/step.log"
+  else
+    local status=$?
+    echo "$what: FAILED (status $status)"
+    cat "$logs/step.log"
+    exit "$status"
+  fi
+}
+
+# Builds with ninja's progress on a terminal, only warnings and errors elsewhere.
+build() {
+  local preset=$1 quiet=(-- --quiet)
+  [ -t 1 ] && quiet=()
+  if ! cmake --build --preset "$preset" -j "$jobs" "${quiet[@]}"; then
+    echo "build $preset: FAILED"
+    exit 1
+  fi
+  echo "build $preset: ok"
+}
+
+run_ctest() {
+  local preset=$1 status=0
+  ctest --preset "$preset" -j "$jobs" >"$logs/ctest.log" 2>&1 || status=$?
+  bash tools/ctest-summary.sh "$logs/ctest.log"
+  return "$status"
+}
+
+quietly "packages for testing" bash tools/install-deps.sh test
+failed=()
 for preset in ci ci-sanitize; do
-  echo "== $preset =="
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  echo "== $preset"
+  quietly "configure $preset" cmake --preset "$preset"
+  build "$preset"
+  run_ctest "$preset" || failed+=("$preset")  # the other build's tests still run
 done
 
-# The web site, in headless Chromium (sets up and builds what it needs itself).
-bash tools/web-test.sh
+# The web site, in headless Chromium (sets up and builds what it needs itself);
+# its closing line counts its checks.
+summarised "web site" bash tools/web-test.sh
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "tests failed in: ${failed[*]}"
+  exit 1
+fi

@@ -3,7 +3,8 @@
 // pictures where the script asks, and exits with the program's own status.
 // Headless and unpaced by default; with --window the run is shown in a window,
 // paced like a live run (the window settings apply; its keys and pointer are
-// ignored, closing it ends the run as Esc does).
+// ignored, closing it ends the run as Esc does). trickleworks-replay --version
+// prints the version.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +28,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: trickleworks-replay [--window] SCRIPT\n");
+  std::fprintf(stderr,
+               "usage: trickleworks-replay [--window] SCRIPT\n"
+               "       trickleworks-replay --version\n");
   return tw::kStatusBadScript;
 }
 
@@ -86,6 +89,10 @@ int Replay(const char* script_path, tw::hosts::ReplayScript script, bool in_wind
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("trickleworks-replay %s\n", TRICKLEWORKS_VERSION);
+    return 0;
+  }
   const bool in_window = argc == 3 && std::strcmp(argv[1], "--window") == 0;
   if (argc != 2 && !in_window) return Usage();
   const char* script_path = argv[argc - 1];

@@ -40,10 +40,10 @@ void EnterGraphicsMode() {
 
 void LeaveGraphicsMode() {
   ActiveHost().OnLeaveGraphics();
-  // Text mode came back empty with the cursor at the top line; a terminal is
-  // cleared (scrollback too) so what follows starts at its top. A pipe or a
-  // file gets nothing extra.
-  if (isatty(STDOUT_FILENO) == 1) WriteText("\x1b[H\x1b[2J\x1b[3J");
+  // Text mode came back empty with the cursor at the top line; a terminal's
+  // screen is cleared so what follows starts at its top, but its scrollback
+  // keeps the command line and the banner. A pipe or a file gets nothing.
+  if (isatty(STDOUT_FILENO) == 1) WriteText("\x1b[H\x1b[2J");
 }
 
 }  // namespace tw::platform

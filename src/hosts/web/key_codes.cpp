@@ -27,8 +27,10 @@ constexpr auto kTable = std::to_array<Row>({
     {"Digit8", kScan8, false},
     {"Digit9", kScan9, false},
     {"Digit0", kScan0, false},
-    {"Minus", kScanMinus, false},
-    {"Equal", kScanEquals, false},
+    // The system gives the main row's - and = no meaning: they stand in for
+    // keypad - and +, for keyboards without a keypad.
+    {"Minus", kScanKeypadMinus, false},
+    {"Equal", kScanKeypadPlus, false},
     {"Backspace", kScanBackspace, false},
     {"Tab", kScanTab, false},
     {"KeyQ", kScanQ, false},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "hosts/pictures/png_writer.h"
 #include "hosts/window/picture_scaler.h"
@@ -41,6 +42,13 @@ uint32_t Colour(const uint8_t* palette_registers, uint8_t index) {
   const uint8_t* entry = palette_registers + 3 * std::size_t{index};
   return 0xFF000000u | uint32_t{WidenComponent(entry[0])} << 16 |
          uint32_t{WidenComponent(entry[1])} << 8 | uint32_t{WidenComponent(entry[2])};
+}
+
+// A box of this size centred in the area, cut to it.
+SDL_Rect CentredIn(const Rect& area, int width, int height) {
+  const int w = std::min(width, area.w);
+  const int h = std::min(height, area.h);
+  return {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
 }
 
 bool Set(const char* variable) {
@@ -156,6 +164,7 @@ PictureWindow::PictureWindow(const std::string& title, Aspect aspect, bool fulls
 
 PictureWindow::~PictureWindow() {
   SDL_ShowCursor(SDL_ENABLE);
+  if (overlay_texture_ != nullptr) SDL_DestroyTexture(overlay_texture_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -201,7 +210,31 @@ void PictureWindow::DrawWithRenderer() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  DrawOverlayWithRenderer(area);
   SDL_RenderPresent(renderer_);
+}
+
+void PictureWindow::DrawOverlayWithRenderer(const Rect& area) {
+  SDL_Surface* overlay = overlay_ ? overlay_(area.w, area.h) : nullptr;
+  if (overlay == nullptr) return;
+  if (overlay != overlay_texture_of_) {
+    if (overlay_texture_ != nullptr) SDL_DestroyTexture(overlay_texture_);
+    overlay_texture_ = SDL_CreateTextureFromSurface(renderer_, overlay);
+    overlay_texture_of_ = overlay_texture_ != nullptr ? overlay : nullptr;
+    if (overlay_texture_ == nullptr) return;
+    SDL_SetTextureBlendMode(overlay_texture_, SDL_BLENDMODE_BLEND);
+  }
+  const SDL_Rect place = CentredIn(area, overlay->w, overlay->h);
+  const SDL_Rect part{0, 0, place.w, place.h};
+  SDL_RenderCopy(renderer_, overlay_texture_, &part, &place);
+}
+
+void PictureWindow::DrawOverlayOnSurface(SDL_Surface* target, const Rect& area) {
+  SDL_Surface* overlay = overlay_ ? overlay_(area.w, area.h) : nullptr;
+  if (overlay == nullptr) return;
+  SDL_Rect place = CentredIn(area, overlay->w, overlay->h);
+  SDL_Rect part{0, 0, place.w, place.h};
+  SDL_BlitSurface(overlay, &part, target, &place);
 }
 
 void PictureWindow::DrawOnWindowSurface() {
@@ -223,7 +256,13 @@ void PictureWindow::DrawOnWindowSurface() {
   ScalePicture(shown_frame_.data(), colours, area, static_cast<uint32_t*>(surface->pixels),
                surface->pitch / 4);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  DrawOverlayOnSurface(surface, area);
   SDL_UpdateWindowSurface(window_);
+}
+
+void PictureWindow::SetOverlay(OverlaySource source) {
+  overlay_ = std::move(source);
+  redraw_ = true;
 }
 
 void PictureWindow::ToggleFullscreen() {

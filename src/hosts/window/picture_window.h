@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,11 @@ class VideoSystem {
   VideoSystem& operator=(const VideoSystem&) = delete;
 };
 
+// Something drawn centred over the picture: a surface with alpha made for a
+// picture area of the size given, the same surface while that size stays
+// (a new one comes at a new address), or null for nothing.
+using OverlaySource = std::function<SDL_Surface*(int width, int height)>;
+
 class PictureWindow {
  public:
   PictureWindow(const std::string& title, Aspect aspect, bool fullscreen);  // throws
@@ -43,6 +49,9 @@ class PictureWindow {
   // no more often than the screen refreshes.
   void Show(const uint8_t* frame_buffer, const uint8_t* palette_registers);
   void NeedsRedraw() { redraw_ = true; }
+
+  // An empty source takes the overlay away.
+  void SetOverlay(OverlaySource source);
 
   void ToggleFullscreen();
   void SetTitle(const char* title);
@@ -57,6 +66,8 @@ class PictureWindow {
   void Draw(const uint8_t* frame_buffer, const uint8_t* palette_registers);
   void DrawWithRenderer();
   void DrawOnWindowSurface();
+  void DrawOverlayWithRenderer(const Rect& area);
+  void DrawOverlayOnSurface(SDL_Surface* target, const Rect& area);
 
   Aspect aspect_;
   SDL_Window* window_ = nullptr;
@@ -67,6 +78,9 @@ class PictureWindow {
   bool draws_on_window_surface_ = false;
   const SDL_Surface* bars_drawn_on_ = nullptr;
   Rect bars_drawn_for_{};
+  OverlaySource overlay_;
+  SDL_Texture* overlay_texture_ = nullptr;
+  const SDL_Surface* overlay_texture_of_ = nullptr;  // the surface it was made from
   std::chrono::steady_clock::duration refresh_period_;
   std::chrono::steady_clock::time_point last_shown_{};
   bool redraw_ = true;

@@ -27,8 +27,10 @@ constexpr auto kTable = std::to_array<Row>({
     {SDL_SCANCODE_8, kScan8, false},
     {SDL_SCANCODE_9, kScan9, false},
     {SDL_SCANCODE_0, kScan0, false},
-    {SDL_SCANCODE_MINUS, kScanMinus, false},
-    {SDL_SCANCODE_EQUALS, kScanEquals, false},
+    // The system gives the main row's - and = no meaning; they stand in for
+    // keypad - and + on keyboards without a keypad.
+    {SDL_SCANCODE_MINUS, kScanKeypadMinus, false},
+    {SDL_SCANCODE_EQUALS, kScanKeypadPlus, false},
     {SDL_SCANCODE_BACKSPACE, kScanBackspace, false},
     {SDL_SCANCODE_TAB, kScanTab, false},
     {SDL_SCANCODE_Q, kScanQ, false},
@@ -75,8 +77,7 @@ constexpr auto kTable = std::to_array<Row>({
     {SDL_SCANCODE_SPACE, kScanSpace, false},
     {SDL_SCANCODE_CAPSLOCK, kScanCapsLock, false},
     {SDL_SCANCODE_NONUSBACKSLASH, kScanIsoBackslash, false},
-    // Function keys; F11 (57h) is the window's own.
-    {SDL_SCANCODE_F1, kScanF1, false},
+    // Function keys; F1 (3Bh) and F11 (57h) are the window's own.
     {SDL_SCANCODE_F2, kScanF2, false},
     {SDL_SCANCODE_F3, kScanF3, false},
     {SDL_SCANCODE_F4, kScanF4, false},

@@ -12,7 +12,8 @@
 namespace tw::hosts {
 
 // The PC key for an SDL key position; none for keys the system never sees
-// (F11, which the window keeps for itself, and keys without a set-1 code).
+// (F1 and F11, which the window keeps for itself, and keys without a set-1
+// code).
 std::optional<PcKey> PcKeyFor(SDL_Scancode scancode);
 
 }  // namespace tw::hosts

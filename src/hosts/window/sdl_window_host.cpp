@@ -5,11 +5,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
 #include <utility>
 
+#include "hosts/window/font_lookup.h"
 #include "hosts/window/saved_files.h"
 #include "hosts/window/scancode_table.h"
 #include "hosts/window/terminal_input.h"
@@ -21,6 +23,7 @@ namespace {
 // Ctrl+C at the terminal while the window is open ends the run as Esc does,
 // so the teardown and the credits still follow.
 volatile std::sig_atomic_t interrupt_signalled = 0;
+constexpr const char* kNoHelpFont = " - F1 help: no font found (set TRICKLEWORKS_FONT)";
 struct sigaction previous_interrupt_action {};
 
 extern "C" void NoteInterruptSignal(int /*signal*/) {
@@ -74,6 +77,8 @@ void SdlWindowHost::OnEnterGraphics() {
   if (system_.title) system_.title(title_);
   window_ = std::make_unique<PictureWindow>(title_, settings_.aspect, settings_.fullscreen);
   pointer_seen_ = false;
+  help_shown_ = false;
+  help_without_font_ = false;
   shown_title_ = title_;
   CatchInterruptSignal();
 }
@@ -125,7 +130,8 @@ void SdlWindowHost::PollEvents() {
 
 void SdlWindowHost::HandleKey(const SDL_Event& event) {
   const SDL_Scancode scancode = event.key.keysym.scancode;
-  if (scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12 || scancode == SDL_SCANCODE_F2) {
+  if (scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12 || scancode == SDL_SCANCODE_F2 ||
+      scancode == SDL_SCANCODE_F1) {
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && window_) HandleHostKey(scancode);
     return;
   }
@@ -151,6 +157,9 @@ void SdlWindowHost::HandleHostKey(int scancode) {
     case SDL_SCANCODE_F2:
       SaveTheScene();
       break;
+    case SDL_SCANCODE_F1:
+      ToggleHelp();
+      break;
     default:
       break;
   }
@@ -174,6 +183,22 @@ void SdlWindowHost::Announce(const char* what, const SavedFile& saved) {
     std::fprintf(stderr, "trickleworks: %s\n", notice_.c_str());
   }
   notice_until_ = std::chrono::steady_clock::now() + kNoticeTime;
+}
+
+// The key table over the picture, or, without a font, a word in the title;
+// the run goes on underneath either way.
+void SdlWindowHost::ToggleHelp() {
+  help_shown_ = !help_shown_;
+  if (help_shown_ && !help_) {
+    help_ = std::make_unique<HelpOverlay>(HelpFontCandidates(
+        settings_.font_path, [](const char* name) { return std::getenv(name); }));
+  }
+  const bool drawn = help_shown_ && help_->Available();
+  help_without_font_ = help_shown_ && !drawn;
+  window_->SetOverlay(drawn ? OverlaySource([this](int width, int height) {
+    return help_->SurfaceFor(width, height);
+  })
+                            : OverlaySource());
 }
 
 void SdlWindowHost::HandlePointer(const SDL_Event& event) {
@@ -270,6 +295,7 @@ void SdlWindowHost::UpdateTitle() {
     title_ += " - ";
     title_ += notice_;
   }
+  if (help_without_font_) title_ += kNoHelpFont;
   if (title_ == shown_title_) return;
   shown_title_ = title_;
   window_->SetTitle(shown_title_.c_str());

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "hosts/window/frame_pacer.h"
+#include "hosts/window/help_overlay.h"
 #include "hosts/window/key_byte_queue.h"
 #include "hosts/window/picture_window.h"
 #include "hosts/window/pointer_packets.h"
@@ -50,10 +51,12 @@ class SdlWindowHost final : public platform::Host {
  private:
   void PollEvents();
   void HandleKey(const SDL_Event& event);
-  // F11 fullscreen, F12 a screenshot, F2 the scene: never seen by the system.
+  // F11 fullscreen, F12 a screenshot, F2 the scene, F1 the help: never seen by
+  // the system.
   void HandleHostKey(int scancode);
   void SaveTheScene();
   void Announce(const char* what, const SavedFile& saved);
+  void ToggleHelp();
   void HandlePointer(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
   void DeliverInput();
@@ -67,6 +70,9 @@ class SdlWindowHost final : public platform::Host {
   RunRecorder* recorder_ = nullptr;
   std::optional<VideoSystem> video_;
   std::unique_ptr<PictureWindow> window_;
+  std::unique_ptr<HelpOverlay> help_;  // made at the first F1
+  bool help_shown_ = false;
+  bool help_without_font_ = false;  // F1 asked for it, but no font could be had
   FramePacer pacer_;
   KeyByteQueue keys_;
   PointerQueue pointer_;

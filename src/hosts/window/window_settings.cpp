@@ -63,6 +63,7 @@ WindowSettingsRead ReadWindowSettings(const EnvironmentLookup& variable) {
   ReadAspect(variable, read);
   ReadFullscreen(variable, read);
   if (const auto path = Value(variable, "TRICKLEWORKS_RECORD")) read.settings.record_path = *path;
+  if (const auto path = Value(variable, "TRICKLEWORKS_FONT")) read.settings.font_path = *path;
   return read;
 }
 

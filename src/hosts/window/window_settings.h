@@ -3,6 +3,7 @@
 //   TRICKLEWORKS_ASPECT      "4:3" (the original screen's shape) or "square"
 //   TRICKLEWORKS_FULLSCREEN  "1" starts fullscreen, "0" in a window
 //   TRICKLEWORKS_RECORD      a file to record the run into as a replay script
+//   TRICKLEWORKS_FONT        a TrueType font file for the F1 help
 // A value that cannot be used is reported and the default is used instead.
 #pragma once
 
@@ -23,6 +24,7 @@ struct WindowSettings {
   Aspect aspect = Aspect::kFourByThree;
   bool fullscreen = false;
   std::optional<std::string> record_path;
+  std::optional<std::string> font_path;  // tried before the usual places
 };
 
 struct WindowSettingsRead {

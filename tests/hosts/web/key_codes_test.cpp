@@ -73,7 +73,6 @@ constexpr SamePosition kPositions[] = {
     {"Space", SDL_SCANCODE_SPACE},
     {"CapsLock", SDL_SCANCODE_CAPSLOCK},
     {"IntlBackslash", SDL_SCANCODE_NONUSBACKSLASH},
-    {"F1", SDL_SCANCODE_F1},
     {"F2", SDL_SCANCODE_F2},
     {"F3", SDL_SCANCODE_F3},
     {"F4", SDL_SCANCODE_F4},
@@ -135,8 +134,9 @@ TEST(KeyCodes, PositionsOnlyThePageSends) {
     const char* code;
     PcKey key;
   };
-  // The window keeps F11 for itself; the page keeps no key.
+  // The window keeps F1 and F11 for itself; the page keeps no key.
   const Case cases[] = {
+      {"F1", {0x3B, false}},
       {"F11", {0x57, false}},
       {"OSLeft", {0x5B, true}},
       {"OSRight", {0x5C, true}},

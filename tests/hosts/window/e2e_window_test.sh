@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program in a real X server: a run driven by real key presses and
-# pointer moves, a screenshot while paused, the window's own F12 (screenshot)
-# and F2 (save the scene), then Esc; the run's recording is replayed headless
-# and must end on the same picture, the saved screenshot must show it and the
-# saved scene must hold its walls.
+# pointer moves, the F1 help shown and hidden, a screenshot while paused, the
+# window's own F12 (screenshot) and F2 (save the scene), then Esc; the run's
+# recording is replayed headless and must end on the same picture, the saved
+# screenshot must show it and the saved scene must hold its walls. A second
+# run without any font: F1 says so in the title.
 # Usage: e2e_window_test.sh TRICKLEWORKS TRICKLEWORKS-REPLAY SAVED-SCENE-CHECK
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing. With
 # TRICKLEWORKS_E2E_KEEP=DIR the screenshots and the recording are kept there.
@@ -57,6 +58,13 @@ wait_for 20 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scra
 export DISPLAY=":$(head -n1 "$scratch/display")"
 unset WAYLAND_DISPLAY
 xdo() { timeout 10 xdotool "$@"; }
+title_is() { [[ "$(xdo getwindowname "$window")" == $1 ]]; }
+# Presses a key, then waits for the window's title to match a glob pattern.
+press_for_title() {
+  local key=$1 pattern=$2 what=$3
+  xdo key --delay 120 "$key"
+  wait_for 5 title_is "$pattern" || fail "$what: the title is $(xdo getwindowname "$window")"
+}
 
 cd "$scratch"
 
@@ -91,9 +99,7 @@ screen_x() { echo $((X + ($1 * 2 + 1) * WIDTH / 640)); }
 screen_y() { echo $((Y + ($1 * 2 + 1) * HEIGHT / 400)); }
 settle() { sleep 0.3; }
 
-xdo key --delay 120 g
-wait_for 5 sh -c "xdotool getwindowname $window | grep -qx 'Trickleworks - 1001 particles - gas'" ||
-  fail "g did not switch to gas: $(xdo getwindowname "$window")"
+press_for_title g "Trickleworks - 1001 particles - gas" "g did not switch to gas"
 xdo key --delay 120 Up Up Up Left Left space
 settle
 # A wall drawn with the left button held, from (60, 150) to (260, 150).
@@ -108,12 +114,27 @@ done
 settle
 xdo mouseup 1
 xdo mousemove "$(screen_x 160)" "$(screen_y 60)"
-xdo key --delay 120 KP_Add
-wait_for 5 sh -c "xdotool getwindowname $window | grep -q '^Trickleworks - 1101 particles'" ||
-  fail "keypad + did not add particles: $(xdo getwindowname "$window")"
-xdo key --delay 120 p
-wait_for 5 sh -c "xdotool getwindowname $window | grep -q 'paused$'" ||
-  fail "p did not pause: $(xdo getwindowname "$window")"
+press_for_title KP_Add "Trickleworks - 1101 particles*" "keypad + did not add particles"
+
+# --- F1: the key table over the picture (light text, where the picture has
+# none); the system runs on underneath and gets the other keys, here the main
+# row's = and -, which act as keypad + and -. F1 again hides it.
+light_pixels() {
+  timeout 20 import -window "$window" "$scratch/help.png" || fail "no screenshot of the help"
+  convert "$scratch/help.png" -crop "${WIDTH}x$((HEIGHT - 40))+0+40" +repage -channel RGB \
+    -threshold 78% -separate -evaluate-sequence min -format '%[fx:round(mean*w*h)]' info:
+}
+xdo key --delay 120 F1
+sleep 0.5
+shown=$(light_pixels)
+[ "$shown" -ge 2000 ] || fail "F1 showed no key table ($shown light pixels)"
+press_for_title equal "Trickleworks - 1201 particles*" "= under the help did not add particles"
+press_for_title minus "Trickleworks - 1101 particles*" "- did not remove particles"
+xdo key --delay 120 F1
+sleep 0.5
+hidden=$(light_pixels)
+[ "$hidden" -le 50 ] || fail "F1 again left $hidden light pixels (shown: $shown)"
+press_for_title p "* paused" "p did not pause"
 sleep 1  # paused: the picture stands still but for the glow
 xdo mousemove 5 5  # the pointer out of the picture
 sleep 0.5
@@ -173,6 +194,9 @@ particles=$(awk -v f="$frame" '$2 >= 3 && $2 <= 198 && $1 >= 1 && $1 <= 318 &&
 last=$(awk '$1 == "at" { f = $2 } END { print f }' "$scratch/run.txt")
 [ -n "$last" ] || fail "the recording holds no input: $(cat "$scratch/run.txt")"
 tail -n1 "$scratch/run.txt" | grep -q ' 01$' || fail "the recording does not end with Esc"
+if grep -qiE '^at [0-9]+ key( [0-9a-f]+)* (3b|bb)( |$)' "$scratch/run.txt"; then
+  fail "F1 reached the system: $(grep -iE ' (3b|bb)( |$)' "$scratch/run.txt")"
+fi
 cp "$scratch/run.txt" "$scratch/replay.txt"
 echo "at $last png $scratch/replayed.png" >>"$scratch/replay.txt"
 timeout 60 "$replay" "$scratch/replay.txt" >"$scratch/replay.out" 2>"$scratch/replay.err"
@@ -205,5 +229,23 @@ timeout 60 "$replay" "$scratch/load.txt" >/dev/null 2>"$scratch/replay.err" ||
   fail "the saved scene does not load: $(cat "$scratch/replay.err")"
 walls=$("$check_scene" saved-scene.raw "$scratch/run.dump" "$scratch/loaded.dump" 2>&1) ||
   fail "F2's scene: $walls"
-echo "window run, screenshot and replay agree ($differing pixels apart; title was: $title)"
+
+# --- Without any font, F1 says so in the title and the run goes on.
+echo 1 | HOME="$scratch/home" XDG_DATA_HOME="$scratch/none" XDG_DATA_DIRS="$scratch/none" \
+  timeout 60 "$program" >out 2>err &
+program_pid=$!
+wait_for 20 xdo search --name '^Trickleworks - 1 particle' || fail "no window for the run without fonts"
+window=$(xdo search --name '^Trickleworks - 1 particle' | head -n1)
+xdo windowfocus --sync "$window" || fail "cannot focus the window"
+no_font=" - F1 help: no font found (set TRICKLEWORKS_FONT)"
+press_for_title F1 "Trickleworks - 1 particle - liquid$no_font" "F1 without a font"
+press_for_title g "Trickleworks - 1 particle - gas$no_font" "g without a font"
+press_for_title F1 "Trickleworks - 1 particle - gas" "F1 again without a font"
+xdo key Escape
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "status $status after Esc in the run without fonts"
+echo "window run, help ($shown light pixels shown, $hidden hidden), screenshot and replay agree" \
+  "($differing pixels apart; title was: $title)"
 echo "F12's screenshot agrees with the replay ($shot_differing pixels apart); F2: $walls"

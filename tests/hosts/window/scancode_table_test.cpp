@@ -15,8 +15,7 @@ struct KeyCase {
 // function keys, and the extended keys that travel behind E0h.
 constexpr KeyCase kMapped[] = {
     {SDL_SCANCODE_ESCAPE, 0x01, false},      {SDL_SCANCODE_1, 0x02, false},
-    {SDL_SCANCODE_0, 0x0B, false},           {SDL_SCANCODE_MINUS, 0x0C, false},
-    {SDL_SCANCODE_EQUALS, 0x0D, false},      {SDL_SCANCODE_BACKSPACE, 0x0E, false},
+    {SDL_SCANCODE_0, 0x0B, false},           {SDL_SCANCODE_BACKSPACE, 0x0E, false},
     {SDL_SCANCODE_Q, 0x10, false},           {SDL_SCANCODE_P, 0x19, false},
     {SDL_SCANCODE_O, 0x18, false},           {SDL_SCANCODE_R, 0x13, false},
     {SDL_SCANCODE_RETURN, 0x1C, false},      {SDL_SCANCODE_A, 0x1E, false},
@@ -27,7 +26,7 @@ constexpr KeyCase kMapped[] = {
     {SDL_SCANCODE_Z, 0x2C, false},           {SDL_SCANCODE_C, 0x2E, false},
     {SDL_SCANCODE_B, 0x30, false},           {SDL_SCANCODE_N, 0x31, false},
     {SDL_SCANCODE_M, 0x32, false},           {SDL_SCANCODE_SLASH, 0x35, false},
-    {SDL_SCANCODE_SPACE, 0x39, false},       {SDL_SCANCODE_F1, 0x3B, false},
+    {SDL_SCANCODE_SPACE, 0x39, false},       {SDL_SCANCODE_F2, 0x3C, false},
     {SDL_SCANCODE_F10, 0x44, false},         {SDL_SCANCODE_F12, 0x58, false},
     {SDL_SCANCODE_KP_MULTIPLY, 0x37, false}, {SDL_SCANCODE_KP_MINUS, 0x4A, false},
     {SDL_SCANCODE_KP_PLUS, 0x4E, false},     {SDL_SCANCODE_KP_8, 0x48, false},
@@ -53,6 +52,15 @@ TEST(ScancodeTable, MapsKeysByPositionToSetOneCodes) {
   }
 }
 
+// Without a keypad the particle count still changes: the main row's - and =
+// (which the system ignores) send keypad - and +, not extended.
+TEST(ScancodeTable, MainRowMinusAndEqualsActAsKeypadMinusAndPlus) {
+  EXPECT_EQ(PcKeyFor(SDL_SCANCODE_MINUS), (PcKey{kScanKeypadMinus, false}));
+  EXPECT_EQ(PcKeyFor(SDL_SCANCODE_EQUALS), (PcKey{kScanKeypadPlus, false}));
+  EXPECT_EQ(PcKeyFor(SDL_SCANCODE_MINUS), PcKeyFor(SDL_SCANCODE_KP_MINUS));
+  EXPECT_EQ(PcKeyFor(SDL_SCANCODE_EQUALS), PcKeyFor(SDL_SCANCODE_KP_PLUS));
+}
+
 TEST(ScancodeTable, EveryLetterAndDigitHasItsOwnMakeCode) {
   std::array<bool, 128> seen{};
   for (int sdl = SDL_SCANCODE_A; sdl <= SDL_SCANCODE_0; ++sdl) {
@@ -67,6 +75,7 @@ TEST(ScancodeTable, EveryLetterAndDigitHasItsOwnMakeCode) {
 }
 
 TEST(ScancodeTable, KeysTheSystemNeverSeesAreNotMapped) {
+  EXPECT_FALSE(PcKeyFor(SDL_SCANCODE_F1).has_value());   // the window's help key
   EXPECT_FALSE(PcKeyFor(SDL_SCANCODE_F11).has_value());  // the window's fullscreen key
   EXPECT_FALSE(PcKeyFor(SDL_SCANCODE_UNKNOWN).has_value());
   EXPECT_FALSE(PcKeyFor(SDL_SCANCODE_VOLUMEUP).has_value());

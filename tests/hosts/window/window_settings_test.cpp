@@ -4,14 +4,13 @@
 
 #include <map>
 
+#include "fake_environment.h"
+
 namespace tw::hosts {
 namespace {
 
 WindowSettingsRead Read(const std::map<std::string, std::string>& environment) {
-  return ReadWindowSettings([&environment](const char* name) -> const char* {
-    const auto found = environment.find(name);
-    return found == environment.end() ? nullptr : found->second.c_str();
-  });
+  return ReadWindowSettings(LookupIn(environment));
 }
 
 TEST(WindowSettings, DefaultsWithoutVariables) {
@@ -20,6 +19,7 @@ TEST(WindowSettings, DefaultsWithoutVariables) {
   EXPECT_EQ(read.settings.aspect, Aspect::kFourByThree);
   EXPECT_FALSE(read.settings.fullscreen);
   EXPECT_FALSE(read.settings.record_path.has_value());
+  EXPECT_FALSE(read.settings.font_path.has_value());
   EXPECT_TRUE(read.problems.empty());
 }
 
@@ -27,11 +27,13 @@ TEST(WindowSettings, ReadsGoodValues) {
   const auto read = Read({{"TRICKLEWORKS_SPEED", "0"},
                           {"TRICKLEWORKS_ASPECT", "square"},
                           {"TRICKLEWORKS_FULLSCREEN", "1"},
-                          {"TRICKLEWORKS_RECORD", "run.txt"}});
+                          {"TRICKLEWORKS_RECORD", "run.txt"},
+                          {"TRICKLEWORKS_FONT", "/fonts/Big.ttf"}});
   EXPECT_EQ(read.settings.frames_per_second, 0);
   EXPECT_EQ(read.settings.aspect, Aspect::kSquarePixels);
   EXPECT_TRUE(read.settings.fullscreen);
   EXPECT_EQ(read.settings.record_path, "run.txt");
+  EXPECT_EQ(read.settings.font_path, "/fonts/Big.ttf");
   EXPECT_TRUE(read.problems.empty());
   EXPECT_EQ(Read({{"TRICKLEWORKS_SPEED", "1000"}}).settings.frames_per_second, 1000);
 }

@@ -1,0 +1,32 @@
+# `cpack -G DEB` in the build folder: a Debian package of what
+# cmake/Install.cmake installs, under /usr with the programs in /usr/games,
+# its Depends worked out from the programs' libraries (dpkg-shlibdeps).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME trickleworks)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Trickleworks Team")
+set(CPACK_PACKAGE_CONTACT "The Trickleworks Team <team@trickleworks.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-particle toy: water-like particles settle in a picture")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)  # the window's F1 help
+# CPack makes the Description of the summary and this text, each line
+# indented and an empty one written as " .".
+set(CPACK_PACKAGE_DESCRIPTION
+    "Trickleworks is a faithful port of a DOS-era toy: up to 10001 one-pixel
+particles of a water-like substance pour into a 320 x 200 picture of 256
+colours, pile up on whatever is drawn there, run down slopes and settle,
+and turn into gas, boil, drift or burn at a key press. Walls are drawn
+with the mouse or the cursor keys.
+
+There is no random number generator anywhere: every run is the same to
+the last pixel. The package also holds trickleworks-replay, which replays
+a recorded run exactly, headless or in a window, and writes pictures and
+state dumps of it.")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/games-folder.cmake)
+
+include(CPack)

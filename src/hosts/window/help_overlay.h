@@ -1,0 +1,47 @@
+// The F1 help: the key table drawn with SDL2_ttf into a translucent box, for
+// the window to lay over the picture. The font is looked for when the help
+// is first asked for; without one the help says so instead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hosts/window/help_layout.h"
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace tw::hosts {
+
+class HelpOverlay {
+ public:
+  // fonts: the font files to try, in order (HelpFontCandidates).
+  explicit HelpOverlay(std::vector<std::string> fonts);
+  ~HelpOverlay();
+  HelpOverlay(const HelpOverlay&) = delete;
+  HelpOverlay& operator=(const HelpOverlay&) = delete;
+
+  // Whether a font could be opened; the first call looks for one.
+  bool Available();
+  // The table for a picture area of this size, as a surface with alpha (the
+  // same one while the size stays; a new one, at a new address, otherwise),
+  // or null when there is no font or no memory for it.
+  SDL_Surface* SurfaceFor(int width, int height);
+
+ private:
+  SDL_Surface* Draw(const HelpLayout& layout);
+  void DrawText(SDL_Surface* box, const char* text, HelpText kind, int point_size, int x, int y);
+  Size Measure(const char* text, int point_size, HelpText kind);
+  void UseFont(int point_size, HelpText kind);
+
+  std::vector<std::string> fonts_;
+  bool looked_for_font_ = false;
+  bool ttf_started_ = false;
+  TTF_Font* font_ = nullptr;
+  int font_size_ = 0;
+  int font_style_ = 0;
+  SDL_Surface* surface_ = nullptr;
+  Size surface_for_{};
+};
+
+}  // namespace tw::hosts

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# cmake --install into a scratch folder (DESTDIR, and a prefix of its own)
+# puts every file in place; the installed programs run from there; the menu
+# entry passes desktop-file-validate and each manual page man --warnings.
+# Usage: install_test.sh BUILD_DIR VERSION [--with-scene-tool] [--with-scenes]
+# Exits 77 (skipped) when desktop-file-validate, man or file is missing.
+set -uo pipefail
+build=$(realpath "$1")
+version=$2
+shift 2
+scene_tool=false
+scenes=false
+for option in "$@"; do
+  case "$option" in
+    --with-scene-tool) scene_tool=true ;;
+    --with-scenes) scenes=true ;;
+  esac
+done
+root=$(cd "$(dirname "$0")/../.." && pwd)
+for tool in desktop-file-validate man file timeout; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+prefix=/opt/trickleworks
+staged="$scratch/root$prefix"
+if ! DESTDIR="$scratch/root" cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+  cat "$scratch/install.log"
+  echo "FAIL: cmake --install failed"
+  exit 1
+fi
+
+# --- Every file in place.
+expected=(
+  bin/trickleworks bin/trickleworks-replay
+  share/man/man6/trickleworks.6.gz share/man/man6/trickleworks-replay.6.gz
+  share/applications/trickleworks.desktop
+  share/doc/trickleworks/README.md share/doc/trickleworks/replay-format.md
+  share/doc/trickleworks/copyright share/doc/trickleworks/changelog.gz
+)
+$scene_tool && expected+=(bin/trickleworks-scene share/man/man1/trickleworks-scene.1.gz)
+for size in 16 32 48 64 128 256; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/trickleworks.png")
+done
+for file in "${expected[@]}"; do
+  [ -f "$staged/$file" ] || fail "not installed: $file"
+done
+for program in trickleworks trickleworks-replay; do
+  [ -x "$staged/bin/$program" ] || fail "$program is not executable"
+done
+for size in 16 32 48 64 128 256; do
+  icon="$staged/share/icons/hicolor/${size}x${size}/apps/trickleworks.png"
+  [ -f "$icon" ] || continue
+  file -b "$icon" | grep -q "^PNG image data, $size x $size," ||
+    fail "the ${size}x${size} icon is $(file -b "$icon")"
+done
+if $scenes; then
+  count=$(find "$staged/share/trickleworks/scenes" -name '*.raw' 2>/dev/null | wc -l)
+  [ "$count" -ge 1 ] || fail "no sample scenes in share/trickleworks/scenes"
+fi
+
+# --- The installed programs run.
+cd "$scratch"
+printf '\n\n' | timeout 30 "$staged/bin/trickleworks" '/?' >help.out 2>help.err
+status=$?
+[ "$status" -eq 1 ] || fail "trickleworks /? ended with status $status, expected 1: $(cat help.err)"
+grep -q "It WILL happen... eventually..." help.out || fail "trickleworks /? showed no third page"
+
+printf 'type 1\n' >run.txt
+timeout 30 "$staged/bin/trickleworks-replay" run.txt >replay.out 2>replay.err
+status=$?
+[ "$status" -eq 0 ] || fail "a short replay ended with status $status, expected 0: $(cat replay.err)"
+grep -q "Programmers need food too" replay.out || fail "the short replay showed no credits"
+
+programs=(trickleworks-replay)
+$scene_tool && programs+=(trickleworks-scene)
+for program in "${programs[@]}"; do
+  shown=$(timeout 10 "$staged/bin/$program" --version 2>&1)
+  [ "$shown" = "$program $version" ] || fail "$program --version printed '$shown'"
+done
+
+# --- The menu entry.
+entry="$staged/share/applications/trickleworks.desktop"
+if ! desktop-file-validate "$entry" >validate.out 2>&1 || [ -s validate.out ]; then
+  fail "desktop-file-validate: $(cat validate.out)"
+fi
+grep -qx 'Terminal=true' "$entry" || fail "the menu entry does not start in a terminal"
+grep -qx 'Exec=trickleworks' "$entry" || fail "the menu entry does not start trickleworks"
+
+# --- The manual pages: every one the build fills in (also those of programs
+# not built) without warnings, and the installed ones with the version.
+for page in "$build"/man/*.[0-9]; do
+  MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >/dev/null 2>warnings.txt
+  [ ! -s warnings.txt ] || fail "man --warnings on $(basename "$page"): $(cat warnings.txt)"
+done
+[ -f "$build/man/trickleworks-scene.1" ] || fail "the page trickleworks-scene(1) was not filled in"
+for page in "$staged"/share/man/man*/*.gz; do
+  zcat "$page" | head -n1 | grep -qF "\"Trickleworks $version\"" ||
+    fail "$(basename "$page" .gz) does not give version $version"
+done
+page="$staged/share/man/man6/trickleworks.6.gz"
+# The KEYS section as one line of words, each key followed by its action.
+keys_text=$(MANWIDTH=300 man -E ascii -l "$page" 2>/dev/null |
+  sed -n '/^KEYS$/,/^ENVIRONMENT$/p' | tr -s ' \n' '  ')
+while IFS='|' read -r key action; do
+  key=${key% }
+  action=${action# }
+  [[ "$keys_text" == *" $key $action "* ]] || fail "trickleworks(6) lacks the key '$key': $action"
+done < <(grep -v -e '^#' -e '^== ' -e '^$' "$root/docs/keys.txt")
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures problem(s) with the install"
+  exit 1
+fi
+echo "installed under $prefix: ${#expected[@]} files, the programs run, the entry and pages check out"
