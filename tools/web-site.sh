@@ -6,7 +6,7 @@
 set_up_web_site() {
   # The web build makes the sample scenes with the native trickleworks-scene,
   # so it needs the native build's packages too.
-  bash "$root/tools/install-deps.sh"
+  bash "$root/tools/install-deps.sh" run
   bash "$root/tools/install-web-deps.sh"
   cmake --preset web >/dev/null
   cmake --build --preset web -j "$(nproc)"
