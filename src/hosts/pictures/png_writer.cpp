@@ -2,11 +2,10 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/output_files.h"
 
 namespace tw::hosts {
 
@@ -14,6 +13,10 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
+// More than the encoding of any picture can take (the raw rows are 192200
+// bytes with their filter bytes), so appending never allocates: nothing may
+// throw through libpng.
+constexpr std::size_t kEncodedCapacity = 256 * 1024;
 
 std::vector<uint8_t> RgbRows(const uint8_t* frame_buffer, const uint8_t* registers) {
   std::vector<uint8_t> rgb(std::size_t{kWidth} * kHeight * 3);
@@ -24,8 +27,17 @@ std::vector<uint8_t> RgbRows(const uint8_t* frame_buffer, const uint8_t* registe
   return rgb;
 }
 
-// libpng reports errors by longjmp; nothing with a destructor lives here.
-bool EncodePng(std::FILE* out, const uint8_t* rgb) {
+extern "C" void AppendToBuffer(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  if (out->capacity() - out->size() < size) png_error(png, "the picture outgrew its buffer");
+  out->insert(out->end(), data, data + size);
+}
+
+extern "C" void NothingToFlush(png_structp /*png*/) {}
+
+// libpng reports errors by longjmp; nothing with a destructor is made here
+// after the setjmp.
+bool EncodePng(const uint8_t* rgb, std::vector<uint8_t>& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -33,7 +45,7 @@ bool EncodePng(std::FILE* out, const uint8_t* rgb) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, &out, AppendToBuffer, NothingToFlush);
   png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -50,12 +62,11 @@ bool EncodePng(std::FILE* out, const uint8_t* rgb) {
 std::string WriteDisplayPng(const std::string& path, const uint8_t* frame_buffer,
                             const uint8_t* palette_registers) {
   const std::vector<uint8_t> rgb = RgbRows(frame_buffer, palette_registers);
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return std::strerror(errno);
-  const bool encoded = EncodePng(out, rgb.data());
-  const bool closed = std::fclose(out) == 0;
-  if (!encoded) return "the picture could not be encoded";
-  if (!closed) return std::strerror(errno);
+  std::vector<uint8_t> encoded;
+  encoded.reserve(kEncodedCapacity);
+  if (!EncodePng(rgb.data(), encoded)) return "the picture could not be encoded";
+  if (const int error = platform::WriteWholeFile(path, encoded); error != 0)
+    return std::strerror(error);
   return {};
 }
 

@@ -12,7 +12,8 @@ constexpr uint8_t WidenComponent(uint8_t c) {
   return static_cast<uint8_t>((c << 2) | (c >> 4));
 }
 
-// Returns an empty string, or what went wrong.
+// All or nothing: a picture that cannot be written whole leaves the file as
+// it was. Returns an empty string, or what went wrong.
 std::string WriteDisplayPng(const std::string& path, const uint8_t* frame_buffer,
                             const uint8_t* palette_registers);
 
