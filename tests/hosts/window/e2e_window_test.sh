@@ -153,4 +153,18 @@ differing=$(compare -metric AE "$scratch/shot320.png" "$scratch/replayed.png" nu
 # The tracer's glowing colour changes every frame, paused or not.
 [ "${differing%%.*}" -le 4 ] 2>/dev/null ||
   fail "the replay's picture differs from the screenshot in $differing pixels"
+# --- A recording lost during the run (a full disk): the run goes on to its
+# credits, then the program ends with 253.
+echo 1 | TRICKLEWORKS_RECORD=/dev/full timeout 60 "$program" >lost.out 2>lost.err &
+program_pid=$!
+wait_for 20 xdo search --name '^Trickleworks' || fail "no window for the lost recording"
+xdo windowfocus --sync "$(xdo search --name '^Trickleworks' | head -n1)"
+xdo key Escape
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 253 ] || fail "status $status after a lost recording, expected 253"
+grep -q "The Trickleworks Team" lost.out || fail "no credits after a lost recording"
+grep -q "the recording stopped" lost.err || fail "the lost recording was not reported: $(cat lost.err)"
+
 echo "window run, screenshot and replay agree ($differing pixels apart; title was: $title)"
