@@ -13,3 +13,7 @@ for preset in ci ci-sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The fuzz targets, a short fixed time each: a regression found by a few
+# seconds of fuzzing fails the tests (tools/fuzz.sh installs clang itself).
+echo "== fuzz ==" && bash tools/fuzz.sh 20
