@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,16 @@ using tw::hosts::ScriptAction;
 constexpr uint32_t kLastBoundary = 32;
 constexpr int16_t kMostParticlesAsked = 301;
 constexpr int kMostAdditions = 3;  // keypad + make codes, 100 particles each
+
+// How many inputs ran the program, and how many of those reached its loop:
+// written at exit, since many inputs are no runnable script.
+unsigned long long programs_run = 0;
+unsigned long long loops_reached = 0;
+
+void ReportRuns() {
+  std::fprintf(stderr, "whole_run: ran the program %llu times, %llu of them into its loop\n",
+               programs_run, loops_reached);
+}
 
 // Make codes whose last byte was their break code, as the keyboard handler saw them.
 std::array<bool, 128> released{};
@@ -163,6 +175,7 @@ void WriteBackground(const char* name, std::size_t size, uint8_t wall_every) {
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   tw::fuzz::SilenceStandardOutput();
+  std::atexit(ReportRuns);
   WriteBackground("scene.raw", 800 + 64000, 7);          // scattered walls everywhere
   WriteBackground("half.raw", 800 + 100 * 320 + 17, 3);  // ends inside row 100
   WriteBackground("short.raw", 100, 1);                  // stops the set-up with error 100
@@ -181,6 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   tw::platform::SetActiveHost(&host);
   const int status = tw::RunProgram(args);
   tw::platform::SetActiveHost(nullptr);
+  ++programs_run;
+  if (host.boundaries() > 0) ++loops_reached;
   Expect(host.boundaries() <= static_cast<int>(kLastBoundary), "the run outlived its script");
   if (host.boundaries() > 0) CheckRunState();  // as the last frame left it
   Expect(status == 0 || host.boundaries() == 0,
