@@ -161,9 +161,9 @@ TEST(ScriptedHost, AnOutputCutShortLeavesTheFileThatWasThereIntact) {
     EXPECT_TRUE(dir.ReadFile("good.png") == good_png);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename();
-      EXPECT_TRUE(name == "good.bin" || name == "good.png" || name == "script.txt" ||
-                  name.front() == '.')
-          << "left behind: " << name;
+      const bool expected = name == "good.bin" || name == "good.png" || name == "script.txt" ||
+                            name == ".stdout" || name == ".stderr";  // the runner's own
+      EXPECT_TRUE(expected) << "left behind: " << name;
     }
   }
 }
