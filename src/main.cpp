@@ -1,6 +1,8 @@
 // Trickleworks on a desktop: the run in a window, console lines from the
 // terminal. Beyond the program's own exit statuses: kStatusNoWindow when no
-// window can be opened, kStatusCannotRecord when the recording cannot be made.
+// window can be opened, kStatusCannotRecord when the run cannot be recorded
+// into the file TRICKLEWORKS_RECORD names (refused before the run starts) or
+// the recording was lost during the run (the run goes on to its end).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,13 +10,16 @@
 #include <vector>
 
 #include "hosts/window/picture_window.h"
+#include "hosts/window/record_target.h"
 #include "hosts/window/run_recorder.h"
 #include "hosts/window/sdl_window_host.h"
 #include "hosts/window/window_settings.h"
 #include "input/cursor.h"
 #include "platform/exit_statuses.h"
+#include "platform/services.h"
 #include "shell/program.h"
 #include "shell/scene_snapshot.h"
+#include "shell/startup_names.h"
 #include "shell/window_title.h"
 
 namespace {
@@ -27,28 +32,66 @@ tw::hosts::SystemView ViewOfSystem() {
           tw::SceneWithoutParticles};
 }
 
-int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& settings) {
-  tw::hosts::SdlWindowHost host(settings, ViewOfSystem());
-  tw::hosts::RunRecorder recorder;
-  if (settings.record_path) {
-    if (const int error = recorder.Open(*settings.record_path); error != 0) {
-      std::fprintf(stderr, "trickleworks: cannot record into %s: %s\n",
-                   settings.record_path->c_str(), std::strerror(error));
-      return tw::kStatusCannotRecord;
-    }
-    if (!args.empty()) recorder.Argument(args[0]);
-    host.RecordInto(&recorder);
+int CannotRecord(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "trickleworks: cannot record into %s: %s\n", path.c_str(), why.c_str());
+  return tw::kStatusCannotRecord;
+}
+
+// Everything that would make the recording wrong is refused before the file
+// is opened, so a refusal changes nothing on disk. Returns 0 or the status.
+int StartRecording(const std::string& path, const std::vector<std::string>& args,
+                   tw::hosts::RunRecorder& recorder) {
+  std::vector<std::string> read_names{tw::kPaletteFileName};
+  if (!args.empty()) read_names.insert(read_names.begin(), args[0]);
+  if (const auto clash = tw::hosts::FileTheRecordingWouldOverwrite(path, read_names)) {
+    return CannotRecord(path, "it is the same file as " + *clash +
+                                  ", which the run reads; record into another file");
   }
+  if (!args.empty() && !tw::hosts::ScriptLineCanHold(args[0])) {
+    return CannotRecord(path,
+                        "the argument holds a line feed or ends in a carriage return, which a "
+                        "replay script cannot hold");
+  }
+  if (const int error = recorder.Open(path); error != 0) {
+    return CannotRecord(path,
+                        error == ENXIO ? "it is a FIFO that nobody reads" : std::strerror(error));
+  }
+  if (!args.empty()) recorder.Argument(args[0]);
+  return 0;
+}
+
+// A recording lost during the run: the run went on, but a script must see it.
+bool RecordingLost(const tw::hosts::SdlWindowHost& host, tw::hosts::RunRecorder& recorder,
+                   const std::string& path) {
+  const std::string closing = recorder.Close();
+  if (host.RecordingLost()) return true;  // already reported when it happened
+  if (closing.empty()) return false;
+  std::fprintf(stderr, "trickleworks: the recording in %s is incomplete: %s\n", path.c_str(),
+               closing.c_str());
+  return true;
+}
+
+int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& settings) {
+  tw::hosts::RunRecorder recorder;  // outlives the host, which flushes into it
+  if (settings.record_path) {
+    if (const int refused = StartRecording(*settings.record_path, args, recorder); refused != 0)
+      return refused;
+  }
+  tw::hosts::SdlWindowHost host(settings, ViewOfSystem());
+  if (recorder.is_open()) host.RecordInto(&recorder);
   tw::platform::SetActiveHost(&host);
   const int status = tw::RunProgram(args);
   tw::platform::SetActiveHost(nullptr);
+  if (recorder.is_open() && RecordingLost(host, recorder, *settings.record_path))
+    return tw::kStatusCannotRecord;
   return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args =
+      tw::platform::HandOverArguments(std::vector<std::string>(argv + 1, argv + argc));
   const tw::hosts::WindowSettings settings = tw::hosts::WindowSettingsFromEnvironment();
   try {
     return Run(args, settings);

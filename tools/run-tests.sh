@@ -67,6 +67,11 @@ for preset in ci ci-sanitize; do
   run_ctest "$preset" || failed+=("$preset")  # the other build's tests still run
 done
 
+# The fuzz targets, a short fixed time each: a regression found by a few
+# seconds of fuzzing fails the tests (tools/fuzz.sh installs clang itself).
+echo "== fuzz"
+bash tools/fuzz.sh 20 || failed+=(fuzz)
+
 # The web site, in headless Chromium (sets up and builds what it needs itself);
 # its closing line counts its checks.
 summarised "web site" bash tools/web-test.sh

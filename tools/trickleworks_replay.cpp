@@ -8,18 +8,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "hosts/scripted/replay_script.h"
+#include "hosts/scripted/script_file.h"
 #include "hosts/scripted/scripted_host.h"
+#include "hosts/scripted/shown_text.h"
 #include "hosts/window/picture_window.h"
 #include "hosts/window/sdl_window_host.h"
 #include "hosts/window/window_settings.h"
 #include "platform/exit_statuses.h"
+#include "platform/services.h"
 #include "shell/program.h"
 #include "shell/scene_snapshot.h"
 #include "shell/state_dump.h"
@@ -54,16 +55,10 @@ int RunInWindow(tw::hosts::ScriptedHost& scripted, const std::vector<std::string
   }
 }
 
-bool ReadWholeFile(const char* path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-int Replay(const char* script_path, tw::hosts::ReplayScript script, bool in_window) {
+int Replay(const std::string& script_name, tw::hosts::ReplayScript script, bool in_window) {
   std::vector<std::string> args;
   if (script.argument) args.push_back(*script.argument);
+  args = tw::platform::HandOverArguments(std::move(args));
   tw::hosts::ScriptedHost host(std::move(script), tw::WriteStateDump);
   int status = 0;
   try {
@@ -81,7 +76,7 @@ int Replay(const char* script_path, tw::hosts::ReplayScript script, bool in_wind
   if (in_window && status == tw::kStatusNoWindow) return status;  // the run never started
   if (const int unused = host.FirstUnusedLine(); unused != 0) {
     std::fprintf(stderr, "trickleworks-replay: %s: the run ended before line %d was carried out\n",
-                 script_path, unused);
+                 script_name.c_str(), unused);
   }
   return status;
 }
@@ -96,17 +91,18 @@ int main(int argc, char** argv) {
   const bool in_window = argc == 3 && std::strcmp(argv[1], "--window") == 0;
   if (argc != 2 && !in_window) return Usage();
   const char* script_path = argv[argc - 1];
+  const std::string script_name = tw::hosts::ShownText(script_path);
   std::string text;
-  if (!ReadWholeFile(script_path, text)) {
-    std::fprintf(stderr, "trickleworks-replay: cannot read %s: %s\n", script_path,
-                 std::strerror(errno));
+  if (const std::string why = tw::hosts::ReadScriptFile(script_path, text); !why.empty()) {
+    std::fprintf(stderr, "trickleworks-replay: %s: cannot be read as a script: %s\n",
+                 script_name.c_str(), why.c_str());
     return tw::kStatusBadScript;
   }
   auto parsed = tw::hosts::ParseReplayScript(text);
   if (auto* error = std::get_if<tw::hosts::ScriptError>(&parsed)) {
-    std::fprintf(stderr, "trickleworks-replay: %s:%d: %s\n", script_path, error->line_number,
-                 error->message.c_str());
+    std::fprintf(stderr, "trickleworks-replay: %s:%d: %s\n", script_name.c_str(),
+                 error->line_number, error->message.c_str());
     return tw::kStatusBadScript;
   }
-  return Replay(script_path, std::move(std::get<tw::hosts::ReplayScript>(parsed)), in_window);
+  return Replay(script_name, std::move(std::get<tw::hosts::ReplayScript>(parsed)), in_window);
 }

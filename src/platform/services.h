@@ -8,11 +8,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/exit_statuses.h"
 #include "platform/picture_size.h"
 
 namespace tw::platform {
+
+// Command line: the arguments as the system receives them, from what the host
+// was started with. The first is handed over as typed, at most its first 255
+// characters, as DOS did; the others are never read and pass unchanged.
+inline constexpr std::size_t kLongestFirstArgument = 255;
+std::vector<std::string> HandOverArguments(std::vector<std::string> host_arguments);
 
 // Console.
 void PrepareConsole();

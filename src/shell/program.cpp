@@ -17,7 +17,6 @@ namespace tw {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 255;
-constexpr const char* kPaletteFileName = "aa.col";
 
 void WriteBanner() {
   ConsoleWriteLine("Trickleworks  v2.9 no crt");
@@ -52,15 +51,31 @@ void ChoosePaletteSource() {
   if (platform::IsRegularFile(kPaletteFileName)) startup_names.palette_name = kPaletteFileName;
 }
 
+// The screens still held, scene buffer first: the reverse of their allocation.
+void ReleaseScreens() {
+  for (Screen** screen : {&screens.scene_buffer, &screens.image_buffer}) {
+    if (*screen == nullptr) continue;
+    screens.last_screen = *screen;
+    FreeScreen();
+    *screen = nullptr;
+  }
+}
+
+// A run that ends before its teardown (an error stop during the set-up, or a
+// host that gives up) still gives its screens back, so runs can follow each
+// other in one process.
+struct ScreensGivenBack {
+  ScreensGivenBack() = default;
+  ScreensGivenBack(const ScreensGivenBack&) = delete;
+  ScreensGivenBack& operator=(const ScreensGivenBack&) = delete;
+  ~ScreensGivenBack() { ReleaseScreens(); }
+};
+
 // Steps 12 to 15, in their fixed order.
 void TearDown() {
   RemoveKeyboard();
   RemoveMouse();
-  FreeScreen();  // the scene buffer, allocated last
-  screens.last_screen = screens.image_buffer;
-  FreeScreen();
-  screens.scene_buffer = nullptr;
-  screens.image_buffer = nullptr;
+  ReleaseScreens();
   LeaveGraphics();
 }
 
@@ -79,6 +94,7 @@ void RunStartUp(const std::vector<std::string>& args) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
+  const ScreensGivenBack screens_given_back;
   try {
     RunStartUp(args);
   } catch (const ProgramExit& exit) {

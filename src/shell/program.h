@@ -7,8 +7,9 @@
 
 namespace tw {
 
-// args are the command-line arguments without the program name. The active
-// platform host must be set before.
+// args are the command-line arguments without the program name, as the
+// platform hands them over (platform::HandOverArguments). The active platform
+// host must be set before.
 int RunProgram(const std::vector<std::string>& args);
 
 }  // namespace tw

@@ -1,16 +1,11 @@
 #include "shell/state_dump.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "input/cursor.h"
 #include "input/keyboard.h"
 #include "input/serial_mouse.h"
+#include "platform/output_files.h"
 #include "platform/services.h"
 #include "runtime/run_settings.h"
 #include "sim/fire_motion.h"
@@ -114,21 +109,7 @@ std::vector<uint8_t> EncodeStateDump(uint32_t boundary) {
 }
 
 int WriteStateDump(const std::string& path, uint32_t boundary) {
-  const std::vector<uint8_t> bytes = EncodeStateDump(boundary);
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      close(fd);
-      return error;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return close(fd) == 0 ? 0 : errno;
+  return platform::WriteWholeFile(path, EncodeStateDump(boundary));
 }
 
 }  // namespace tw

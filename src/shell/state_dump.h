@@ -11,7 +11,8 @@ namespace tw {
 inline constexpr std::size_t kStateDumpBytes = 243925;
 
 std::vector<uint8_t> EncodeStateDump(uint32_t boundary);
-// Returns 0 or the errno of the failed write.
+// All or nothing: a dump that cannot be written whole leaves the file as it
+// was. Returns 0 or the errno of the failed write.
 int WriteStateDump(const std::string& path, uint32_t boundary);
 
 }  // namespace tw

@@ -72,6 +72,22 @@ TEST(BackgroundExistence, NamesThatAreNoRegularFileCountAsMissing) {
   }
 }
 
+// The system gets at most the first 255 characters of its first argument, so
+// the line shows what it will look for.
+TEST(BackgroundExistence, TheFirstArgumentIsHandedOverAsItsFirst255Characters) {
+  ReplayDir dir;
+  const std::string typed = std::string(255, 'n') + "-and-the-rest-nobody-sees.raw";
+  const std::string handed_over = typed.substr(0, 255);
+  EXPECT_EQ(dir.RunProgram({typed}, "").out, MissingFileOutput(handed_over));
+  EXPECT_EQ(dir.Run("arg " + typed + "\n").out, MissingFileOutput(handed_over));
+
+  // A file of the name the system sees is the background.
+  dir.WriteFile(handed_over, std::string(800, '\0'));
+  const ReplayResult found = dir.Run("arg " + typed + "\ntype 1\n");
+  EXPECT_EQ(found.out, Banner() + "Background file: " + handed_over + "\n" + kPrompt + Credits());
+  EXPECT_EQ(found.status, 0);
+}
+
 TEST(BackgroundExistence, MissingFileNeverAsksForTheParticleCount) {
   ReplayDir dir;
   const ReplayResult result = dir.Run("arg gone.raw\ntype 5\nat 1 dump never.bin\n");
@@ -111,7 +127,7 @@ TEST(StartUp, ExistingBackgroundRunsAndEndsWithTheCredits) {
 TEST(ConsoleFailure, AFailedWriteIsARuntimeErrorStopWithTheHostErrno) {
   ReplayDir dir;
   // /dev/full fails every write with ENOSPC (28).
-  const ReplayResult full = dir.RunProgram({}, "\n", "/dev/full");
+  const ReplayResult full = dir.RunProgram({}, "\n", RunOptions().StdoutTo("/dev/full"));
   EXPECT_EQ(full.status, 28);
   EXPECT_EQ(full.err, "Runtime error 028 at writing to the console.\n");
 }

@@ -1,10 +1,12 @@
 #include "support/replay_runner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,11 +31,32 @@ constexpr std::array<std::string_view, 29> kValueNames = {
 
 constexpr std::size_t kDumpBytes = 243925;
 constexpr int kValuesOffset = 243809;
+// A child that hangs is ended by SIGALRM well before the test's own timeout.
+constexpr unsigned kChildSeconds = 90;
 
 void RedirectOrDie(const std::string& file, int target, int flags) {
   const int fd = open(file.c_str(), flags, 0644);
   if (fd < 0 || dup2(fd, target) < 0) _exit(127);
   close(fd);
+}
+
+// In the child, before exec.
+void ApplyOptions(const RunOptions& options) {
+  for (const auto& [name, value] : options.environment) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  if (options.file_size_limit > 0) {
+    // The write past the limit fails with EFBIG instead of killing the child.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
+    const rlimit size{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(127);
+  }
+  alarm(kChildSeconds);
 }
 
 }  // namespace
@@ -63,26 +86,31 @@ std::string ReplayDir::ReadFile(std::string_view name) const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ReplayResult ReplayDir::Run(std::string_view script) const {
+ReplayResult ReplayDir::Run(std::string_view script, const RunOptions& options) const {
   WriteFile("script.txt", script);
-  return RunBinary(TRICKLEWORKS_REPLAY_PATH, {"script.txt"}, "/dev/null", "");
+  return RunReplay({"script.txt"}, options);
+}
+
+ReplayResult ReplayDir::RunReplay(const std::vector<std::string>& args,
+                                  const RunOptions& options) const {
+  return RunBinary(TRICKLEWORKS_REPLAY_PATH, args, "/dev/null", options);
 }
 
 ReplayResult ReplayDir::RunProgram(const std::vector<std::string>& args,
                                    std::string_view console_input,
-                                   const std::string& stdout_path) const {
+                                   const RunOptions& options) const {
   WriteFile(".stdin", console_input);
-  return RunBinary(TRICKLEWORKS_PATH, args, PathOf(".stdin"), stdout_path);
+  return RunBinary(TRICKLEWORKS_PATH, args, PathOf(".stdin"), options);
 }
 
 ReplayResult ReplayDir::RunTool(const char* binary, const std::vector<std::string>& args) const {
-  return RunBinary(binary, args, "/dev/null", "");
+  return RunBinary(binary, args, "/dev/null", RunOptions{});
 }
 
 ReplayResult ReplayDir::RunBinary(const char* binary, const std::vector<std::string>& args,
-                                  const std::string& stdin_path,
-                                  const std::string& stdout_path) const {
-  const std::string out_file = stdout_path.empty() ? PathOf(".stdout") : stdout_path;
+                                  const std::string& stdin_path, const RunOptions& options) const {
+  const std::string out_file =
+      options.stdout_path.empty() ? PathOf(".stdout") : options.stdout_path;
   const std::string err_file = PathOf(".stderr");
   std::vector<char*> argv{const_cast<char*>(binary)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -94,6 +122,7 @@ ReplayResult ReplayDir::RunBinary(const char* binary, const std::vector<std::str
     RedirectOrDie(stdin_path, STDIN_FILENO, O_RDONLY);
     RedirectOrDie(out_file, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     RedirectOrDie(err_file, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+    ApplyOptions(options);
     execv(binary, argv.data());
     _exit(127);
   }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tw::testing {
@@ -13,6 +15,34 @@ struct ReplayResult {
   int status = -1;  // exit status, or -1 when the runner did not exit normally
   std::string out;  // standard output
   std::string err;  // standard error
+};
+
+// How a child run differs from a plain one.
+struct RunOptions {
+  RunOptions& Set(std::string name, std::string value) {
+    environment.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+  RunOptions& Unset(std::string name) {
+    environment.emplace_back(std::move(name), std::nullopt);
+    return *this;
+  }
+  RunOptions& StdoutTo(std::string path) {
+    stdout_path = std::move(path);
+    return *this;
+  }
+  RunOptions& FileSizeLimit(long bytes) {
+    file_size_limit = bytes;
+    return *this;
+  }
+
+  // Variables set (or, without a value, removed) in the child's environment.
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  // Replaces the captured standard output (for example "/dev/full").
+  std::string stdout_path;
+  // When non-zero, no file the child writes may grow beyond this many bytes
+  // (writes past it fail with EFBIG): a disk that fills up during a write.
+  long file_size_limit = 0;
 };
 
 // A fresh directory, removed at the end of the test; the runner runs there.
@@ -29,18 +59,19 @@ class ReplayDir {
   std::string ReadFile(std::string_view name) const;
 
   // Writes the script as "script.txt" and runs the runner on it.
-  ReplayResult Run(std::string_view script) const;
-  // Runs the interactive program here with these arguments and console
-  // input. stdout_path, when given, replaces the captured standard output
-  // (for example "/dev/full").
+  ReplayResult Run(std::string_view script, const RunOptions& options = {}) const;
+  // Runs the runner here with these arguments.
+  ReplayResult RunReplay(const std::vector<std::string>& args,
+                         const RunOptions& options = {}) const;
+  // Runs the interactive program here with these arguments and console input.
   ReplayResult RunProgram(const std::vector<std::string>& args, std::string_view console_input,
-                          const std::string& stdout_path = "") const;
+                          const RunOptions& options = {}) const;
   // Runs any program here, with no console input.
   ReplayResult RunTool(const char* binary, const std::vector<std::string>& args) const;
 
  private:
   ReplayResult RunBinary(const char* binary, const std::vector<std::string>& args,
-                         const std::string& stdin_path, const std::string& stdout_path) const;
+                         const std::string& stdin_path, const RunOptions& options) const;
 
   std::string path_;
 };

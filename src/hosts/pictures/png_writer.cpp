@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/output_files.h"
 #include "platform/picture_size.h"
 
 namespace tw::hosts {
@@ -86,13 +87,9 @@ std::string WriteDisplayPng(const std::string& path, const uint8_t* frame_buffer
   const std::vector<uint8_t> rgb = RgbRows(frame_buffer, palette_registers);
   const std::vector<uint8_t> png = EncodePng({kScreenWidth, kScreenHeight, rgb.data(), nullptr});
   if (png.empty()) return "the picture could not be encoded";
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return std::strerror(errno);
-  const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-  const int write_error = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (!written) return std::strerror(write_error);
-  if (!closed) return std::strerror(errno);
+  if (const int error = platform::WriteWholeFile(path, png); error != 0) {
+    return std::strerror(error);
+  }
   return {};
 }
 

@@ -28,7 +28,8 @@ struct PngImage {
 // The PNG file's bytes; empty when libpng could not encode the picture.
 std::vector<uint8_t> EncodePng(const PngImage& image);
 
-// Returns an empty string, or what went wrong.
+// All or nothing: a picture that cannot be written whole leaves the file as
+// it was. Returns an empty string, or what went wrong.
 std::string WriteDisplayPng(const std::string& path, const uint8_t* frame_buffer,
                             const uint8_t* palette_registers);
 

@@ -1,6 +1,9 @@
 #include "hosts/scripted/replay_script.h"
 
 #include <charconv>
+#include <limits>
+
+#include "hosts/scripted/shown_text.h"
 
 namespace tw::hosts {
 
@@ -44,11 +47,35 @@ std::optional<uint8_t> ParseHexByte(std::string_view word) {
   return static_cast<uint8_t>(value);
 }
 
-std::optional<uint32_t> ParseBoundary(std::string_view word) {
+// In quotes, with its control characters escaped.
+std::string Quoted(std::string_view text) {
+  return "'" + ShownText(text) + "'";
+}
+
+// The next line and the rest after its line end. A carriage return right
+// before the line feed belongs to the line end, so CR LF scripts read the same.
+std::string_view NextLine(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  std::string_view line = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+constexpr uint32_t kLastBoundary = std::numeric_limits<uint32_t>::max();  // a dump holds 4 bytes
+
+// A boundary, or why the word is none.
+std::variant<uint32_t, std::string> ParseBoundary(std::string_view word) {
+  const std::string not_a_frame = Quoted(word) + " is not a frame number of at least 1";
+  if (word.empty() || word.front() == '+' || word.front() == '-') return not_a_frame;
   uint32_t value = 0;
-  if (word.empty() || word.front() == '+' || word.front() == '-') return std::nullopt;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, 10);
-  if (error != std::errc() || end != word.data() + word.size() || value < 1) return std::nullopt;
+  if (end != word.data() + word.size()) return not_a_frame;
+  if (error == std::errc::result_out_of_range) {
+    return Quoted(word) + " is too large for a frame number; the largest is " +
+           std::to_string(kLastBoundary);
+  }
+  if (error != std::errc() || value < 1) return not_a_frame;
   return value;
 }
 
@@ -56,10 +83,13 @@ class Parser {
  public:
   std::variant<ReplayScript, ScriptError> Run(std::string_view text) {
     while (!text.empty()) {
-      const std::size_t end = text.find('\n');
-      const std::string_view line = text.substr(0, end);
-      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+      const std::string_view line = NextLine(text);
       ++line_number_;
+      // No path or text with a NUL can be what was meant: the system would
+      // see only what comes before it.
+      if (line.find('\0') != std::string_view::npos) {
+        return *Fail("the line holds a NUL byte, which no script line may hold");
+      }
       if (auto error = ParseLine(line)) return *error;
     }
     return std::move(script_);
@@ -86,23 +116,22 @@ class Parser {
     std::string_view rest = trimmed;
     const std::string_view command = NextWord(rest);
     if (command != "at") {
-      return Fail("unknown command '" + std::string(command) + "' (expected arg, type or at)");
+      return Fail("unknown command " + Quoted(command) + " (expected arg, type or at)");
     }
     return ParseAt(rest);
   }
 
   std::optional<ScriptError> ParseAt(std::string_view rest) {
-    const std::string_view frame_word = NextWord(rest);
-    const std::optional<uint32_t> boundary = ParseBoundary(frame_word);
-    if (!boundary)
-      return Fail("'" + std::string(frame_word) + "' is not a frame number of at least 1");
-    if (*boundary < last_boundary_) {
-      return Fail("frame " + std::to_string(*boundary) + " comes after frame " +
+    const auto parsed = ParseBoundary(NextWord(rest));
+    if (const auto* why = std::get_if<std::string>(&parsed)) return Fail(*why);
+    const uint32_t boundary = std::get<uint32_t>(parsed);
+    if (boundary < last_boundary_) {
+      return Fail("frame " + std::to_string(boundary) + " comes after frame " +
                   std::to_string(last_boundary_) + "; 'at' lines must not go back");
     }
-    last_boundary_ = *boundary;
+    last_boundary_ = boundary;
     ScriptAction action;
-    action.boundary = *boundary;
+    action.boundary = boundary;
     action.line_number = line_number_;
     const std::string_view kind = NextWord(rest);
     if (kind == "key" || kind == "mouse") {
@@ -112,17 +141,17 @@ class Parser {
     if (kind == "dump" || kind == "png") {
       action.kind = kind == "dump" ? ScriptAction::Kind::kDump : ScriptAction::Kind::kPng;
       action.path = std::string(Trim(rest));
-      if (action.path.empty()) return Fail("'" + std::string(kind) + "' needs a file path");
+      if (action.path.empty()) return Fail(Quoted(kind) + " needs a file path");
       script_.actions.push_back(std::move(action));
       return std::nullopt;
     }
-    return Fail("unknown action '" + std::string(kind) + "' (expected key, mouse, dump or png)");
+    return Fail("unknown action " + Quoted(kind) + " (expected key, mouse, dump or png)");
   }
 
   std::optional<ScriptError> AddBytes(ScriptAction& action, std::string_view rest) {
     for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
       const std::optional<uint8_t> byte = ParseHexByte(word);
-      if (!byte) return Fail("'" + std::string(word) + "' is not a byte of one or two hex digits");
+      if (!byte) return Fail(Quoted(word) + " is not a byte of one or two hex digits");
       action.bytes.push_back(*byte);
     }
     if (action.bytes.empty()) return Fail("no bytes to hand over");

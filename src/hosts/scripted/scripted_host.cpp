@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "hosts/pictures/png_writer.h"
+#include "hosts/scripted/shown_text.h"
 #include "platform/scan_codes.h"
 #include "platform/services.h"
 
@@ -39,7 +40,7 @@ void ScriptedHost::Carry(const ScriptAction& action) {
       break;
     case ScriptAction::Kind::kDump:
       if (const int error = write_dump_(action.path, boundary_); error != 0) {
-        throw ReplayOutputError("cannot write the dump " + action.path + " (line " +
+        throw ReplayOutputError("cannot write the dump " + ShownText(action.path) + " (line " +
                                 std::to_string(action.line_number) + "): " + std::strerror(error));
       }
       break;
@@ -47,7 +48,7 @@ void ScriptedHost::Carry(const ScriptAction& action) {
       if (const std::string error =
               WriteDisplayPng(action.path, platform::FrameBuffer(), platform::PaletteRegisters());
           !error.empty()) {
-        throw ReplayOutputError("cannot write the picture " + action.path + " (line " +
+        throw ReplayOutputError("cannot write the picture " + ShownText(action.path) + " (line " +
                                 std::to_string(action.line_number) + "): " + error);
       }
       break;

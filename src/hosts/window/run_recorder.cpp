@@ -1,8 +1,18 @@
 #include "hosts/window/run_recorder.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
+
+#include "platform/output_files.h"
 
 namespace tw::hosts {
+
+bool ScriptLineCanHold(std::string_view text) {
+  return text.find('\n') == std::string_view::npos && text.find('\0') == std::string_view::npos &&
+         (text.empty() || text.back() != '\r');
+}
 
 RunRecorder::~RunRecorder() {
   Close();
@@ -10,8 +20,15 @@ RunRecorder::~RunRecorder() {
 
 int RunRecorder::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "w");
-  if (file_ == nullptr) return errno != 0 ? errno : EIO;
+  lost_.clear();
+  int descriptor = -1;
+  if (const int error = platform::OpenOutputFile(path, descriptor); error != 0) return error;
+  file_ = fdopen(descriptor, "w");
+  if (file_ == nullptr) {
+    const int error = errno != 0 ? errno : EIO;
+    close(descriptor);
+    return error;
+  }
   std::fputs("# A Trickleworks run, recorded by the window.\n", file_);
   return 0;
 }
@@ -33,7 +50,13 @@ void RunRecorder::MouseBytes(uint32_t boundary, std::span<const uint8_t> bytes) 
 }
 
 void RunRecorder::Text(std::string_view keyword, std::string_view text) {
-  if (file_ == nullptr) return;
+  if (!Writing()) return;
+  if (!ScriptLineCanHold(text)) {
+    lost_ = std::string(keyword == "arg" ? "the argument" : "a line typed at the console") +
+            " ends in a carriage return or holds a line feed or a NUL byte, which a replay "
+            "script cannot hold";
+    return;
+  }
   // An empty line is the keyword alone; otherwise one blank, then the text
   // exactly, blanks included.
   std::fwrite(keyword.data(), 1, keyword.size(), file_);
@@ -45,22 +68,25 @@ void RunRecorder::Text(std::string_view keyword, std::string_view text) {
 }
 
 void RunRecorder::Bytes(uint32_t boundary, const char* device, std::span<const uint8_t> bytes) {
-  if (file_ == nullptr || bytes.empty()) return;
+  if (!Writing() || bytes.empty()) return;
   std::fprintf(file_, "at %u %s", static_cast<unsigned>(boundary), device);
   for (const uint8_t byte : bytes) std::fprintf(file_, " %02X", static_cast<unsigned>(byte));
   std::fputc('\n', file_);
 }
 
-int RunRecorder::Flush() {
-  if (file_ == nullptr) return 0;
-  if (std::fflush(file_) == 0 && std::ferror(file_) == 0) return 0;
-  return errno != 0 ? errno : EIO;
+std::string RunRecorder::Flush() {
+  if (!Writing()) return lost_;
+  if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
+    lost_ = std::strerror(errno != 0 ? errno : EIO);
+  return lost_;
 }
 
-void RunRecorder::Close() {
-  if (file_ == nullptr) return;
-  std::fclose(file_);
+std::string RunRecorder::Close() {
+  if (file_ == nullptr) return lost_;
+  Flush();
+  if (std::fclose(file_) != 0 && lost_.empty()) lost_ = std::strerror(errno != 0 ? errno : EIO);
   file_ = nullptr;
+  return lost_;
 }
 
 }  // namespace tw::hosts

@@ -12,6 +12,11 @@
 
 namespace tw::hosts {
 
+// Whether an arg or type line can carry the text exactly: a line feed would
+// end the line, a carriage return at the end would be taken for part of the
+// line end, and no script line may hold a NUL byte.
+bool ScriptLineCanHold(std::string_view text);
+
 class RunRecorder {
  public:
   RunRecorder() = default;
@@ -19,23 +24,30 @@ class RunRecorder {
   RunRecorder(const RunRecorder&) = delete;
   RunRecorder& operator=(const RunRecorder&) = delete;
 
-  // Creates or truncates the file; returns 0 or the errno.
+  // Creates or truncates the file, without waiting for a reader of a FIFO
+  // (ENXIO when there is none); returns 0 or the errno.
   int Open(const std::string& path);
   bool is_open() const { return file_ != nullptr; }
 
+  // The text must be one a script line can hold; other text stops the
+  // recording, since its replay would differ.
   void Argument(std::string_view text);
   void TypedLine(std::string_view text);
   void KeyBytes(uint32_t boundary, std::span<const uint8_t> bytes);
   void MouseBytes(uint32_t boundary, std::span<const uint8_t> bytes);
-  // Pushes what was recorded out to the file; returns 0 or the errno.
-  int Flush();
-  void Close();
+  // Pushes what was recorded out to the file. Returns an empty string, or why
+  // the recording is lost; once lost it stays lost.
+  std::string Flush();
+  // Flushes and closes; returns as Flush does.
+  std::string Close();
 
  private:
   void Text(std::string_view keyword, std::string_view text);
   void Bytes(uint32_t boundary, const char* device, std::span<const uint8_t> bytes);
+  bool Writing() const { return file_ != nullptr && lost_.empty(); }
 
   std::FILE* file_ = nullptr;
+  std::string lost_;  // why the recording is lost, or empty
 };
 
 }  // namespace tw::hosts

@@ -303,9 +303,9 @@ void SdlWindowHost::UpdateTitle() {
 
 void SdlWindowHost::FlushRecording() {
   if (recorder_ == nullptr || recording_failed_) return;
-  if (const int error = recorder_->Flush(); error != 0) {
+  if (const std::string lost = recorder_->Flush(); !lost.empty()) {
     recording_failed_ = true;
-    std::fprintf(stderr, "trickleworks: the recording stopped: %s\n", std::strerror(error));
+    std::fprintf(stderr, "trickleworks: the recording stopped: %s\n", lost.c_str());
   }
 }
 

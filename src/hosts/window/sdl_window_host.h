@@ -42,6 +42,9 @@ class SdlWindowHost final : public platform::Host {
 
   // Every console line and input byte from now on is recorded there.
   void RecordInto(RunRecorder* recorder) { recorder_ = recorder; }
+  // The recording stopped during the run (the reason is already on standard
+  // error): what was recorded would not replay this run.
+  bool RecordingLost() const { return recording_failed_; }
 
   int ReadLine(std::string& line) override;
   void OnEnterGraphics() override;

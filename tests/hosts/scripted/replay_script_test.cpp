@@ -2,6 +2,7 @@
 #include "hosts/scripted/replay_script.h"
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "gtest/gtest.h"
@@ -85,6 +86,87 @@ TEST(ReplayScript, RefusesMalformedLinesNamingTheLine) {
     EXPECT_EQ(std::get<ScriptError>(parsed).line_number, c.line);
     EXPECT_FALSE(std::get<ScriptError>(parsed).message.empty());
   }
+}
+
+ScriptError ParseError(std::string_view text) {
+  auto parsed = ParseReplayScript(text);
+  if (!std::holds_alternative<ScriptError>(parsed)) {
+    ADD_FAILURE() << "parsed without an error";
+    return {};
+  }
+  return std::get<ScriptError>(parsed);
+}
+
+bool HasControlCharacter(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+TEST(ReplayScript, ACarriageReturnBeforeTheLineFeedBelongsToTheLineEnd) {
+  const std::string lf =
+      "# recorded\narg b800\ntype 1\ntype\nat 2 key 4E CE\nat 3 dump out.bin\n\n";
+  std::string crlf;
+  for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const ReplayScript expected = ParseOk(lf);
+  const ReplayScript script = ParseOk(crlf);
+  EXPECT_EQ(script.argument, "b800");
+  EXPECT_EQ(script.typed_lines, (std::vector<std::string>{"1", ""}));
+  ASSERT_EQ(script.actions.size(), 2u);
+  ASSERT_EQ(expected.actions.size(), 2u);
+  EXPECT_EQ(script.actions[0].bytes, expected.actions[0].bytes);
+  EXPECT_EQ(script.actions[1].path, "out.bin");
+  // Only the one right before the line feed: any other stays in the text.
+  EXPECT_EQ(ParseOk("type a\rb\r\n").typed_lines, std::vector<std::string>{"a\rb"});
+  EXPECT_EQ(ParseOk("type 1\r\r\n").typed_lines, std::vector<std::string>{"1\r"});
+}
+
+TEST(ReplayScript, ALineHoldingANulByteIsRefused) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;
+    int line;
+  } cases[] = {
+      {"at 2 dump out\0.bin\n"sv, 1}, {"type 1\narg b800\0junk\n"sv, 2},        {"type 1\0\n"sv, 1},
+      {"\n# a note \0\n"sv, 2},       {"at 1 key 01\r\nat 2 png a\0\r\n"sv, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    const ScriptError error = ParseError(c.text);
+    EXPECT_EQ(error.line_number, c.line);
+    EXPECT_NE(error.message.find("NUL"), std::string::npos) << error.message;
+  }
+}
+
+TEST(ReplayScript, MessagesShowControlCharactersEscaped) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;
+    const char* shown;
+  } cases[] = {
+      {"pr\ress 01\r\n"sv, "pr\\ress"},  {"at 1 wig\x01gle 01\n"sv, "wig\\x01gle"},
+      {"at 1 key 0\x1b\n"sv, "0\\x1b"},  {"at 1\r key 01\n"sv, "1\\r"},
+      {"at x\x7f key 01\n"sv, "x\\x7f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    const ScriptError error = ParseError(c.text);
+    EXPECT_NE(error.message.find(c.shown), std::string::npos) << error.message;
+    EXPECT_FALSE(HasControlCharacter(error.message)) << error.message;
+  }
+}
+
+TEST(ReplayScript, AFrameNumberBeyondFourBytesIsTooLarge) {
+  EXPECT_EQ(ParseOk("at 4294967295 key 01\n").actions[0].boundary, 4294967295u);
+  for (const char* text : {"at 4294967296 key 01\n", "at 99999999999999999999999 dump d\n"}) {
+    SCOPED_TRACE(text);
+    const ScriptError error = ParseError(text);
+    EXPECT_EQ(error.line_number, 1);
+    EXPECT_NE(error.message.find("too large"), std::string::npos) << error.message;
+    EXPECT_NE(error.message.find("4294967295"), std::string::npos) << error.message;
+  }
+  EXPECT_EQ(ParseError("at 0 key 01\n").message.find("too large"), std::string::npos);
 }
 
 TEST(ReplayScript, EqualBoundariesKeepTheirLineOrder) {

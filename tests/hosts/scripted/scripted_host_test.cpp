@@ -1,6 +1,11 @@
 // The headless runner end to end: frame boundaries, the closing Esc, console
 // lines, pictures, and its own statuses for a bad script or failed output.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "gtest/gtest.h"
 #include "platform/exit_statuses.h"
@@ -70,6 +75,95 @@ TEST(ScriptedHost, AnOutputThatCannotBeWrittenStopsTheReplay) {
   EXPECT_NE(dump.err.find("no/such/dir/d.bin"), std::string::npos);
   const ReplayResult png = dir.Run("at 1 png no/such/dir/p.png\n");
   EXPECT_EQ(png.status, kStatusOutputFailed);
+}
+
+TEST(ScriptedHost, WhatIsNoScriptIsRefusedWith250NamingIt) {
+  ReplayDir dir;
+  ASSERT_EQ(mkdir(dir.PathOf("folder").c_str(), 0755), 0);
+  // Sparse: 64 MiB and one byte on the file system's word, hardly any on disk.
+  dir.WriteFile("huge.txt", "");
+  ASSERT_EQ(truncate(dir.PathOf("huge.txt").c_str(), 64 * 1024 * 1024 + 1), 0);
+  struct Case {
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"folder", "directory"},
+      {"huge.txt", "64 MiB"},
+      {"/dev/zero", "64 MiB"},  // endless
+      {"absent.txt", "No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ReplayResult result = dir.RunReplay({c.path});
+    EXPECT_EQ(result.status, kStatusBadScript);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(std::string("trickleworks-replay: ") + c.path), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+  }
+}
+
+TEST(ScriptedHost, ALineWithANulByteIsRefusedBeforeAnythingRuns) {
+  using namespace std::string_view_literals;
+  ReplayDir dir;
+  dir.WriteFile("b800", std::string(800, '\0'));
+  for (const std::string_view script :
+       {"type 1\nat 2 dump out\0.bin\n"sv, "arg b800\0junk\ntype 1\n"sv}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(script)));
+    const ReplayResult result = dir.Run(script);
+    EXPECT_EQ(result.status, kStatusBadScript);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("script.txt:"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.PathOf("out")));
+  }
+}
+
+TEST(ScriptedHost, AScriptWithCrLfLineEndsReplaysLikeItsLfForm) {
+  ReplayDir dir;
+  dir.WriteFile("b800", std::string(800, '\0'));
+  const ReplayResult lf = dir.Run("arg b800\ntype 1\nat 2 dump lf.bin\n");
+  const ReplayResult crlf = dir.Run("arg b800\r\ntype 1\r\nat 2 dump crlf.bin\r\n");
+  EXPECT_EQ(crlf.status, 0) << crlf.err;
+  EXPECT_EQ(crlf.out, lf.out);
+  EXPECT_NE(crlf.out.find("Background file: b800\n"), std::string::npos) << crlf.out;
+  const Dump dump(dir.ReadFile("crlf.bin"));
+  ASSERT_TRUE(dump.valid());
+  EXPECT_EQ(dump.value("particle_count"), 1);
+  EXPECT_TRUE(dump.bytes() == dir.ReadFile("lf.bin"));
+}
+
+TEST(ScriptedHost, ABadLineIsShownWithItsControlCharactersEscaped) {
+  ReplayDir dir;
+  const ReplayResult result = dir.Run("type 1\r\nat 1\x01 key 01\r\n");
+  EXPECT_EQ(result.status, kStatusBadScript);
+  EXPECT_NE(result.err.find("script.txt:2: '1\\x01'"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find('\r'), std::string::npos);
+  EXPECT_EQ(result.err.find('\x01'), std::string::npos);
+}
+
+// A disk that fills up during the write: the file that was there stays whole.
+TEST(ScriptedHost, AnOutputCutShortLeavesTheFileThatWasThereIntact) {
+  ReplayDir dir;
+  ASSERT_EQ(dir.Run("at 1 dump good.bin\nat 1 png good.png\n").status, 0);
+  const std::string good_dump = dir.ReadFile("good.bin");
+  const std::string good_png = dir.ReadFile("good.png");
+  constexpr long kRoomLeft = 200;
+  ASSERT_GT(good_png.size(), static_cast<std::size_t>(kRoomLeft));
+  for (const char* script : {"at 1 dump good.bin\n", "at 1 png good.png\n"}) {
+    SCOPED_TRACE(script);
+    const ReplayResult result =
+        dir.Run(script, RunOptions().StdoutTo("/dev/null").FileSizeLimit(kRoomLeft));
+    EXPECT_EQ(result.status, kStatusOutputFailed);
+    EXPECT_NE(result.err.find("good."), std::string::npos) << result.err;
+    EXPECT_TRUE(dir.ReadFile("good.bin") == good_dump);
+    EXPECT_TRUE(dir.ReadFile("good.png") == good_png);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename();
+      const bool expected = name == "good.bin" || name == "good.png" || name == "script.txt" ||
+                            name == ".stdout" || name == ".stderr";  // the runner's own
+      EXPECT_TRUE(expected) << "left behind: " << name;
+    }
+  }
 }
 
 }  // namespace

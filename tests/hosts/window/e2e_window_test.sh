@@ -246,6 +246,21 @@ wait "$program_pid"
 status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "status $status after Esc in the run without fonts"
+
+# --- A recording lost during the run (a full disk): the run goes on to its
+# credits, then the program ends with 253.
+echo 1 | TRICKLEWORKS_RECORD=/dev/full timeout 60 "$program" >lost.out 2>lost.err &
+program_pid=$!
+wait_for 20 xdo search --name '^Trickleworks' || fail "no window for the lost recording"
+xdo windowfocus --sync "$(xdo search --name '^Trickleworks' | head -n1)"
+xdo key Escape
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 253 ] || fail "status $status after a lost recording, expected 253"
+grep -q "The Trickleworks Team" lost.out || fail "no credits after a lost recording"
+grep -q "the recording stopped" lost.err || fail "the lost recording was not reported: $(cat lost.err)"
+
 echo "window run, help ($shown light pixels shown, $hidden hidden), screenshot and replay agree" \
   "($differing pixels apart; title was: $title)"
 echo "F12's screenshot agrees with the replay ($shot_differing pixels apart); F2: $walls"

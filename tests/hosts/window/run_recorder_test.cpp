@@ -1,6 +1,7 @@
 #include "hosts/window/run_recorder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -53,7 +54,7 @@ TEST_F(RunRecorderTest, RecordsARunAsAScriptTheRunnerReads) {
   recorder.MouseBytes(1, mouse);
   recorder.KeyBytes(2, {});  // nothing delivered: no line
   recorder.KeyBytes(70, std::span<const uint8_t>(keys + 1, 1));
-  ASSERT_EQ(recorder.Flush(), 0);
+  ASSERT_EQ(recorder.Flush(), "");
 
   const ReplayScript script = Parsed();
   EXPECT_EQ(script.argument, "my picture.raw");
@@ -74,7 +75,7 @@ TEST_F(RunRecorderTest, WhatWasFlushedIsOnDiskWhileTheRunGoesOn) {
   recorder.TypedLine("1001");
   const uint8_t escape[] = {0x01};
   recorder.KeyBytes(5, escape);
-  ASSERT_EQ(recorder.Flush(), 0);
+  ASSERT_EQ(recorder.Flush(), "");
   const ReplayScript script = Parsed();  // the recorder is still open
   ASSERT_EQ(script.actions.size(), 1u);
   EXPECT_EQ(script.actions[0].boundary, 5u);
@@ -84,6 +85,50 @@ TEST_F(RunRecorderTest, APathThatCannotBeCreatedGivesItsError) {
   RunRecorder recorder;
   EXPECT_NE(recorder.Open("/nonexistent-directory/run.txt"), 0);
   EXPECT_FALSE(recorder.is_open());
+}
+
+TEST_F(RunRecorderTest, AFifoNobodyReadsIsRefusedAtOnce) {
+  const std::string fifo = path_ + ".fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  RunRecorder recorder;
+  EXPECT_EQ(recorder.Open(fifo), ENXIO);
+  EXPECT_FALSE(recorder.is_open());
+  unlink(fifo.c_str());
+}
+
+TEST(ScriptLines, HoldTextWithoutALineEndOrANulByte) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;
+    bool held;
+  } cases[] = {
+      {"my picture.raw"sv, true}, {""sv, true},
+      {" 12 \t"sv, true},         {"a\rb"sv, true},  // a CR not at the end stays text
+      {"a\nb"sv, false},          {"line\n"sv, false},
+      {"pic.raw\r"sv, false},     {"nul\0byte"sv, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(ScriptLineCanHold(c.text), c.held);
+  }
+}
+
+TEST_F(RunRecorderTest, ATypedLineAScriptCannotHoldStopsTheRecording) {
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.TypedLine("1\r");
+  EXPECT_NE(recorder.Flush(), "");
+  recorder.TypedLine("1");
+  EXPECT_NE(recorder.Flush(), "");  // what follows would replay differently
+  EXPECT_EQ(Parsed().typed_lines, std::vector<std::string>{});
+}
+
+TEST_F(RunRecorderTest, AWriteThatFailsIsReportedByTheNextFlush) {
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open("/dev/full"), 0);
+  recorder.TypedLine("1001");
+  EXPECT_NE(recorder.Flush(), "");
+  EXPECT_NE(recorder.Close(), "");
 }
 
 }  // namespace

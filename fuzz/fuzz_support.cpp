@@ -1,0 +1,53 @@
+#include "fuzz_support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace tw::fuzz {
+
+namespace {
+
+std::string folder;
+
+void RemoveScratchFolder() {
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+
+const std::string& ScratchFolder() {
+  if (folder.empty()) {
+    std::string pattern = std::filesystem::temp_directory_path() / "trickleworks-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) Broken("cannot make a scratch folder");
+    folder = pattern;
+    std::atexit(RemoveScratchFolder);
+  }
+  return folder;
+}
+
+std::string WriteScratchFile(std::string_view name, const uint8_t* data, std::size_t size) {
+  const std::string path = ScratchFolder() + "/" + std::string(name);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out) Broken("cannot write " + path);
+  return path;
+}
+
+void SilenceStandardOutput() {
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) Broken("cannot silence standard output");
+  close(null_fd);
+}
+
+void Broken(const std::string& what) {
+  std::fprintf(stderr, "broken: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace tw::fuzz

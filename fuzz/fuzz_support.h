@@ -1,0 +1,30 @@
+// What the fuzz targets share: a scratch folder for the files the loaders
+// read by name, the program's console output kept out of the fuzzer's, and
+// the stop on a broken expectation that libFuzzer reports as a finding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tw::fuzz {
+
+// A fresh folder for this process, removed when it exits.
+const std::string& ScratchFolder();
+
+// Writes the bytes as the file `name` in the scratch folder; returns its path.
+std::string WriteScratchFile(std::string_view name, const uint8_t* data, std::size_t size);
+
+// The program writes its console text to standard output; libFuzzer reports
+// on standard error, which stays.
+void SilenceStandardOutput();
+
+// A broken expectation: says what broke and aborts, so libFuzzer keeps the input.
+[[noreturn]] void Broken(const std::string& what);
+
+inline void Expect(bool holds, const std::string& what) {
+  if (!holds) Broken(what);
+}
+
+}  // namespace tw::fuzz
