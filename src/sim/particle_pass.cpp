@@ -57,4 +57,6 @@ void RunParticlePass() {
   StoreStepState(c);
 }
 
+void ForgetEarlierPasses() {}
+
 }  // namespace tw
