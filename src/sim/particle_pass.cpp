@@ -16,10 +16,12 @@ template <bool kGravity, bool kFire, bool kSmooth>
 void PassLoop(StepState& shared) {
   if constexpr (kGravity && !kFire) {
     if (!shared.boil_mode && (kSmooth || shared.display != nullptr)) {
-      LiquidPass<kSmooth>(shared);
+      RunLiquidPass(shared);
       return;
     }
   }
+  // Other passes change what a resting set would have to catch up with.
+  ForgetRestingParticles();
   StepState c = shared;
   c.gravity = kGravity;
   c.fire_mode = kFire;
@@ -57,6 +59,8 @@ void RunParticlePass() {
   StoreStepState(c);
 }
 
-void ForgetEarlierPasses() {}
+void ForgetEarlierPasses() {
+  ForgetRestingParticles();
+}
 
 }  // namespace tw
