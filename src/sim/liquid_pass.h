@@ -15,4 +15,10 @@ void RunLiquidPass(StepState& context);
 // The next liquid pass visits every particle and keeps no resting set.
 void ForgetRestingParticles();
 
+// Whether passes leave out resting particles: as the share of them makes it
+// pay (the program's choice), always, or never. Tests compare each with the
+// general rules.
+enum class RestingParticles { kSkippedWhenWorthIt, kAlwaysSkipped, kNeverSkipped };
+void ChooseRestingParticles(RestingParticles choice);
+
 }  // namespace tw

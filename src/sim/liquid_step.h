@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/screen.h"
 #include "platform/array_index.h"
 #include "platform/picture_size.h"
 #include "sim/particle_drawing.h"
@@ -49,9 +50,13 @@ inline LiquidColours ColoursFor(bool marked, bool color_on_hit) {
   return {color_on_hit ? kMarkedColour : unhit, unhit};
 }
 
-struct LiquidOutcome {
+// Where a particle goes and how it is drawn there.
+struct LiquidMove {
   std::size_t from;  // the pixel erased
   std::size_t to;    // the pixel drawn
+  uint8_t colour;
+  int16_t dx;
+  int16_t dy;
   // Did not move. With the same pixels around it, the same colour rules and
   // its own pixel and display pixel as it drew them, it would not move or
   // change anything in the next pass either: this does not depend on
@@ -60,25 +65,37 @@ struct LiquidOutcome {
   bool rests;
 };
 
-// The pixels a particle at rest depends on, as offsets from its own: its
-// own, left, right, below-left, below and below-right. A resting particle is
-// walled in by the three it does not read as "free".
-inline constexpr int kRestingReads[] = {0, -1, 1, kScreenWidth - 1, kScreenWidth, kScreenWidth + 1};
-
-// The sideways part from the pixel `at` the particle reached, given its side
+// The sideways part from the pixel the particle reached, given its side
 // and lower diagonal pixels.
-struct Sides {
-  bool left_free;
-  bool right_free;
-};
-
-[[gnu::always_inline]] inline int SidewaysChoice(Sides sides, bool below_left_free,
-                                                 bool below_right_free, bool sway_left) {
-  if (sides.left_free != sides.right_free) return sides.left_free ? -1 : 1;
-  if (!sides.left_free) return 0;
+constexpr int SidewaysChoice(bool left_free, bool right_free, bool below_left_free,
+                             bool below_right_free, bool sway_left) {
+  if (left_free != right_free) return left_free ? -1 : 1;
+  if (!left_free) return 0;
   if (sway_left) return below_right_free ? 1 : (below_left_free ? -1 : 0);
   return below_left_free ? -1 : (below_right_free ? 1 : 0);
 }
+
+// SidewaysChoice for every combination of its five inputs, bit 0 the first,
+// so that a pass looks the step up instead of branching on data it cannot
+// predict.
+struct SidewaysTable {
+  int8_t step[32];
+  bool leaves_occupied[32];  // the move is away from an occupied side
+};
+
+constexpr SidewaysTable MakeSidewaysTable() {
+  SidewaysTable table{};
+  for (int k = 0; k < 32; ++k) {
+    const bool left_free = (k & 1) != 0;
+    const bool right_free = (k & 2) != 0;
+    const int step =
+        SidewaysChoice(left_free, right_free, (k & 4) != 0, (k & 8) != 0, (k & 16) != 0);
+    table.step[k] = static_cast<int8_t>(step);
+    table.leaves_occupied[k] = step != 0 && (step > 0 ? !left_free : !right_free);
+  }
+  return table;
+}
+inline constexpr SidewaysTable kSideways = MakeSidewaysTable();
 
 template <bool kSmooth>
 [[gnu::always_inline]] inline void DrawMove(uint8_t* scene, uint8_t* display, std::size_t from,
@@ -91,36 +108,38 @@ template <bool kSmooth>
   }
 }
 
-// Everything but the walled-in particle that does not fall, which a pass
-// tests first (`row` and `below` are the words at from - 1 and from + 318).
-template <bool kSmooth>
-[[gnu::always_inline]] inline LiquidOutcome LiquidMoveInside(uint8_t* scene, uint8_t* display,
-                                                             int16_t* x, int16_t* y, uint32_t row,
-                                                             uint32_t below, bool sway_left,
-                                                             LiquidColours colours) {
-  const std::size_t from = At(*x + kScreenWidth * *y);
+// What a particle fallen onto the last row has below its diagonals.
+inline constexpr uint8_t kNoRowBelow[4] = {kOffPictureValue, kOffPictureValue, kOffPictureValue,
+                                           kOffPictureValue};
+
+// The whole move of particle (x, y), without a branch on the scene: `row`
+// and `below` are the words at from - 1 and from + 318. A falling particle
+// probes its sides in the row below and its diagonals in the row under that.
+[[gnu::always_inline]] inline LiquidMove DecideLiquidMove(const uint8_t* scene, int16_t x,
+                                                          int16_t y, uint32_t row, uint32_t below,
+                                                          bool sway_left, LiquidColours colours) {
+  const std::size_t from = At(x + kScreenWidth * y);
   const bool falls = FreeIn(below, 2);
-  std::size_t at = from;
-  Sides sides{FreeIn(row, 0), FreeIn(row, 2)};
-  bool below_left_free = FreeIn(below, 1);
-  bool below_right_free = FreeIn(below, 3);
-  if (falls) {
-    at = from + kScreenWidth;
-    sides = {below_left_free, below_right_free};
-    // Fallen onto the last row, the particle has nothing below its diagonals.
-    const bool has_row_below = *y < kScreenHeight - 2;
-    const uint32_t lower = has_row_below ? FourPixels(scene + at + kScreenWidth - 2) : ~0u;
-    below_left_free = FreeIn(lower, 1);
-    below_right_free = FreeIn(lower, 3);
-    *y = static_cast<int16_t>(*y + 1);
-  }
-  const int step = SidewaysChoice(sides, below_left_free, below_right_free, sway_left);
-  // Moving away from an occupied side marks it hit, as falling does not.
-  const bool hit = !falls || (step != 0 && sides.left_free != sides.right_free);
-  const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + step);
-  *x = static_cast<int16_t>(*x + step);
-  DrawMove<kSmooth>(scene, display, from, to, hit ? colours.hit : colours.unhit);
-  return {from, to, !falls && step == 0};
+  const uint8_t* lower_at =
+      y < kScreenHeight - 2 ? scene + from + 2 * kScreenWidth - 2 : kNoRowBelow;
+  const uint32_t lower = FourPixels(lower_at);
+  // Left at byte 0, right at byte 2; the diagonals at bytes 1 and 3.
+  const uint32_t sides = falls ? below >> 8 : row;
+  const uint32_t diagonals = falls ? lower : below;
+  const unsigned k = unsigned{FreeIn(sides, 0)} | unsigned{FreeIn(sides, 2)} << 1 |
+                     unsigned{FreeIn(diagonals, 1)} << 2 | unsigned{FreeIn(diagonals, 3)} << 3 |
+                     unsigned{sway_left} << 4;
+  const int step = kSideways.step[k];
+  const bool hit = !falls || kSideways.leaves_occupied[k];
+  const int down = falls ? 1 : 0;
+  const auto to =
+      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * down + step);
+  return {from,
+          to,
+          hit ? colours.hit : colours.unhit,
+          static_cast<int16_t>(step),
+          static_cast<int16_t>(down),
+          !falls && step == 0};
 }
 
 }  // namespace tw

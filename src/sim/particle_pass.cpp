@@ -60,7 +60,7 @@ void RunParticlePass() {
 }
 
 void ForgetEarlierPasses() {
-  ForgetRestingParticles();
+  ChooseRestingParticles(RestingParticles::kSkippedWhenWorthIt);
 }
 
 }  // namespace tw

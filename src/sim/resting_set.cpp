@@ -15,6 +15,7 @@ constexpr std::size_t kBlock = 64;
 // compiler turns it into vector compares.
 bool BlocksDiffer(const uint8_t* a, const uint8_t* b) {
   uint64_t difference = 0;
+#pragma GCC unroll 8
   for (std::size_t k = 0; k < kBlock; k += sizeof(uint64_t)) {
     uint64_t wa = 0;
     uint64_t wb = 0;
@@ -60,8 +61,9 @@ bool IsDue(const RestingSet& set, std::size_t i) {
   return (set.due[i / 64] >> (i % 64) & 1u) != 0;
 }
 
-std::ptrdiff_t PixelOf(int16_t x, int16_t y) {
-  return std::ptrdiff_t{x} + std::ptrdiff_t{kScreenWidth} * y;
+// The entry of the pixel a resting particle was seen on.
+std::size_t RestingEntry(int16_t x, int16_t y) {
+  return static_cast<std::size_t>(x + kScreenWidth * y) + kRestingMargin;
 }
 
 void Build(RestingSet& set, const StepState& c) {
@@ -77,7 +79,7 @@ void Build(RestingSet& set, const StepState& c) {
   const auto live = static_cast<std::size_t>(std::max<int16_t>(c.particle_count, 0));
   std::copy_n(c.particle_x, live + 1, set.x_seen.begin());
   std::copy_n(c.particle_y, live + 1, set.y_seen.begin());
-  set.resting_on.fill(0);
+  set.has_resting.fill(0);
   set.due.fill(0);
   for (std::size_t i = 1; i <= live; ++i) MarkDue(set, static_cast<int32_t>(i));
 }
@@ -88,35 +90,34 @@ void Build(RestingSet& set, const StepState& c) {
 void CatchUpPositions(RestingSet& set, const StepState& c) {
   const auto live = static_cast<std::size_t>(std::max<int16_t>(c.particle_count, 0)) + 1;
   ForEachChange(c.particle_x, set.x_seen.data(), live, [&set](std::size_t i, int16_t was, int16_t) {
-    if (i != 0 && !IsDue(set, i)) WakeOn(set, PixelOf(was, set.y_seen[i]));
+    if (i != 0 && !IsDue(set, i)) WakeOn(set, RestingEntry(was, set.y_seen[i]));
   });
   ForEachChange(c.particle_y, set.y_seen.data(), live, [&set](std::size_t i, int16_t was, int16_t) {
-    if (i != 0 && !IsDue(set, i)) WakeOn(set, PixelOf(set.x_seen[i], was));
+    if (i != 0 && !IsDue(set, i)) WakeOn(set, RestingEntry(set.x_seen[i], was));
   });
 }
 
 void CatchUp(RestingSet& set, const StepState& c) {
-  ForEachChange(c.scene, set.scene_seen.data(), kScreenBytes,
-                [&set](std::size_t pixel, uint8_t was, uint8_t now) {
-                  WakeAround(set, pixel, was, now);
-                });
+  ForEachChange(
+      c.scene, set.scene_seen.data(), kScreenBytes,
+      [&set](std::size_t pixel, uint8_t was, uint8_t now) { WakeAround(set, pixel, was, now); });
   if (!c.smooth_view) {
-    ForEachChange(c.display, set.display_seen.data(), kScreenBytes,
-                  [&set](std::size_t pixel, uint8_t, uint8_t) {
-                    WakeOn(set, static_cast<std::ptrdiff_t>(pixel));
-                  });
+    ForEachChange(
+        c.display, set.display_seen.data(), kScreenBytes,
+        [&set](std::size_t pixel, uint8_t, uint8_t) { WakeOn(set, pixel + kRestingMargin); });
   }
   CatchUpPositions(set, c);
 }
 
 }  // namespace
 
-void PrepareRestingSet(RestingSet& set, const StepState& c) {
+bool PrepareRestingSet(RestingSet& set, const StepState& c) {
   if (BuiltFor(set, c)) {
     CatchUp(set, c);
-  } else {
-    Build(set, c);
+    return false;
   }
+  Build(set, c);
+  return true;
 }
 
 void ForgetRestingSet(RestingSet& set) {
