@@ -64,7 +64,7 @@ extern RestingSet resting_set;
 
 // Bit (at % 8) of byte (at / 8): particles rest on pixel at - kRestingMargin.
 [[gnu::always_inline]] inline bool HasResting(const RestingSet& set, std::size_t at) {
-  return (set.has_resting[at / 8] >> (at % 8) & 1u) != 0;
+  return (unsigned{set.has_resting[at / 8]} >> (at % 8) & 1u) != 0;
 }
 
 // Whether particles rest on any of the three pixels from at - kRestingMargin on.
