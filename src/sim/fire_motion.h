@@ -12,11 +12,17 @@ namespace tw {
   return c.neighbour[dy + 1][dx + 1];
 }
 
+// Well inside the picture every neighbour is the byte at a fixed distance
+// (Around), so only the edges pay for the bounds tests. The loops are short
+// enough to be written out by the compiler.
 [[gnu::always_inline]] inline void SenseNeighbours(StepState& c, int16_t x, int16_t y) {
+  const Around around(c, x, y);
+#pragma GCC unroll 3
   for (int dy = -1; dy <= 1; ++dy) {
+#pragma GCC unroll 3
     for (int dx = -1; dx <= 1; ++dx) {
       if (dy == 0 && dx == 0) continue;
-      c.neighbour[dy + 1][dx + 1] = !IsFree(c, x + dx, y + dy);
+      c.neighbour[dy + 1][dx + 1] = !around.Free(dx, dy);
     }
   }
 }
@@ -24,6 +30,7 @@ namespace tw {
 [[gnu::always_inline]] inline int16_t SideBalance(const StepState& c) {
   int right = 0;
   int left = 0;
+#pragma GCC unroll 3
   for (int dy = -1; dy <= 1; ++dy) {
     right += Occupied(c, dy, 1) ? 1 : 0;
     left += Occupied(c, dy, -1) ? 1 : 0;

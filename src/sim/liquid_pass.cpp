@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/general_step.h"
 #include "sim/liquid_step.h"
-#include "sim/motion.h"
 #include "sim/particle_drawing.h"
 #include "sim/resting_set.h"
 
@@ -30,13 +30,11 @@ struct LiquidPassChoice {
 };
 LiquidPassChoice choice;
 
-// The general rules for one particle, out of the loops' way: the tracer and
-// particles at the edges are few.
-[[gnu::noinline]] void GeneralStep(StepState& c, int32_t i, bool sway_left) {
+// The general rules for one particle: the tracer and particles at the
+// edges are few.
+void GeneralStep(StepState& c, int32_t i, bool sway_left) {
   c.sway_left = sway_left;
-  BeginStep(c, static_cast<int16_t>(i));
-  MoveParticle(c);
-  DrawParticle(c);
+  StepByTheRules(c, i);
 }
 
 // Left, right and below occupied: the particle stays and draws its own pixel
