@@ -111,30 +111,12 @@ struct Change {
   std::function<void(int frame)> after;
 };
 
-// Under each choice of leaving resting particles out.
-class PassEquivalenceTest : public ::testing::TestWithParam<RestingParticles> {
+class TwoWorldsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
-    ChooseRestingParticles(GetParam());
     StartRunningLiquid();
     motion.sway_left = true;
-  }
-
-  // Passes that left resting particles out: none if they never do, and
-  // otherwise at least as many as given.
-  static void ExpectSkipping(int skipping, int when_always, int when_worth_it) {
-    switch (GetParam()) {
-      case RestingParticles::kAlwaysSkipped:
-        EXPECT_GE(skipping, when_always);
-        break;
-      case RestingParticles::kSkippedWhenWorthIt:
-        EXPECT_GE(skipping, when_worth_it);
-        break;
-      case RestingParticles::kNeverSkipped:
-        EXPECT_EQ(skipping, 0);
-        break;
-    }
   }
   void TearDown() override { ResetProgramState(); }
 
@@ -191,6 +173,32 @@ class PassEquivalenceTest : public ::testing::TestWithParam<RestingParticles> {
 
   World fast_;
   World general_;
+};
+
+// Under each choice of leaving resting particles out.
+class PassEquivalenceTest : public TwoWorldsTest,
+                            public ::testing::WithParamInterface<RestingParticles> {
+ protected:
+  void SetUp() override {
+    TwoWorldsTest::SetUp();
+    ChooseRestingParticles(GetParam());
+  }
+
+  // Passes that left resting particles out: none if they never do, and
+  // otherwise at least as many as given.
+  static void ExpectSkipping(int skipping, int when_always, int when_worth_it) {
+    switch (GetParam()) {
+      case RestingParticles::kAlwaysSkipped:
+        EXPECT_GE(skipping, when_always);
+        break;
+      case RestingParticles::kSkippedWhenWorthIt:
+        EXPECT_GE(skipping, when_worth_it);
+        break;
+      case RestingParticles::kNeverSkipped:
+        EXPECT_EQ(skipping, 0);
+        break;
+    }
+  }
 };
 
 constexpr uint8_t kWall = 30;
@@ -357,6 +365,70 @@ TEST_P(PassEquivalenceTest, ParticlesAtAndBeyondTheEdges) {
          }),
   };
   ExpectSkipping(Run(320, changes), 300, 0);
+}
+
+using OtherModesTest = TwoWorldsTest;
+
+// Gas with and without drift, and fire with and without gravity, each in
+// every colour rule and view, over walls drawn into the moving particles,
+// with particles started beyond the right edge.
+TEST_F(OtherModesTest, GasAndFireWithTheSceneChangedFromOutside) {
+  Start([] {
+    BuildBox();
+    particles.particle_count = 1449;
+    SeedParticles(kParticleCapacity, 0);
+    cursor.cursor_x = 130;
+    cursor.cursor_y = 40;
+    settings.gravity = false;
+  });
+  const std::vector<Change> changes = {
+      At(40, [](int) { Toggle(settings.drift_mode); }),
+      {50, 58,
+       [](int f) {
+         cursor.draw_pressed = f < 58;
+         cursor.cursor_x = 100 + 7 * (f - 50);
+         cursor.cursor_y = 70 + (f - 50);
+       },
+       nullptr},
+      At(60, [](int) { settings.drift_period = 1; }),
+      At(80, [](int) { settings.drift_period = 7; }),
+      At(100, [](int) { Toggle(settings.drift_mode); }),
+      At(110, [](int) { Toggle(settings.color_on_hit); }),
+      At(130, [](int) { Toggle(settings.mark_first_hundred); }),
+      At(150,
+         [](int) {
+           Toggle(settings.smooth_view);
+           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+         }),
+      At(170,
+         [](int) {
+           Toggle(settings.smooth_view);
+           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+         }),
+      At(190, [](int) { Toggle(settings.gravity); }),
+      At(200, [](int) { Toggle(settings.fire_mode); }),
+      At(230, [](int) { DrawLine(96, 90, 164, 110, kWall, *screens.scene_buffer); }),
+      At(250, [](int) { Toggle(settings.color_on_hit); }),
+      At(260, [](int) { Toggle(settings.mark_first_hundred); }),
+      At(280, [](int) { Toggle(settings.gravity); }),
+      At(300, [](int) { Toggle(settings.gravity); }),
+      At(320,
+         [](int) {
+           Toggle(settings.smooth_view);
+           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+         }),
+      At(340,
+         [](int) {
+           Toggle(settings.smooth_view);
+           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+         }),
+      At(360, [](int) { screens.display->fill(7); }),
+      At(380, [](int) { ResetParticles(315); }),
+      At(420, [](int) { AddParticles(); }),
+      At(440, [](int) { RemoveParticles(); }),
+      At(450, [](int) { Toggle(settings.gravity); }),
+  };
+  Run(500, changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, PassEquivalenceTest,
