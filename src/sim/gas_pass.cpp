@@ -1,6 +1,5 @@
 #include "sim/gas_pass.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -106,12 +105,11 @@ template <bool kSmooth, bool kDrift>
 
 // Particles first..last, drawn in `colours` unless hit.
 template <bool kSmooth, bool kDrift>
-void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours colours,
-              Flags& flags) {
+void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
   const GasLocals l{context.scene,      context.display,        context.particle_x,
                     context.particle_y, context.particle_count, context.drift_period};
   // A copy whose address is never taken, which the scene stores cannot alias.
-  Flags f = flags;
+  Flags f{context.sway_left, context.gas_rise};
   for (int32_t i = first; i <= last; ++i) {
     const int16_t x = l.xs[At(i)];
     const int16_t y = l.ys[At(i)];
@@ -124,24 +122,15 @@ void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours col
     }
     GasStep<kSmooth, kDrift>(l, i, x, y, f, colours);
   }
-  flags = f;
-}
-
-// The tracer by the general rules, then the marked particles and the others,
-// each group in its own colours.
-template <bool kSmooth, bool kDrift>
-void GasPass(StepState& context) {
-  const int32_t count = context.particle_count;
-  if (count < 1) return;
-  StepByTheRules(context, 1);
-  Flags f{context.sway_left, context.gas_rise};
-  const int32_t last_marked =
-      context.mark_first_hundred ? std::min<int32_t>(kLastMarked, count) : 1;
-  GasRange<kSmooth, kDrift>(context, 2, last_marked, ColoursFor(true, context.color_on_hit), f);
-  GasRange<kSmooth, kDrift>(context, last_marked + 1, count,
-                            ColoursFor(false, context.color_on_hit), f);
   context.sway_left = f.sway_left;
   context.gas_rise = f.gas_rise;
+}
+
+template <bool kSmooth, bool kDrift>
+void GasPass(StepState& context) {
+  TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
+    GasRange<kSmooth, kDrift>(context, first, last, ColoursFor(marked, context.color_on_hit));
+  });
 }
 
 template <bool kSmooth>

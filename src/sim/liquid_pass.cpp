@@ -70,10 +70,9 @@ struct Surroundings {
 // Particles first..last, every one, each completely before the next; returns
 // how many came to rest.
 template <bool kSmooth>
-int32_t VisitRange(StepState& context, int32_t first, int32_t last, LiquidColours colours,
-                   bool& sway) {
+int32_t VisitRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
   const Locals l = LocalsOf(context);
-  bool sway_left = sway;
+  bool sway_left = context.sway_left;
   int32_t resting = 0;
   for (int32_t i = first; i <= last; ++i) {
     const int16_t x = l.xs[At(i)];
@@ -97,25 +96,17 @@ int32_t VisitRange(StepState& context, int32_t first, int32_t last, LiquidColour
     }
     sway_left = !sway_left;
   }
-  sway = sway_left;
+  context.sway_left = sway_left;
   return resting;
 }
 
-// The tracer, then the marked particles, then the others: within each group
-// the colours are constants of the loop.
+// Every particle; returns how many came to rest.
 template <bool kSmooth>
 int32_t VisitAll(StepState& context) {
-  const int32_t count = context.particle_count;
-  bool sway_left = context.sway_left;
-  GeneralStep(context, 1, sway_left);
-  sway_left = !sway_left;
-  const int32_t last_marked =
-      context.mark_first_hundred ? std::min<int32_t>(kLastMarked, count) : 1;
-  int32_t resting = VisitRange<kSmooth>(context, 2, last_marked,
-                                        ColoursFor(true, context.color_on_hit), sway_left);
-  resting += VisitRange<kSmooth>(context, last_marked + 1, count,
-                                 ColoursFor(false, context.color_on_hit), sway_left);
-  context.sway_left = sway_left;
+  int32_t resting = 0;
+  TracerThenGroups(context, [&](int32_t first, int32_t last, bool marked) {
+    resting += VisitRange<kSmooth>(context, first, last, ColoursFor(marked, context.color_on_hit));
+  });
   return resting;
 }
 

@@ -1,5 +1,6 @@
 #include "sim/particle_pass.h"
 
+#include "sim/fire_pass.h"
 #include "sim/gas_pass.h"
 #include "sim/liquid_pass.h"
 #include "sim/motion.h"
@@ -18,6 +19,13 @@ void PassLoop(StepState& shared) {
   if constexpr (kGravity && !kFire) {
     if (!shared.boil_mode && (kSmooth || shared.display != nullptr)) {
       RunLiquidPass(shared);
+      return;
+    }
+  }
+  if constexpr (kGravity && kFire) {
+    if (kSmooth || shared.display != nullptr) {
+      ForgetRestingParticles();
+      RunFirePass(shared);
       return;
     }
   }
