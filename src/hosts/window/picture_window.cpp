@@ -161,38 +161,58 @@ PictureWindow::~PictureWindow() {
   SDL_DestroyWindow(window_);
 }
 
-bool PictureWindow::Changed(const uint8_t* frame_buffer, const uint8_t* palette_registers) const {
-  return std::memcmp(shown_frame_.data(), frame_buffer, shown_frame_.size()) != 0 ||
-         std::memcmp(shown_palette_.data(), palette_registers, shown_palette_.size()) != 0;
-}
-
 void PictureWindow::Show(const uint8_t* frame_buffer, const uint8_t* palette_registers) {
   const auto now = std::chrono::steady_clock::now();
   if (now - last_shown_ < refresh_period_) return;
-  if (!redraw_ && !Changed(frame_buffer, palette_registers)) return;
+  const bool everything = redraw_;
+  const ChangedRows rows = TakeChangedRows(frame_buffer, palette_registers, everything, shown_);
+  if (!rows.any) return;
   last_shown_ = now;
   redraw_ = false;
-  Draw(frame_buffer, palette_registers);
-}
-
-void PictureWindow::Draw(const uint8_t* frame_buffer, const uint8_t* palette_registers) {
-  std::memcpy(shown_frame_.data(), frame_buffer, shown_frame_.size());
-  std::memcpy(shown_palette_.data(), palette_registers, shown_palette_.size());
   if (draws_on_window_surface_) {
-    DrawOnWindowSurface();
+    // What could not be drawn now is drawn whole next time.
+    if (!DrawOnWindowSurface(rows, everything)) redraw_ = true;
   } else {
-    DrawWithRenderer();
+    DrawWithRenderer(rows);
   }
 }
 
-void PictureWindow::DrawWithRenderer() {
+namespace {
+
+// Runs of consecutive changed rows, each as a part of the picture from the
+// first to the last column any of its rows changed.
+template <typename Run>
+void ForEachChangedPart(const ChangedRows& rows, Run run) {
+  int y = 0;
+  while (y < kPictureHeight) {
+    if (!rows.Changed(y)) {
+      ++y;
+      continue;
+    }
+    PicturePart part{y, y, kPictureWidth, -1};
+    for (; y < kPictureHeight && rows.Changed(y); ++y) {
+      part.last_row = y;
+      part.first_column = std::min<int>(part.first_column, rows.first[static_cast<std::size_t>(y)]);
+      part.last_column = std::max<int>(part.last_column, rows.last[static_cast<std::size_t>(y)]);
+    }
+    run(part);
+  }
+}
+
+}  // namespace
+
+void PictureWindow::DrawWithRenderer(const ChangedRows& rows) {
   std::array<uint32_t, 256> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = Colour(shown_palette_.data(), static_cast<uint8_t>(i));
+    colours[i] = Colour(shown_.palette.data(), static_cast<uint8_t>(i));
   }
-  std::transform(shown_frame_.begin(), shown_frame_.end(), pixels_.begin(),
-                 [&colours](uint8_t index) { return colours[index]; });
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kPictureWidth * sizeof(uint32_t));
+  ForEachChangedPart(rows, [&](const PicturePart& part) {
+    const auto begin = static_cast<std::size_t>(part.first_row * kPictureWidth);
+    const auto end = static_cast<std::size_t>((part.last_row + 1) * kPictureWidth);
+    for (std::size_t k = begin; k < end; ++k) pixels_[k] = colours[shown_.frame[k]];
+    const SDL_Rect band{0, part.first_row, kPictureWidth, part.last_row - part.first_row + 1};
+    SDL_UpdateTexture(texture_, &band, pixels_.data() + begin, kPictureWidth * sizeof(uint32_t));
+  });
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -204,26 +224,45 @@ void PictureWindow::DrawWithRenderer() {
   SDL_RenderPresent(renderer_);
 }
 
-void PictureWindow::DrawOnWindowSurface() {
+bool PictureWindow::DrawOnWindowSurface(const ChangedRows& rows, bool everything) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
-  if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
   const Rect area = FitPicture(surface->w, surface->h, aspect_);
   if (surface != bars_drawn_on_ || !(area == bars_drawn_for_)) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     bars_drawn_on_ = surface;
     bars_drawn_for_ = area;
+    everything = true;
   }
   PixelColours colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    const uint8_t* entry = shown_palette_.data() + 3 * i;
+    const uint8_t* entry = shown_.palette.data() + 3 * i;
     colours[i] = SDL_MapRGB(surface->format, WidenComponent(entry[0]), WidenComponent(entry[1]),
                             WidenComponent(entry[2]));
   }
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  ScalePicture(shown_frame_.data(), colours, area, static_cast<uint32_t*>(surface->pixels),
-               surface->pitch / 4);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  auto* const pixels = static_cast<uint32_t*>(surface->pixels);
+  const int pitch = surface->pitch / 4;
+  // Only the parts of the window that show changed pixels go to the screen.
+  std::array<SDL_Rect, kPictureHeight> bands{};
+  int band_count = 0;
+  if (everything) {
+    ScalePicture(shown_.frame.data(), colours, area, pixels, pitch);
+  } else {
+    ForEachChangedPart(rows, [&](const PicturePart& part) {
+      const Rect band = ScalePicturePart(shown_.frame.data(), colours, area, pixels, pitch, part);
+      if (band.h > 0) {
+        bands[static_cast<std::size_t>(band_count++)] = {band.x, band.y, band.w, band.h};
+      }
+    });
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window_);
+  if (everything) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (band_count > 0) {
+    SDL_UpdateWindowSurfaceRects(window_, bands.data(), band_count);
+  }
+  return true;
 }
 
 void PictureWindow::ToggleFullscreen() {
