@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "hosts/pictures/png_writer.h"
@@ -74,9 +75,25 @@ bool DrawsWithoutGpu(SDL_Renderer* renderer) {
          renderer_name.find("Software") != std::string_view::npos;
 }
 
+// Whether a GPU may be there to draw with. Linux gives every GPU a render
+// node; without one, asking for OpenGL would only load a software
+// rasteriser (a tenth of a second of start-up) to learn that it is one.
+bool MayHaveGpu() {
+#if defined(__linux__)
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
 // The desktop's own renderer when it has a GPU behind it (or the one named in
 // SDL_RENDER_DRIVER); none when only the processor would draw it.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  if (!Set("SDL_RENDER_DRIVER") && !MayHaveGpu()) return nullptr;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer != nullptr && !Set("SDL_RENDER_DRIVER") && DrawsWithoutGpu(renderer)) {
     SDL_DestroyRenderer(renderer);
@@ -112,6 +129,10 @@ VideoSystem::VideoSystem() {
   if (!driver_chosen && !Set("WAYLAND_DISPLAY")) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, Set("DISPLAY") ? "x11" : "KMSDRM");
   }
+  // Without a session bus SDL's input-method support would have D-Bus start
+  // one (dbus-launch, tens of milliseconds) that nothing listens on; keys are
+  // read by position here, so no input method is wanted.
+  if (!Set("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw WindowUnavailable(std::string("no display found: ") + SDL_GetError());
   }
