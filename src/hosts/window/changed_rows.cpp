@@ -31,19 +31,13 @@ void MarkWhereHeld(uint8_t index, const uint8_t* frame, ChangedRows& rows) {
   }
 }
 
-// The first and last columns where two rows differ, eight at a time from
-// each end; false when they are equal.
+// The first and last columns where two rows differ; false when they are
+// equal, as most rows are, which one comparison of the whole row finds out.
 bool DifferingSpan(const uint8_t* now, const uint8_t* before, int& first, int& last) {
-  constexpr std::size_t kWord = sizeof(uint64_t);
+  if (std::memcmp(now, before, kRow) == 0) return false;
   std::size_t left = 0;
-  for (;; left += kWord) {
-    if (left == kRow) return false;
-    if (std::memcmp(now + left, before + left, kWord) != 0) break;
-  }
   while (now[left] == before[left]) ++left;
-  std::size_t right = kRow - kWord;
-  while (std::memcmp(now + right, before + right, kWord) == 0) right -= kWord;
-  right += kWord - 1;
+  std::size_t right = kRow - 1;
   while (now[right] == before[right]) --right;
   first = static_cast<int>(left);
   last = static_cast<int>(right);
