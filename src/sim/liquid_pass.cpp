@@ -1,5 +1,6 @@
 #include "sim/liquid_pass.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
