@@ -1,5 +1,8 @@
-// One particle pass at the full 10001 particles in each mode, per particle,
-// against a floor loop that does the least a pass can do.
+// Whole phases of a headless run at the full 10001 particles, in ns per
+// particle-step, against a floor loop that does the least a pass can do.
+// Each phase starts from the start positions in its mode; the passes before
+// the phase are run once, untimed, and every timed iteration starts again
+// from the scene they left.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -20,8 +23,8 @@ namespace {
 
 constexpr uint8_t kFrameColour = 30;
 
-// The screens, particles and flags of a run, so a scene can be restored
-// between timed passes.
+// The screens, particles and flags of a run, so a phase can start again
+// from the same scene.
 struct Snapshot {
   Screen scene{};
   Screen display{};
@@ -44,10 +47,6 @@ class BenchRun {
     particles.particle_count = kParticleCapacity;
   }
 
-  static void Passes(int n) {
-    for (int i = 0; i < n; ++i) RunParticlePass();
-  }
-
   void Save() {
     saved_->scene = *screens_.scene;
     saved_->display = *screens_.display;
@@ -56,12 +55,15 @@ class BenchRun {
     saved_->flags = motion;
   }
 
+  // As after a fresh start at this scene: nothing the pass remembers of
+  // earlier passes survives.
   void Restore() {
     *screens_.scene = saved_->scene;
     *screens_.display = saved_->display;
     *screens_.image = saved_->image;
     particles = saved_->store;
     motion = saved_->flags;
+    ForgetEarlierPasses();
   }
 
  private:
@@ -80,15 +82,10 @@ class BenchRun {
   std::unique_ptr<Snapshot> saved_ = std::make_unique<Snapshot>();
 };
 
-void CountParticles(benchmark::State& state) {
-  const auto particles_done = static_cast<double>(state.iterations()) * kParticleCapacity;
-  state.SetItemsProcessed(static_cast<int64_t>(particles_done));
-  state.counters["ns_per_particle"] = benchmark::Counter(
-      particles_done / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-// Erase the old pixel, test the one below, move, draw: nothing else. The
-// particles stay inside the frame, so the pixel below is always on the picture.
+// Erase the old pixel in both screens, test the one below, move, draw in
+// both: nothing else. The particles stay inside the frame, so the pixel below
+// is always on the picture. Both screens are read back after every pass
+// (ClobberMemory), so neither screen's stores can be dropped.
 void FloorPass() {
   uint8_t* const scene = screens.scene_buffer->data();
   uint8_t* const display = screens.display->data();
@@ -111,109 +108,71 @@ void FloorPass() {
   }
 }
 
-constexpr int kFallingStart = 10;  // passes after seeding: the block is falling apart
-constexpr int kSettlePasses = 3000;
-
-// A pass from the same falling scene every time.
-template <void (*Pass)()>
-void FromFallingScene(benchmark::State& state) {
-  BenchRun run;
-  BenchRun::Passes(kFallingStart);
-  run.Save();
-  for (auto _ : state) {
-    state.PauseTiming();
-    run.Restore();
-    state.ResumeTiming();
-    Pass();
-    benchmark::ClobberMemory();
-  }
-  CountParticles(state);
-}
-
-// Passes one after another from a scene prepared by `prepare`.
-template <void (*Prepare)(), void (*Pass)()>
-void Continuous(benchmark::State& state) {
-  BenchRun run;
-  Prepare();
-  for (auto _ : state) {
-    Pass();
-    benchmark::ClobberMemory();
-  }
-  CountParticles(state);
-}
-
-void Settle() {
-  BenchRun::Passes(kSettlePasses);
-}
-void StartGas() {
-  settings.gravity = false;
-  BenchRun::Passes(500);
-}
-void StartGasDrift() {
-  settings.gravity = false;
-  settings.drift_mode = true;
-  BenchRun::Passes(500);
-}
-void StartBoil() {
-  Settle();
-  settings.boil_mode = true;
-  BenchRun::Passes(200);
-}
-void StartFire() {
-  settings.fire_mode = true;
-  BenchRun::Passes(500);
-}
-void StartSmooth() {
-  Settle();
-  settings.smooth_view = true;
-  CopyScreen(*screens.scene_buffer, *screens.image_buffer);
-}
 void SmoothPass() {
   RunParticlePass();
   RenderSmooth();
 }
 
-void BM_FloorLoopFalling(benchmark::State& s) {
-  FromFallingScene<FloorPass>(s);
+void Liquid() {}
+void Gas() {
+  settings.gravity = false;
 }
-void BM_LiquidFalling(benchmark::State& s) {
-  FromFallingScene<RunParticlePass>(s);
+void GasDrift() {
+  settings.gravity = false;
+  settings.drift_mode = true;
 }
-void BM_FloorLoopSettled(benchmark::State& s) {
-  Continuous<Settle, FloorPass>(s);
+void Fire() {
+  settings.fire_mode = true;
 }
-void BM_LiquidSettled(benchmark::State& s) {
-  Continuous<Settle, RunParticlePass>(s);
+void Smooth() {
+  settings.smooth_view = true;
+  CopyScreen(*screens.scene_buffer, *screens.image_buffer);
 }
-void BM_Gas(benchmark::State& s) {
-  Continuous<StartGas, RunParticlePass>(s);
+void SmoothSettled() {
+  Smooth();
+  for (int n = 0; n < 500; ++n) SmoothPass();
 }
-void BM_GasDrift(benchmark::State& s) {
-  Continuous<StartGasDrift, RunParticlePass>(s);
-}
-void BM_Boil(benchmark::State& s) {
-  Continuous<StartBoil, RunParticlePass>(s);
-}
-void BM_Fire(benchmark::State& s) {
-  Continuous<StartFire, RunParticlePass>(s);
-}
-void BM_SmoothRenderOnly(benchmark::State& s) {
-  Continuous<StartSmooth, RenderSmooth>(s);
-}
-void BM_SmoothWholePass(benchmark::State& s) {
-  Continuous<StartSmooth, SmoothPass>(s);
+void BoilSettled() {
+  for (int n = 0; n < 3000; ++n) RunParticlePass();
+  settings.boil_mode = true;
 }
 
-BENCHMARK(BM_FloorLoopFalling);
-BENCHMARK(BM_LiquidFalling);
-BENCHMARK(BM_FloorLoopSettled);
-BENCHMARK(BM_LiquidSettled);
-BENCHMARK(BM_Gas);
-BENCHMARK(BM_GasDrift);
-BENCHMARK(BM_Boil);
-BENCHMARK(BM_Fire);
-BENCHMARK(BM_SmoothRenderOnly);
-BENCHMARK(BM_SmoothWholePass);
+// Passes first..last of a run in the mode `start` sets, each iteration from
+// the scene the passes before `first` leave.
+template <void (*Start)(), void (*Pass)(), int kFirst, int kLast>
+void Phase(benchmark::State& state) {
+  BenchRun run;
+  Start();
+  for (int n = 1; n < kFirst; ++n) Pass();
+  run.Save();
+  for (auto _ : state) {
+    state.PauseTiming();
+    run.Restore();
+    state.ResumeTiming();
+    for (int n = kFirst; n <= kLast; ++n) {
+      Pass();
+      benchmark::ClobberMemory();
+    }
+  }
+  const double steps =
+      static_cast<double>(state.iterations()) * (kLast - kFirst + 1) * particles.particle_count;
+  state.counters["ns_per_particle_step"] =
+      benchmark::Counter(steps / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The floor loop from the start positions, as in the pour and the fall.
+BENCHMARK(Phase<Liquid, FloorPass, 1, 500>)->Name("Floor/passes_1_500");
+BENCHMARK(Phase<Liquid, FloorPass, 501, 8500>)->Name("Floor/passes_501_8500");
+
+BENCHMARK(Phase<Liquid, RunParticlePass, 1, 500>)->Name("Pour/passes_1_500");
+BENCHMARK(Phase<Liquid, RunParticlePass, 15, 315>)->Name("Falling/passes_15_315");
+BENCHMARK(Phase<Liquid, RunParticlePass, 501, 8500>)->Name("Settled/passes_501_8500");
+BENCHMARK(Phase<Smooth, SmoothPass, 501, 8500>)->Name("SmoothedSettled/passes_501_8500");
+BENCHMARK(Phase<Gas, RunParticlePass, 501, 4500>)->Name("Gas/passes_501_4500");
+BENCHMARK(Phase<Fire, RunParticlePass, 501, 4500>)->Name("Fire/passes_501_4500");
+BENCHMARK(Phase<GasDrift, RunParticlePass, 501, 1500>)->Name("GasDrift/passes_501_1500");
+BENCHMARK(Phase<BoilSettled, RunParticlePass, 1, 1000>)->Name("BoilAfter3000/passes_1_1000");
+BENCHMARK(Phase<SmoothSettled, RenderSmooth, 1, 1000>)->Name("SmoothRenderOnlyAfter500/1000");
 
 }  // namespace
 }  // namespace tw

@@ -10,6 +10,7 @@
 #include "runtime/run_settings.h"
 #include "runtime/runtime_error.h"
 #include "shell/startup_names.h"
+#include "sim/particle_pass.h"
 #include "sim/particle_store.h"
 #include "sim/step_state.h"
 
@@ -25,6 +26,7 @@ void ResetProgramState() {
   cursor = {};
   screens = {};
   startup_names = {};
+  ForgetEarlierPasses();
   ClearStopHooks();
   platform::ResetVideoMemory();
   platform::ResetInterrupts();

@@ -8,22 +8,29 @@
 
 namespace tw {
 
-[[gnu::always_inline]] inline bool Occupied(const StepState& c, int dy, int dx) {
+[[gnu::always_inline]] constexpr bool Occupied(const StepState& c, int dy, int dx) {
   return c.neighbour[dy + 1][dx + 1];
 }
 
+// Well inside the picture every neighbour is the byte at a fixed distance
+// (Around), so only the edges pay for the bounds tests. The loops are short
+// enough to be written out by the compiler.
 [[gnu::always_inline]] inline void SenseNeighbours(StepState& c, int16_t x, int16_t y) {
+  const Around around(c, x, y);
+#pragma GCC unroll 3
   for (int dy = -1; dy <= 1; ++dy) {
+#pragma GCC unroll 3
     for (int dx = -1; dx <= 1; ++dx) {
       if (dy == 0 && dx == 0) continue;
-      c.neighbour[dy + 1][dx + 1] = !IsFree(c, x + dx, y + dy);
+      c.neighbour[dy + 1][dx + 1] = !around.Free(dx, dy);
     }
   }
 }
 
-[[gnu::always_inline]] inline int16_t SideBalance(const StepState& c) {
+[[gnu::always_inline]] constexpr int16_t SideBalance(const StepState& c) {
   int right = 0;
   int left = 0;
+#pragma GCC unroll 3
   for (int dy = -1; dy <= 1; ++dy) {
     right += Occupied(c, dy, 1) ? 1 : 0;
     left += Occupied(c, dy, -1) ? 1 : 0;
@@ -33,7 +40,7 @@ namespace tw {
 
 // A climbing particle leans towards a partly crowded side, away from a full
 // one, and takes turns by sway_left when the sides balance.
-[[gnu::always_inline]] inline void LeanWhileClimbing(StepState& c, int16_t& x) {
+[[gnu::always_inline]] constexpr void LeanWhileClimbing(StepState& c, int16_t& x) {
   const bool above_left_free = !Occupied(c, -1, -1);
   const bool above_right_free = !Occupied(c, -1, 1);
   switch (c.side_balance) {
@@ -67,7 +74,7 @@ namespace tw {
 
 // Under a ceiling the particle may step into a side column free on all three
 // pixels, the side sway_left prefers first.
-[[gnu::always_inline]] inline void StepAsideUnderCeiling(StepState& c, int16_t& x) {
+[[gnu::always_inline]] constexpr void StepAsideUnderCeiling(StepState& c, int16_t& x) {
   const bool right_open = !Occupied(c, -1, 1) && !Occupied(c, 0, 1) && !Occupied(c, 1, 1);
   const bool left_open = !Occupied(c, -1, -1) && !Occupied(c, 0, -1) && !Occupied(c, 1, -1);
   if (c.sway_left) {

@@ -1,5 +1,7 @@
 #include "sim/particle_pass.h"
 
+#include "sim/fire_pass.h"
+#include "sim/gas_pass.h"
 #include "sim/liquid_pass.h"
 #include "sim/motion.h"
 #include "sim/particle_drawing.h"
@@ -16,10 +18,26 @@ template <bool kGravity, bool kFire, bool kSmooth>
 void PassLoop(StepState& shared) {
   if constexpr (kGravity && !kFire) {
     if (!shared.boil_mode && (kSmooth || shared.display != nullptr)) {
-      LiquidPass<kSmooth>(shared);
+      RunLiquidPass(shared);
       return;
     }
   }
+  if constexpr (kGravity && kFire) {
+    if (kSmooth || shared.display != nullptr) {
+      ForgetRestingParticles();
+      RunFirePass(shared);
+      return;
+    }
+  }
+  if constexpr (!kGravity && !kFire) {
+    if (kSmooth || shared.display != nullptr) {
+      ForgetRestingParticles();
+      RunGasPass(shared);
+      return;
+    }
+  }
+  // Other passes change what a resting set would have to catch up with.
+  ForgetRestingParticles();
   StepState c = shared;
   c.gravity = kGravity;
   c.fire_mode = kFire;
@@ -55,6 +73,10 @@ void RunParticlePass() {
     c.fire_mode ? PassLoopForView<false, true>(c) : PassLoopForView<false, false>(c);
   }
   StoreStepState(c);
+}
+
+void ForgetEarlierPasses() {
+  ChooseRestingParticles(RestingParticles::kSkippedWhenWorthIt);
 }
 
 }  // namespace tw

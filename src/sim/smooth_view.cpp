@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "gfx/screen.h"
 #include "runtime/run_settings.h"
@@ -14,114 +16,221 @@ namespace tw {
 namespace {
 
 // A pixel's blurred value depends only on the scene buffer, which does not
-// change during a render, so each pixel is computed once per render however
-// many particles' blocks cover it. A pixel is done when its stamp equals the
-// render's generation; the stamps are cleared when the generation wraps.
-struct RenderStamps {
-  std::array<uint8_t, kScreenBytes> stamp{};
-  uint8_t generation = 0;
+// change during a render, so it does not matter how many particles' blocks
+// cover it. A render marks each particle's centre once, as a bit in a map
+// with a border of one pixel all round (a centre just off the picture still
+// covers its edge), small enough to stay in the nearest cache; a pixel is
+// rewritten when any centre lies in the 3 x 3 block around it.
+constexpr int kMapHeight = kScreenHeight + 2;
+constexpr std::size_t kRowWords = (kScreenWidth + 2 + 63) / 64;
+
+// The map is kept from one render to the next, with the positions it was
+// made from: at rest, the particles are where they were.
+struct CentreMap {
+  // Bit (x + 1) % 64 of word (x + 1) / 64 of row y + 1: a centre at (x, y).
+  std::array<uint64_t, kRowWords * kMapHeight> centre{};
+  std::array<uint8_t, kMapHeight> row_has_centre{};
+  std::array<int16_t, kParticleCapacity + 1> x_marked{};
+  std::array<int16_t, kParticleCapacity + 1> y_marked{};
+  int16_t count_marked = 0;
 };
-RenderStamps render_stamps;
+CentreMap centre_map;
 
-uint8_t NextGeneration() {
-  if (++render_stamps.generation == 0) {
-    render_stamps.stamp.fill(0);
-    render_stamps.generation = 1;
-  }
-  return render_stamps.generation;
-}
-
-// The eight neighbours plus the centre twice, divided by 9 (not 10), so a
-// uniform area of index k gives 10 k div 9.
-int WeightedSum(const Screen& scene, int x, int y) {
-  if (x >= 1 && x < kScreenWidth - 1 && y >= 1 && y < kScreenHeight - 1) {
-    const uint8_t* p = scene.data() + x + kScreenWidth * y;
-    return p[-kScreenWidth - 1] + p[-kScreenWidth] + p[-kScreenWidth + 1] + p[-1] + 2 * p[0] +
-           p[1] + p[kScreenWidth - 1] + p[kScreenWidth] + p[kScreenWidth + 1];
-  }
-  // At the picture's edge the reads follow GetPixel, row wrap included.
-  int sum = GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), scene);
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      sum += GetPixel(static_cast<int16_t>(x + dx), static_cast<int16_t>(y + dy), scene);
-    }
-  }
-  return sum;
-}
-
-uint8_t SmoothColour(int weighted_sum, bool fire_mode) {
-  const auto value = static_cast<uint8_t>(weighted_sum / 9);
-  return fire_mode ? static_cast<uint8_t>(42 - value / 3) : value;
-}
-
-// Marks the 3 x 3 block around every particle for this render (writes are
-// clipped to the picture) and returns the rows the marks span.
+// Picture rows a render may rewrite: one above the first centre's row to one
+// below the last's, within the picture.
 struct RowSpan {
-  int first = kScreenHeight;
+  int first = kMapHeight;
   int last = -1;
 };
 
-RowSpan MarkParticleBlocks(uint8_t* stamp, uint8_t generation) {
-  RowSpan rows;
+void ClearCentres(CentreMap& map) {
+  for (std::size_t row = 0; row < std::size_t{kMapHeight}; ++row) {
+    if (map.row_has_centre[row] == 0) continue;
+    map.row_has_centre[row] = 0;
+    std::fill_n(map.centre.begin() + static_cast<std::ptrdiff_t>(row * kRowWords), kRowWords, 0);
+  }
+}
+
+bool MarkedPositionsAreCurrent(const CentreMap& map) {
+  const auto live = static_cast<std::size_t>(std::max<int16_t>(particles.particle_count, 0)) + 1;
+  return map.count_marked == particles.particle_count &&
+         std::equal(map.x_marked.begin(), map.x_marked.begin() + static_cast<std::ptrdiff_t>(live),
+                    particles.particle_x.begin()) &&
+         std::equal(map.y_marked.begin(), map.y_marked.begin() + static_cast<std::ptrdiff_t>(live),
+                    particles.particle_y.begin());
+}
+
+void MarkCentres(CentreMap& map) {
+  ClearCentres(map);
+  map.count_marked = particles.particle_count;
+  map.x_marked = particles.particle_x;
+  map.y_marked = particles.particle_y;
   const int32_t count = particles.particle_count;
   const int16_t* const xs = particles.particle_x.data();
   const int16_t* const ys = particles.particle_y.data();
   for (int32_t i = 1; i <= count; ++i) {
-    const int px = xs[static_cast<std::size_t>(i)];
-    const int py = ys[static_cast<std::size_t>(i)];
-    for (int y = py - 1; y <= py + 1; ++y) {
-      if (static_cast<unsigned>(y) >= unsigned{kScreenHeight}) continue;
-      rows.first = std::min(rows.first, y);
-      rows.last = std::max(rows.last, y);
-      for (int x = px - 1; x <= px + 1; ++x) {
-        if (static_cast<unsigned>(x) >= unsigned{kScreenWidth}) continue;
-        stamp[static_cast<std::size_t>(x + kScreenWidth * y)] = generation;
-      }
+    const auto column = static_cast<unsigned>(xs[static_cast<std::size_t>(i)] + 1);
+    const auto row = static_cast<unsigned>(ys[static_cast<std::size_t>(i)] + 1);
+    if (column >= unsigned{kScreenWidth + 2} || row >= unsigned{kMapHeight}) continue;
+    map.centre[row * kRowWords + column / 64] |= uint64_t{1} << (column % 64);
+    map.row_has_centre[row] = 1;
+  }
+}
+
+RowSpan CoveredRows(const CentreMap& map) {
+  RowSpan centres;
+  for (int row = 0; row < kMapHeight; ++row) {
+    if (map.row_has_centre[static_cast<std::size_t>(row)] == 0) continue;
+    centres.first = std::min(centres.first, row - 1);
+    centres.last = row - 1;
+  }
+  return {std::max(centres.first - 1, 0), std::min(centres.last + 1, kScreenHeight - 1)};
+}
+
+bool RowIsCovered(const CentreMap& map, int y) {
+  const std::size_t row = static_cast<std::size_t>(y + 1);
+  return (map.row_has_centre[row - 1] | map.row_has_centre[row] | map.row_has_centre[row + 1]) != 0;
+}
+
+// For each value of a byte, eight bytes in memory order: 0xFF where the
+// byte's bit is set.
+struct ByteMasks {
+  uint64_t of[256];
+};
+
+constexpr ByteMasks MakeByteMasks() {
+  ByteMasks masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned k = 0; k < 8; ++k) {
+      if ((bits >> k & 1u) == 0) continue;
+      const unsigned byte = std::endian::native == std::endian::little ? k : 7 - k;
+      masks.of[bits] |= uint64_t{0xFF} << (8 * byte);
     }
   }
-  return rows;
+  return masks;
+}
+inline constexpr ByteMasks kByteMasks = MakeByteMasks();
+
+// 0xFF where a centre lies in the 3 x 3 block around the pixel of row y,
+// else 0: the three centre rows ORed, then each bit with the next two (the
+// centres left of, at and right of the pixel), spread out to bytes.
+void CoverOfRow(const CentreMap& map, int y, uint8_t* cover) {
+  const uint64_t* above = map.centre.data() + static_cast<std::size_t>(y) * kRowWords;
+  const uint64_t* level = above + kRowWords;
+  const uint64_t* below = level + kRowWords;
+  std::array<uint64_t, kRowWords + 1> columns{};
+  for (std::size_t w = 0; w < kRowWords; ++w) columns[w] = above[w] | level[w] | below[w];
+  for (std::size_t w = 0; w * 64 < std::size_t{kScreenWidth}; ++w) {
+    const uint64_t here = columns[w];
+    const uint64_t next = columns[w + 1];
+    const uint64_t covered = here | (here >> 1 | next << 63) | (here >> 2 | next << 62);
+    for (std::size_t k = 0; k < 8; ++k) {
+      std::memcpy(cover + 64 * w + 8 * k, &kByteMasks.of[covered >> (8 * k) & 0xFFu], 8);
+    }
+  }
+}
+
+// The eight neighbours plus the centre twice, divided by 9 (not 10), so a
+// uniform area of index k gives 10 k div 9, reduced modulo 256. The division
+// is a multiply and a shift, which vector code has: the multiplier exceeds
+// 65536 / 9 by too little to carry any sum up to 10 x 255 across a ninth.
+constexpr unsigned kLargestSum = 10 * 255;
+constexpr uint16_t kNinth = 7282;
+constexpr uint16_t NinthOf(uint16_t weighted_sum) {
+  return static_cast<uint16_t>((uint32_t{weighted_sum} * uint32_t{kNinth}) >> 16);
+}
+constexpr bool NinthIsExact() {
+  for (unsigned sum = 0; sum <= kLargestSum; ++sum) {
+    if (NinthOf(static_cast<uint16_t>(sum)) != sum / 9) return false;
+  }
+  return true;
+}
+static_assert(NinthIsExact());
+
+uint8_t DivideByNine(uint16_t weighted_sum) {
+  return static_cast<uint8_t>(NinthOf(weighted_sum));
+}
+
+template <bool kFire>
+uint8_t SmoothColour(uint16_t weighted_sum) {
+  const uint8_t value = DivideByNine(weighted_sum);
+  if constexpr (kFire) return static_cast<uint8_t>(42 - value / 3);
+  return value;
+}
+
+// At the picture's edge the reads follow GetPixel: by linear offset, so a
+// column off either side is the next row's, and 1 outside the picture.
+uint16_t EdgeSum(const Screen& scene, int x, int y) {
+  const int32_t centre = x + kScreenWidth * y;
+  int sum = scene[static_cast<std::size_t>(centre)];
+  for (int32_t dy = -kScreenWidth; dy <= kScreenWidth; dy += kScreenWidth) {
+    for (int32_t dx = -1; dx <= 1; ++dx) {
+      const int32_t at = centre + dy + dx;
+      sum += at >= 0 && at < kScreenBytes ? scene[static_cast<std::size_t>(at)] : kOffPictureValue;
+    }
+  }
+  return static_cast<uint16_t>(sum);
 }
 
 // The smoothed values of one whole row. Inside the picture the nine reads are
-// plain neighbours, so the row computes as a straight loop the compiler can
-// vectorise; the first and last pixel, and the outer rows, read as GetPixel.
-void SmoothRow(const Screen& scene, int y, bool fire_mode, uint8_t* row) {
+// plain neighbours: the three rows are summed by column first, so the row
+// computes as straight loops the compiler turns into vector code. The first
+// and last pixel, and the outer rows, read as GetPixel, and are only done
+// where the row's cover needs them.
+template <bool kFire>
+void SmoothRow(const Screen& scene, int y, const uint8_t* cover, uint8_t* row) {
   if (y >= 1 && y < kScreenHeight - 1) {
     const uint8_t* up = scene.data() + kScreenWidth * (y - 1);
     const uint8_t* mid = up + kScreenWidth;
     const uint8_t* down = mid + kScreenWidth;
-    for (int x = 1; x < kScreenWidth - 1; ++x) {
-      const int sum = up[x - 1] + up[x] + up[x + 1] + mid[x - 1] + 2 * mid[x] + mid[x + 1] +
-                      down[x - 1] + down[x] + down[x + 1];
-      row[x] = SmoothColour(sum, fire_mode);
+    // Column x at column[x + 1]; the two ends stay 0 and their pixels are
+    // done again below.
+    std::array<uint16_t, kScreenWidth + 2> column{};
+    for (std::size_t x = 0; x < std::size_t{kScreenWidth}; ++x) {
+      column[x + 1] = static_cast<uint16_t>(up[x] + mid[x] + down[x]);
+    }
+    for (std::size_t x = 0; x < std::size_t{kScreenWidth}; ++x) {
+      const auto sum = static_cast<uint16_t>(column[x] + column[x + 1] + column[x + 2] + mid[x]);
+      row[x] = SmoothColour<kFire>(sum);
     }
   } else {
-    for (int x = 1; x < kScreenWidth - 1; ++x)
-      row[x] = SmoothColour(WeightedSum(scene, x, y), fire_mode);
+    for (int x = 1; x < kScreenWidth - 1; ++x) {
+      if (cover[x] != 0) row[x] = SmoothColour<kFire>(EdgeSum(scene, x, y));
+    }
   }
-  row[0] = SmoothColour(WeightedSum(scene, 0, y), fire_mode);
-  row[kScreenWidth - 1] = SmoothColour(WeightedSum(scene, kScreenWidth - 1, y), fire_mode);
+  for (const int x : {0, kScreenWidth - 1}) {
+    if (cover[x] != 0) row[x] = SmoothColour<kFire>(EdgeSum(scene, x, y));
+  }
+}
+
+template <bool kFire>
+void RenderRows(const Screen& scene, uint8_t* image, const CentreMap& map, const RowSpan& rows) {
+  std::array<uint8_t, kScreenWidth> smoothed{};
+  std::array<uint8_t, kScreenWidth> cover{};
+  for (int y = rows.first; y <= rows.last; ++y) {
+    if (!RowIsCovered(map, y)) continue;
+    CoverOfRow(map, y, cover.data());
+    SmoothRow<kFire>(scene, y, cover.data(), smoothed.data());
+    uint8_t* out = image + std::size_t{kScreenWidth} * static_cast<std::size_t>(y);
+    for (std::size_t x = 0; x < std::size_t{kScreenWidth}; ++x) {
+      out[x] = static_cast<uint8_t>((smoothed[x] & cover[x]) | (out[x] & ~cover[x]));
+    }
+  }
 }
 
 }  // namespace
 
-// Only the pixels around the particles change, but each is computed once,
-// whichever blocks overlap it: the rows the particles span are smoothed
-// whole, and the marked pixels of each row taken into the image buffer.
+// Only the pixels around the particles change: the rows they cover are
+// smoothed whole and blended into the image buffer through their cover.
 void RenderSmooth() {
   const Screen& scene = *screens.scene_buffer;
   uint8_t* const image = screens.image_buffer->data();
-  uint8_t* const stamp = render_stamps.stamp.data();
-  const uint8_t generation = NextGeneration();
-  const bool fire_mode = settings.fire_mode;
-  const RowSpan rows = MarkParticleBlocks(stamp, generation);
-  std::array<uint8_t, kScreenWidth> row{};
-  for (int y = rows.first; y <= rows.last; ++y) {
-    SmoothRow(scene, y, fire_mode, row.data());
-    const std::size_t start = static_cast<std::size_t>(kScreenWidth * y);
-    for (std::size_t x = 0; x < std::size_t{kScreenWidth}; ++x) {
-      if (stamp[start + x] == generation) image[start + x] = row[x];
-    }
+  if (!MarkedPositionsAreCurrent(centre_map)) MarkCentres(centre_map);
+  const RowSpan rows = CoveredRows(centre_map);
+  if (settings.fire_mode) {
+    RenderRows<true>(scene, image, centre_map, rows);
+  } else {
+    RenderRows<false>(scene, image, centre_map, rows);
   }
   CopyScreen(*screens.image_buffer, *screens.display);
 }

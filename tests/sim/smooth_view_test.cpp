@@ -98,6 +98,26 @@ TEST_F(SmoothTest, EdgeReadsWrapLikeGetPixelAndWritesBeyondAreDropped) {
   EXPECT_EQ(Image(2, 1), 77);
 }
 
+TEST_F(SmoothTest, EveryUniformValueAsTheRuleGivesIt) {
+  // Sums up to 10 x 255, and the wrap of values from 231 up.
+  particles.particle_count = 3;
+  Place(1, 100, 50);
+  Place(2, 0, 0);
+  Place(3, 319, 199);
+  for (const bool fire : {false, true}) {
+    settings.fire_mode = fire;
+    for (int value = 0; value <= 255; ++value) {
+      scene_->fill(static_cast<uint8_t>(value));
+      ReferenceRenderSmooth();
+      const Screen expected = *image_;
+      image_->fill(77);
+      RenderSmooth();
+      ASSERT_EQ(*image_, expected) << value << fire;
+      image_->fill(77);
+    }
+  }
+}
+
 TEST_F(SmoothTest, WithoutParticlesTheImageIsStillCopied) {
   particles.particle_count = 0;
   RenderSmooth();
@@ -113,12 +133,14 @@ TEST_F(SmoothTest, MatchesTheRuleOnABusyScene) {
   Screen expected_image{};
   Screen expected_display{};
   constexpr int16_t kCount = 2001;
-  particles.particle_count = kCount;
   // More renders than the stamp generations, so their wrap is crossed.
   for (int render = 0; render < 270; ++render) {
     settings.fire_mode = render % 3 == 0;
     for (int k = 0; k < 500; ++k) (*scene_)[next() % 64000] = static_cast<uint8_t>(next());
-    for (int16_t i = 1; i <= kCount; ++i) {
+    // Every third render the particles stay where they were, over a changed
+    // scene, and every fifth one fewer of them are live.
+    particles.particle_count = render % 5 == 0 ? kCount / 2 : kCount;
+    for (int16_t i = 1; i <= kCount && render % 3 != 1; ++i) {
       // Clusters, duplicates and positions on and beyond every edge.
       const int16_t x = static_cast<int16_t>(static_cast<int>(next() % 324) - 2);
       const int16_t y = static_cast<int16_t>(static_cast<int>(next() % 204) - 2);

@@ -18,4 +18,18 @@ using PixelColours = std::array<uint32_t, 256>;
 void ScalePicture(const uint8_t* frame_buffer, const PixelColours& colours, const Rect& area,
                   uint32_t* target, int pitch);
 
+// Picture rows first_row..last_row, columns first_column..last_column.
+struct PicturePart {
+  int first_row = 0;
+  int last_row = kScreenHeight - 1;
+  int first_column = 0;
+  int last_column = kScreenWidth - 1;
+};
+
+// The same for a part of the picture only: it writes the target pixels that
+// show the part, and returns where they are (in the target's coordinates,
+// empty when no target pixel shows the part).
+Rect ScalePicturePart(const uint8_t* frame_buffer, const PixelColours& colours, const Rect& area,
+                      uint32_t* target, int pitch, const PicturePart& part);
+
 }  // namespace tw::hosts

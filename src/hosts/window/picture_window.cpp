@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
+#include <filesystem>
 #include <utility>
+#include <string_view>
 
 #include "hosts/pictures/png_writer.h"
 #include "hosts/window/picture_scaler.h"
@@ -44,13 +45,6 @@ uint32_t Colour(const uint8_t* palette_registers, uint8_t index) {
          uint32_t{WidenComponent(entry[1])} << 8 | uint32_t{WidenComponent(entry[2])};
 }
 
-// A box of this size centred in the area, cut to it.
-SDL_Rect CentredIn(const Rect& area, int width, int height) {
-  const int w = std::min(width, area.w);
-  const int h = std::min(height, area.h);
-  return {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
-}
-
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
@@ -58,6 +52,13 @@ bool Set(const char* variable) {
 
 // SDL falls back to drivers that show nothing (offscreen, dummy) when no
 // display answers; those count as no display unless asked for by name.
+// A box of this size centred in the area, cut to it.
+SDL_Rect CentredIn(const Rect& area, int width, int height) {
+  const int w = std::min(width, area.w);
+  const int h = std::min(height, area.h);
+  return {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
+}
+
 bool ShowsNothing(const char* driver) {
   return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
          std::strcmp(driver, "dummy") == 0;
@@ -82,9 +83,25 @@ bool DrawsWithoutGpu(SDL_Renderer* renderer) {
          renderer_name.find("Software") != std::string_view::npos;
 }
 
+// Whether a GPU may be there to draw with. Linux gives every GPU a render
+// node; without one, asking for OpenGL would only load a software
+// rasteriser (a tenth of a second of start-up) to learn that it is one.
+bool MayHaveGpu() {
+#if defined(__linux__)
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
 // The desktop's own renderer when it has a GPU behind it (or the one named in
 // SDL_RENDER_DRIVER); none when only the processor would draw it.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  if (!Set("SDL_RENDER_DRIVER") && !MayHaveGpu()) return nullptr;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer != nullptr && !Set("SDL_RENDER_DRIVER") && DrawsWithoutGpu(renderer)) {
     SDL_DestroyRenderer(renderer);
@@ -120,6 +137,10 @@ VideoSystem::VideoSystem() {
   if (!driver_chosen && !Set("WAYLAND_DISPLAY")) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, Set("DISPLAY") ? "x11" : "KMSDRM");
   }
+  // Without a session bus SDL's input-method support would have D-Bus start
+  // one (dbus-launch, tens of milliseconds) that nothing listens on; keys are
+  // read by position here, so no input method is wanted.
+  if (!Set("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw WindowUnavailable(std::string("no display found: ") + SDL_GetError());
   }
@@ -170,38 +191,59 @@ PictureWindow::~PictureWindow() {
   SDL_DestroyWindow(window_);
 }
 
-bool PictureWindow::Changed(const uint8_t* frame_buffer, const uint8_t* palette_registers) const {
-  return std::memcmp(shown_frame_.data(), frame_buffer, shown_frame_.size()) != 0 ||
-         std::memcmp(shown_palette_.data(), palette_registers, shown_palette_.size()) != 0;
-}
-
 void PictureWindow::Show(const uint8_t* frame_buffer, const uint8_t* palette_registers) {
   const auto now = std::chrono::steady_clock::now();
   if (now - last_shown_ < refresh_period_) return;
-  if (!redraw_ && !Changed(frame_buffer, palette_registers)) return;
+  const bool everything = redraw_;
+  const ChangedRows rows = TakeChangedRows(frame_buffer, palette_registers, everything, shown_);
+  if (!rows.any) return;
   last_shown_ = now;
   redraw_ = false;
-  Draw(frame_buffer, palette_registers);
-}
-
-void PictureWindow::Draw(const uint8_t* frame_buffer, const uint8_t* palette_registers) {
-  std::memcpy(shown_frame_.data(), frame_buffer, shown_frame_.size());
-  std::memcpy(shown_palette_.data(), palette_registers, shown_palette_.size());
   if (draws_on_window_surface_) {
-    DrawOnWindowSurface();
+    // What could not be drawn now is drawn whole next time; under an overlay
+    // every drawing is whole, so the overlay stays on top.
+    if (!DrawOnWindowSurface(rows, everything || overlay_)) redraw_ = true;
   } else {
-    DrawWithRenderer();
+    DrawWithRenderer(rows);
   }
 }
 
-void PictureWindow::DrawWithRenderer() {
+namespace {
+
+// Runs of consecutive changed rows, each as a part of the picture from the
+// first to the last column any of its rows changed.
+template <typename Run>
+void ForEachChangedPart(const ChangedRows& rows, Run run) {
+  int y = 0;
+  while (y < kScreenHeight) {
+    if (!rows.Changed(y)) {
+      ++y;
+      continue;
+    }
+    PicturePart part{y, y, kScreenWidth, -1};
+    for (; y < kScreenHeight && rows.Changed(y); ++y) {
+      part.last_row = y;
+      part.first_column = std::min<int>(part.first_column, rows.first[static_cast<std::size_t>(y)]);
+      part.last_column = std::max<int>(part.last_column, rows.last[static_cast<std::size_t>(y)]);
+    }
+    run(part);
+  }
+}
+
+}  // namespace
+
+void PictureWindow::DrawWithRenderer(const ChangedRows& rows) {
   std::array<uint32_t, 256> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = Colour(shown_palette_.data(), static_cast<uint8_t>(i));
+    colours[i] = Colour(shown_.palette.data(), static_cast<uint8_t>(i));
   }
-  std::transform(shown_frame_.begin(), shown_frame_.end(), pixels_.begin(),
-                 [&colours](uint8_t index) { return colours[index]; });
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * sizeof(uint32_t));
+  ForEachChangedPart(rows, [&](const PicturePart& part) {
+    const auto begin = static_cast<std::size_t>(part.first_row * kScreenWidth);
+    const auto end = static_cast<std::size_t>((part.last_row + 1) * kScreenWidth);
+    for (std::size_t k = begin; k < end; ++k) pixels_[k] = colours[shown_.frame[k]];
+    const SDL_Rect band{0, part.first_row, kScreenWidth, part.last_row - part.first_row + 1};
+    SDL_UpdateTexture(texture_, &band, pixels_.data() + begin, kScreenWidth * sizeof(uint32_t));
+  });
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -237,27 +279,46 @@ void PictureWindow::DrawOverlayOnSurface(SDL_Surface* target, const Rect& area) 
   SDL_BlitSurface(overlay, &part, target, &place);
 }
 
-void PictureWindow::DrawOnWindowSurface() {
+bool PictureWindow::DrawOnWindowSurface(const ChangedRows& rows, bool everything) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
-  if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
   const Rect area = FitPicture(surface->w, surface->h, aspect_);
   if (surface != bars_drawn_on_ || !(area == bars_drawn_for_)) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     bars_drawn_on_ = surface;
     bars_drawn_for_ = area;
+    everything = true;
   }
   PixelColours colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    const uint8_t* entry = shown_palette_.data() + 3 * i;
+    const uint8_t* entry = shown_.palette.data() + 3 * i;
     colours[i] = SDL_MapRGB(surface->format, WidenComponent(entry[0]), WidenComponent(entry[1]),
                             WidenComponent(entry[2]));
   }
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  ScalePicture(shown_frame_.data(), colours, area, static_cast<uint32_t*>(surface->pixels),
-               surface->pitch / 4);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  auto* const pixels = static_cast<uint32_t*>(surface->pixels);
+  const int pitch = surface->pitch / 4;
+  // Only the parts of the window that show changed pixels go to the screen.
+  std::array<SDL_Rect, kScreenHeight> bands{};
+  int band_count = 0;
+  if (everything) {
+    ScalePicture(shown_.frame.data(), colours, area, pixels, pitch);
+  } else {
+    ForEachChangedPart(rows, [&](const PicturePart& part) {
+      const Rect band = ScalePicturePart(shown_.frame.data(), colours, area, pixels, pitch, part);
+      if (band.h > 0) {
+        bands[static_cast<std::size_t>(band_count++)] = {band.x, band.y, band.w, band.h};
+      }
+    });
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  DrawOverlayOnSurface(surface, area);
-  SDL_UpdateWindowSurface(window_);
+  if (everything) {
+    DrawOverlayOnSurface(surface, area);
+    SDL_UpdateWindowSurface(window_);
+  } else if (band_count > 0) {
+    SDL_UpdateWindowSurfaceRects(window_, bands.data(), band_count);
+  }
+  return true;
 }
 
 void PictureWindow::SetOverlay(OverlaySource source) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/window/changed_rows.h"
 #include "hosts/window/picture_layout.h"
 
 struct SDL_Window;
@@ -45,8 +46,8 @@ class PictureWindow {
   PictureWindow(const PictureWindow&) = delete;
   PictureWindow& operator=(const PictureWindow&) = delete;
 
-  // Shows the display if it changed, or if the window needs redrawing, but
-  // no more often than the screen refreshes.
+  // Shows what changed of the display, or all of it when the window needs
+  // redrawing, but no more often than the screen refreshes.
   void Show(const uint8_t* frame_buffer, const uint8_t* palette_registers);
   void NeedsRedraw() { redraw_ = true; }
 
@@ -62,10 +63,9 @@ class PictureWindow {
   uint32_t id() const;
 
  private:
-  bool Changed(const uint8_t* frame_buffer, const uint8_t* palette_registers) const;
-  void Draw(const uint8_t* frame_buffer, const uint8_t* palette_registers);
-  void DrawWithRenderer();
-  void DrawOnWindowSurface();
+  void DrawWithRenderer(const ChangedRows& rows);
+  // Returns false when the window's pixels could not be had.
+  bool DrawOnWindowSurface(const ChangedRows& rows, bool everything);
   void DrawOverlayWithRenderer(const Rect& area);
   void DrawOverlayOnSurface(SDL_Surface* target, const Rect& area);
 
@@ -85,8 +85,7 @@ class PictureWindow {
   std::chrono::steady_clock::time_point last_shown_{};
   bool redraw_ = true;
   bool pointer_shown_ = true;
-  std::array<uint8_t, kScreenWidth * kScreenHeight> shown_frame_{};
-  std::array<uint8_t, 768> shown_palette_{};
+  ShownPicture shown_;
   std::array<uint32_t, kScreenWidth * kScreenHeight> pixels_{};
 };
 

@@ -1,0 +1,155 @@
+#include "sim/gas_pass.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sim/general_step.h"
+#include "sim/liquid_step.h"
+#include "sim/particle_drawing.h"
+
+namespace tw {
+
+namespace {
+
+// Columns 1..318 and rows 1..197: the probes up, down, sideways and, after a
+// move down, the drift probe below all stay on the picture and in their row.
+bool GasProbesStayInside(int16_t x, int16_t y) {
+  return static_cast<uint16_t>(x - 1) <= kScreenWidth - 3 &&
+         static_cast<uint16_t>(y - 1) <= kScreenHeight - 4;
+}
+
+// The loop's state, on locals whose address is never taken: the scene is
+// bytes, and a byte store may alias anything else.
+struct GasLocals {
+  uint8_t* scene;
+  uint8_t* display;
+  int16_t* xs;
+  int16_t* ys;
+  int32_t count;
+  int32_t drift_period;
+};
+
+struct Flags {
+  bool sway_left;
+  bool gas_rise;
+};
+
+// The gas rules as tables, so that a pass looks a move up instead of
+// branching on what no predictor foresees: gas particles move every pass.
+// The vertical move for every combination of above free (bit 0), below free
+// (bit 1) and gas_rise (bit 2), both probed from the starting row; the
+// sideways move, where the diagonals never matter, for left free (bit 0),
+// right free (bit 1) and sway_left (bit 2).
+struct GasMoves {
+  int8_t dy[8];
+  bool blocked[8];  // the first way was occupied: MarkHit
+  int8_t dx[8];
+  bool leaves_occupied[8];  // marks it hit too, with hit colouring on
+};
+
+constexpr GasMoves MakeGasMoves() {
+  GasMoves table{};
+  for (int k = 0; k < 8; ++k) {
+    const bool a_free = (k & 1) != 0;  // above, or left
+    const bool b_free = (k & 2) != 0;  // below, or right
+    const bool flag = (k & 4) != 0;    // gas_rise, or sway_left
+    const int first = flag ? -1 : 1;
+    const bool first_free = flag ? a_free : b_free;
+    const bool second_free = flag ? b_free : a_free;
+    table.dy[k] = static_cast<int8_t>(first_free ? first : (second_free ? -first : 0));
+    table.blocked[k] = !first_free;
+    // sway_left set tries the right first.
+    const int step = flag ? (b_free ? 1 : (a_free ? -1 : 0)) : (a_free ? -1 : (b_free ? 1 : 0));
+    table.dx[k] = static_cast<int8_t>(step);
+    table.leaves_occupied[k] = step != 0 && (step > 0 ? !a_free : !b_free);
+  }
+  return table;
+}
+inline constexpr GasMoves kGasMoves = MakeGasMoves();
+
+[[gnu::always_inline]] inline unsigned GasIndex(bool a_free, bool b_free, bool flag) {
+  return unsigned{a_free} | unsigned{b_free} << 1 | unsigned{flag} << 2;
+}
+
+// The gas VerticalStep, SidewaysStep and the draw for particle i >= 2 at
+// (x, y). Particle i's successor is never itself.
+template <bool kSmooth, bool kDrift>
+[[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, int16_t x, int16_t y,
+                                           Flags& f, LiquidColours colours) {
+  const std::size_t from = At(x + kScreenWidth * y);
+  const unsigned vertical =
+      GasIndex(l.scene[from - kScreenWidth] == 0, l.scene[from + kScreenWidth] == 0, f.gas_rise);
+  f.gas_rise = !f.gas_rise;
+  const bool blocked = kGasMoves.blocked[vertical];
+  auto row = static_cast<int16_t>(y + kGasMoves.dy[vertical]);
+  f.sway_left = f.sway_left != IsMultipleOf(row, 5);
+  const std::size_t successor = At(i < l.count ? i + 1 : 1);
+  f.gas_rise = f.gas_rise != IsMultipleOf(l.ys[successor], 5);
+  if constexpr (kDrift) {
+    if (IsMultipleOf(l.xs[successor], l.drift_period) &&
+        l.scene[At(x + kScreenWidth * (row + 1))] == 0) {
+      ++row;
+    }
+  }
+  const std::size_t at = At(x + kScreenWidth * row);
+  const uint32_t sides = FourPixels(l.scene + at - 1);
+  const unsigned sideways = GasIndex(FreeIn(sides, 0), FreeIn(sides, 2), f.sway_left);
+  f.sway_left = !f.sway_left;
+  const int step = kGasMoves.dx[sideways];
+  const bool hit = blocked | kGasMoves.leaves_occupied[sideways];
+  l.ys[At(i)] = row;
+  l.xs[At(i)] = static_cast<int16_t>(x + step);
+  DrawMove<kSmooth>(l.scene, l.display, from, at + static_cast<std::size_t>(step),
+                    hit ? colours.hit : colours.unhit);
+}
+
+// Particles first..last, drawn in `colours` unless hit.
+template <bool kSmooth, bool kDrift>
+void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
+  const GasLocals l{context.scene,      context.display,        context.particle_x,
+                    context.particle_y, context.particle_count, context.drift_period};
+  // A copy whose address is never taken, which the scene stores cannot alias.
+  Flags f{context.sway_left, context.gas_rise};
+  for (int32_t i = first; i <= last; ++i) {
+    const int16_t x = l.xs[At(i)];
+    const int16_t y = l.ys[At(i)];
+    if (!GasProbesStayInside(x, y)) [[unlikely]] {
+      context.sway_left = f.sway_left;
+      context.gas_rise = f.gas_rise;
+      StepByTheRules(context, i);
+      f = {context.sway_left, context.gas_rise};
+      continue;
+    }
+    GasStep<kSmooth, kDrift>(l, i, x, y, f, colours);
+  }
+  context.sway_left = f.sway_left;
+  context.gas_rise = f.gas_rise;
+}
+
+template <bool kSmooth, bool kDrift>
+void GasPass(StepState& context) {
+  TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
+    GasRange<kSmooth, kDrift>(context, first, last, ColoursFor(marked, context.color_on_hit));
+  });
+}
+
+template <bool kSmooth>
+void GasPassForDrift(StepState& context) {
+  if (context.drift_mode) {
+    GasPass<kSmooth, true>(context);
+  } else {
+    GasPass<kSmooth, false>(context);
+  }
+}
+
+}  // namespace
+
+void RunGasPass(StepState& context) {
+  if (context.smooth_view) {
+    GasPassForDrift<true>(context);
+  } else {
+    GasPassForDrift<false>(context);
+  }
+}
+
+}  // namespace tw

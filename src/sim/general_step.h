@@ -1,0 +1,33 @@
+// One particle's whole step by the general rules, for the fast passes to
+// hand over the few particles they do not take themselves (the tracer, and
+// those at the picture's edges); out of line, so that it costs the fast
+// loops nothing but the call.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "sim/particle_drawing.h"
+#include "sim/step_state.h"
+
+namespace tw {
+
+// BeginStep, MoveParticle and DrawParticle for particle i, with the
+// alternation flags as the pass has them, which the step then changes.
+void StepByTheRules(StepState& c, int32_t i);
+
+// The tracer by the general rules, then the marked particles (up to 101,
+// while marking is on) and the others, so that a pass's colours are
+// constants of each group's loop: group(first, last, marked), with the
+// alternation flags in `c` between the groups.
+template <typename Group>
+void TracerThenGroups(StepState& c, Group group) {
+  const int32_t count = c.particle_count;
+  if (count < 1) return;
+  StepByTheRules(c, 1);
+  const int32_t last_marked = c.mark_first_hundred ? std::min<int32_t>(kLastMarked, count) : 1;
+  group(2, last_marked, true);
+  group(last_marked + 1, count, false);
+}
+
+}  // namespace tw

@@ -1,0 +1,451 @@
+// The fast particle passes against the general rules, the way video codecs
+// check their vector kernels against the plain C: two copies of one run, one
+// moved by RunParticlePass, the other by BeginStep, MoveParticle and
+// DrawParticle for every particle, compared byte for byte after every pass,
+// while the scene, the display, the modes and the population are changed
+// from outside as a user changes them.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/line_drawing.h"
+#include "gfx/palette.h"
+#include "gfx/screen.h"
+#include "input/cursor.h"
+#include "runtime/run_settings.h"
+#include "shell/program_state.h"
+#include "shell/run_setup.h"
+#include "sim/liquid_pass.h"
+#include "sim/motion.h"
+#include "sim/particle_drawing.h"
+#include "sim/particle_pass.h"
+#include "sim/particle_store.h"
+#include "sim/resting_set.h"
+#include "sim/smooth_view.h"
+#include "sim/step_state.h"
+#include "support/screen_fixture.h"
+
+namespace tw::testing {
+namespace {
+
+// One copy of everything a pass and the outside changes touch. The program's
+// globals hold one copy at a time.
+struct World {
+  std::unique_ptr<Screen> scene = std::make_unique<Screen>();
+  std::unique_ptr<Screen> display = std::make_unique<Screen>();
+  std::unique_ptr<Screen> image = std::make_unique<Screen>();
+  std::unique_ptr<ParticleStore> store = std::make_unique<ParticleStore>();
+  MotionState flags{};
+  CursorState cursor_state{};
+
+  void Enter() {
+    screens.scene_buffer = scene.get();
+    screens.last_screen = scene.get();
+    screens.display = display.get();
+    screens.image_buffer = image.get();
+    particles = *store;
+    motion = flags;
+    cursor = cursor_state;
+  }
+  void Leave() {
+    *store = particles;
+    flags = motion;
+    cursor_state = cursor;
+  }
+};
+
+void GeneralPass() {
+  StepState c = LoadStepState();
+  for (int16_t i = 1; i <= c.particle_count; ++i) {
+    BeginStep(c, i);
+    MoveParticle(c);
+    DrawParticle(c);
+  }
+  StoreStepState(c);
+}
+
+std::string FirstDifference(const char* what, const uint8_t* a, const uint8_t* b, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (a[k] != b[k]) {
+      return std::string(what) + " differs first at " + std::to_string(k) + ": " +
+             std::to_string(a[k]) + " fast, " + std::to_string(b[k]) + " general";
+    }
+  }
+  return {};
+}
+
+template <typename T, std::size_t N>
+std::string FirstDifference(const char* what, const std::array<T, N>& a,
+                            const std::array<T, N>& b) {
+  return FirstDifference(what, reinterpret_cast<const uint8_t*>(a.data()),
+                         reinterpret_cast<const uint8_t*>(b.data()), sizeof(T) * N);
+}
+
+std::string Differences(const World& fast, const World& general) {
+  std::string d = FirstDifference("scene", *fast.scene, *general.scene);
+  if (d.empty()) d = FirstDifference("display", *fast.display, *general.display);
+  if (d.empty()) d = FirstDifference("image", *fast.image, *general.image);
+  if (d.empty()) d = FirstDifference("x", fast.store->particle_x, general.store->particle_x);
+  if (d.empty()) d = FirstDifference("y", fast.store->particle_y, general.store->particle_y);
+  if (d.empty()) {
+    d = FirstDifference("heat", fast.store->particle_heat, general.store->particle_heat);
+  }
+  if (d.empty() && fast.store->particle_count != general.store->particle_count) d = "count";
+  if (d.empty() && fast.flags.sway_left != general.flags.sway_left) d = "sway_left";
+  if (d.empty() && fast.flags.gas_rise != general.flags.gas_rise) d = "gas_rise";
+  return d;
+}
+
+// What a scenario does to the run from outside in a frame, before the
+// pass (the cursor's step comes first in a frame) or after it (the command
+// keys come after), through the program's own operations on the globals.
+struct Change {
+  int first;
+  int last;  // the frames first..last
+  std::function<void(int frame)> before;
+  std::function<void(int frame)> after;
+};
+
+class TwoWorldsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    StartRunningLiquid();
+    motion.sway_left = true;
+  }
+  void TearDown() override { ResetProgramState(); }
+
+  // Both worlds start from what `build` makes of the globals.
+  void Start(const std::function<void()>& build) {
+    fast_.Enter();
+    build();
+    fast_.Leave();
+    *general_.scene = *fast_.scene;
+    *general_.display = *fast_.display;
+    *general_.image = *fast_.image;
+    *general_.store = *fast_.store;
+    general_.flags = fast_.flags;
+    general_.cursor_state = fast_.cursor_state;
+  }
+
+  // One frame of the main loop in a world, with this frame's changes.
+  void Frame(World& world, int frame, const std::vector<Change>& changes, bool fast) {
+    world.Enter();
+    for (const Change& c : changes) {
+      if (frame >= c.first && frame <= c.last && c.before) c.before(frame);
+    }
+    UpdateCursor();
+    if (settings.running) fast ? RunParticlePass() : GeneralPass();
+    for (const Change& c : changes) {
+      if (frame >= c.first && frame <= c.last && c.after) c.after(frame);
+    }
+    if (settings.smooth_view && settings.running) RenderSmooth();
+    DrawPaletteStrips();
+    world.Leave();
+  }
+
+  // Runs both worlds frame by frame; the mode flags are the same for both,
+  // so a change to them is made once per frame for both. Returns how many
+  // passes skipped resting particles.
+  int Run(int frames, const std::vector<Change>& changes) {
+    int skipping = 0;
+    for (int frame = 1; frame <= frames; ++frame) {
+      const RunSettings modes = settings;
+      Frame(fast_, frame, changes, true);
+      if (resting_set.built && settings.running) ++skipping;
+      const RunSettings after_fast = settings;
+      settings = modes;
+      Frame(general_, frame, changes, false);
+      EXPECT_EQ(settings.smooth_view, after_fast.smooth_view);
+      const std::string d = Differences(fast_, general_);
+      if (!d.empty()) {
+        ADD_FAILURE() << "frame " << frame << ": " << d;
+        return skipping;
+      }
+    }
+    return skipping;
+  }
+
+  World fast_;
+  World general_;
+};
+
+// Under each choice of leaving resting particles out.
+class PassEquivalenceTest : public TwoWorldsTest,
+                            public ::testing::WithParamInterface<RestingParticles> {
+ protected:
+  void SetUp() override {
+    TwoWorldsTest::SetUp();
+    ChooseRestingParticles(GetParam());
+  }
+
+  // Passes that left resting particles out: none if they never do, and
+  // otherwise at least as many as given.
+  static void ExpectSkipping(int skipping, int when_always, int when_worth_it) {
+    switch (GetParam()) {
+      case RestingParticles::kAlwaysSkipped:
+        EXPECT_GE(skipping, when_always);
+        break;
+      case RestingParticles::kSkippedWhenWorthIt:
+        EXPECT_GE(skipping, when_worth_it);
+        break;
+      case RestingParticles::kNeverSkipped:
+        EXPECT_EQ(skipping, 0);
+        break;
+    }
+  }
+};
+
+constexpr uint8_t kWall = 30;
+
+// The frame of the picture, and in it a box open at the top, columns
+// 95..165, floor at row 120: the start positions (columns 100..129) pour
+// into it and settle within a few hundred passes.
+void BuildBox() {
+  DrawFrame();
+  Screen& scene = *screens.scene_buffer;
+  DrawLine(95, 60, 95, 120, kWall, scene);
+  DrawLine(165, 60, 165, 120, kWall, scene);
+  DrawLine(95, 120, 165, 120, kWall, scene);
+  *screens.display = scene;
+  *screens.image_buffer = scene;
+}
+
+void Toggle(bool& flag) {
+  flag = !flag;
+}
+
+// A frame's changes at one frame only.
+Change At(int frame, std::function<void(int)> after) {
+  return {frame, frame, nullptr, std::move(after)};
+}
+
+TEST_P(PassEquivalenceTest, SettledLiquidWithTheSceneChangedFromOutside) {
+  Start([] {
+    BuildBox();
+    particles.particle_count = 1449;
+    SeedParticles(kParticleCapacity, 0);
+    cursor.cursor_x = 130;
+    cursor.cursor_y = 40;
+  });
+  const std::vector<Change> changes = {
+      // Walls drawn into the settled pile and erased again with the cursor.
+      {300, 306,
+       [](int f) {
+         cursor.draw_pressed = true;
+         cursor.cursor_x = 100 + 8 * (f - 300);
+         cursor.cursor_y = 112;
+       },
+       nullptr},
+      {307, 307, [](int) { cursor.draw_pressed = false; }, nullptr},
+      {340, 343,
+       [](int f) {
+         cursor.erase_pressed = true;
+         cursor.cursor_x = 110 + 10 * (f - 340);
+         cursor.cursor_y = 116 - (f - 340);
+       },
+       nullptr},
+      {344, 344,
+       [](int) {
+         cursor.erase_pressed = false;
+         cursor.cursor_x = 130;
+         cursor.cursor_y = 40;
+       },
+       nullptr},
+      // The cursor's marker sits on the pile's surface, then moves on.
+      {380, 400,
+       [](int f) {
+         cursor.cursor_x = 120 + (f - 380) % 7;
+         cursor.cursor_y = 104;
+       },
+       nullptr},
+      // Single pixels over resting particles and beside them, and lines.
+      At(420,
+         [](int) {
+           for (int16_t x = 100; x < 160; x += 3) Plot(x, 110, kWall);
+         }),
+      At(430,
+         [](int) {
+           for (int16_t x = 100; x < 160; x += 3) Plot(x, 110, 0);
+         }),
+      At(440, [](int) { DrawLine(96, 100, 164, 118, 20, *screens.scene_buffer); }),
+      At(450, [](int) { DrawLine(96, 118, 164, 100, 0, *screens.scene_buffer); }),
+      At(455, [](int) { DrawLine(96, 105, 164, 105, 0, *screens.display); }),
+      // The display overwritten, then the scene shown again.
+      At(470, [](int) { screens.display->fill(7); }),
+      At(480,
+         [](int) {
+           for (std::size_t k = 0; k < kScreenBytes; k += 97) (*screens.display)[k] = 0;
+         }),
+      At(490, [](int) { ShowScene(); }),
+      // Colour rules, the smoothed view and other modes in between.
+      At(500, [](int) { Toggle(settings.color_on_hit); }),
+      At(510, [](int) { Toggle(settings.mark_first_hundred); }),
+      At(520, [](int) { Toggle(settings.color_on_hit); }),
+      At(530,
+         [](int) {
+           Toggle(settings.smooth_view);
+           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+         }),
+      At(545,
+         [](int) {
+           Toggle(settings.smooth_view);
+           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+         }),
+      At(560, [](int) { Toggle(settings.gravity); }),
+      At(563, [](int) { Toggle(settings.gravity); }),
+      At(575, [](int) { Toggle(settings.boil_mode); }),
+      At(578, [](int) { Toggle(settings.boil_mode); }),
+      At(590, [](int) { Toggle(settings.fire_mode); }),
+      At(592, [](int) { Toggle(settings.fire_mode); }),
+      At(600, [](int) { Toggle(settings.mark_first_hundred); }),
+      // Positions written from outside: resting particles taken elsewhere.
+      At(640,
+         [](int) {
+           for (std::size_t i = 900; i <= 1500; i += 50) particles.particle_x[i] = 60;
+           particles.particle_y[1400] = 20;
+         }),
+      // Paused while the scene changes, then one pass at a time.
+      At(660, [](int) { settings.running = false; }),
+      {661, 669, nullptr, [](int f) { Plot(static_cast<int16_t>(100 + f % 60), 117, 0); }},
+      At(670, [](int) { settings.running = true; }),
+      // The population: more, fewer, and everything started again.
+      At(700, [](int) { AddParticles(); }),
+      At(760, [](int) { RemoveParticles(); }),
+      At(761, [](int) { RemoveParticles(); }),
+      At(800, [](int) { ResetParticles(130); }),
+  };
+  // The automatic choice leaves resting particles out once the pile has
+  // settled, and takes them up again as the scene changes.
+  ExpectSkipping(Run(1100, changes), 1000, 20);
+}
+
+// Without a frame, over scattered obstacles and a floor on the last row:
+// particles on and beyond every edge, where the probes wrap rows or leave
+// the picture, beside particles resting in the picture.
+TEST_P(PassEquivalenceTest, ParticlesAtAndBeyondTheEdges) {
+  Start([] {
+    Screen& scene = *screens.scene_buffer;
+    for (std::size_t k = 0; k < kScreenBytes; k += 5 + k % 11) scene[k] = kWall;
+    for (std::size_t k = kScreenBytes - 2 * kScreenWidth; k < kScreenBytes; ++k) scene[k] = kWall;
+    *screens.display = scene;
+    particles.particle_count = 1201;
+    for (int i = 1; i <= 1201; ++i) {
+      particles.particle_x[static_cast<std::size_t>(i)] = static_cast<int16_t>((i * 37) % 326 - 3);
+      particles.particle_y[static_cast<std::size_t>(i)] = static_cast<int16_t>((i * 53) % 206 - 3);
+    }
+    cursor.cursor_x = 0;
+    cursor.cursor_y = 199;
+  });
+  const std::vector<Change> changes = {
+      // Walls along and across the edges, drawn and erased.
+      At(60, [](int) { DrawLine(0, 150, 319, 190, kWall, *screens.scene_buffer); }),
+      At(90, [](int) { DrawLine(319, 0, 319, 199, 0, *screens.scene_buffer); }),
+      At(120, [](int) { DrawLine(0, 0, 0, 199, 0, *screens.scene_buffer); }),
+      {150, 160,
+       [](int f) {
+         cursor.draw_pressed = f < 160;
+         cursor.cursor_x = 319 - 30 * (f - 150);
+         cursor.cursor_y = 198;
+       },
+       nullptr},
+      At(200, [](int) { Toggle(settings.color_on_hit); }),
+      At(230, [](int) { screens.display->fill(0); }),
+      At(260, [](int) { ShowScene(); }),
+      At(280,
+         [](int) {
+           particles.particle_x[5] = -1;
+           particles.particle_x[6] = 320;
+           particles.particle_y[7] = 199;
+         }),
+  };
+  ExpectSkipping(Run(320, changes), 300, 0);
+}
+
+using OtherModesTest = TwoWorldsTest;
+
+// Gas with and without drift, and fire with and without gravity, each in
+// every colour rule and view, over walls drawn into the moving particles,
+// with particles started beyond the right edge.
+TEST_F(OtherModesTest, GasAndFireWithTheSceneChangedFromOutside) {
+  Start([] {
+    BuildBox();
+    particles.particle_count = 1449;
+    SeedParticles(kParticleCapacity, 0);
+    cursor.cursor_x = 130;
+    cursor.cursor_y = 40;
+    settings.gravity = false;
+  });
+  const std::vector<Change> changes = {
+      At(40, [](int) { Toggle(settings.drift_mode); }),
+      {50, 58,
+       [](int f) {
+         cursor.draw_pressed = f < 58;
+         cursor.cursor_x = 100 + 7 * (f - 50);
+         cursor.cursor_y = 70 + (f - 50);
+       },
+       nullptr},
+      At(60, [](int) { settings.drift_period = 1; }),
+      At(80, [](int) { settings.drift_period = 7; }),
+      At(100, [](int) { Toggle(settings.drift_mode); }),
+      At(110, [](int) { Toggle(settings.color_on_hit); }),
+      At(130, [](int) { Toggle(settings.mark_first_hundred); }),
+      At(150,
+         [](int) {
+           Toggle(settings.smooth_view);
+           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+         }),
+      At(170,
+         [](int) {
+           Toggle(settings.smooth_view);
+           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+         }),
+      At(190, [](int) { Toggle(settings.gravity); }),
+      At(200, [](int) { Toggle(settings.fire_mode); }),
+      At(230, [](int) { DrawLine(96, 90, 164, 110, kWall, *screens.scene_buffer); }),
+      At(250, [](int) { Toggle(settings.color_on_hit); }),
+      At(260, [](int) { Toggle(settings.mark_first_hundred); }),
+      At(280, [](int) { Toggle(settings.gravity); }),
+      At(300, [](int) { Toggle(settings.gravity); }),
+      At(320,
+         [](int) {
+           Toggle(settings.smooth_view);
+           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+         }),
+      At(340,
+         [](int) {
+           Toggle(settings.smooth_view);
+           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+         }),
+      At(360, [](int) { screens.display->fill(7); }),
+      At(380, [](int) { ResetParticles(315); }),
+      At(420, [](int) { AddParticles(); }),
+      At(440, [](int) { RemoveParticles(); }),
+      At(450, [](int) { Toggle(settings.gravity); }),
+  };
+  Run(500, changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PassEquivalenceTest,
+                         ::testing::Values(RestingParticles::kSkippedWhenWorthIt,
+                                           RestingParticles::kAlwaysSkipped,
+                                           RestingParticles::kNeverSkipped),
+                         [](const auto& param_info) {
+                           switch (param_info.param) {
+                             case RestingParticles::kSkippedWhenWorthIt:
+                               return "WhenWorthIt";
+                             case RestingParticles::kAlwaysSkipped:
+                               return "Always";
+                             case RestingParticles::kNeverSkipped:
+                               break;
+                           }
+                           return "Never";
+                         });
+
+}  // namespace
+}  // namespace tw::testing
