@@ -16,18 +16,20 @@ namespace {
 
 // The resting set is left out once a pass visits more than this share of the
 // particles, and taken up again when at least this share came to rest in a
-// pass that visited them all; after a failed try the passes wait longer
-// before the next.
+// pass that visited them all. After a failed try (a dense crowd, as the
+// start block, wakes its neighbours faster than they rest) it is tried
+// again only once half as many move as then, or after the longest wait.
 constexpr int32_t kMostVisitedPercent = 10;
 constexpr int32_t kLeastRestingPercent = 93;
-constexpr int32_t kFirstWait = 16;
-constexpr int32_t kLongestWait = 128;
+constexpr int32_t kShortestWait = 16;
+constexpr int32_t kLongestWait = 256;
 
 struct LiquidPassChoice {
   RestingParticles policy = RestingParticles::kSkippedWhenWorthIt;
   bool skipping = false;
-  int32_t wait = 0;  // passes that visit all before the resting set is tried again
-  int32_t next_wait = kFirstWait;
+  int32_t moving = 0;              // in the last pass that visited all
+  int32_t moving_at_failure = -1;  // in the pass before the last failed try; -1: none
+  int32_t waited = kShortestWait;  // passes that visited all since then
 };
 LiquidPassChoice choice;
 
@@ -216,8 +218,14 @@ int32_t VisitDueOnly(RestingSet& set, StepState& context) {
 void StopSkipping() {
   choice.skipping = false;
   ForgetRestingSet(resting_set);
-  choice.wait = choice.next_wait;
-  choice.next_wait = std::min(2 * choice.next_wait, kLongestWait);
+  choice.moving_at_failure = choice.moving;
+  choice.waited = 0;
+}
+
+bool WorthTrying(int32_t count, int32_t resting) {
+  if (resting * 100 < count * kLeastRestingPercent || choice.waited < kShortestWait) return false;
+  return choice.moving_at_failure < 0 || 2 * choice.moving <= choice.moving_at_failure ||
+         choice.waited >= kLongestWait;
 }
 
 template <bool kSmooth>
@@ -241,16 +249,14 @@ void LiquidPass(StepState& context) {
     if (visited * 100 > count * kMostVisitedPercent) {
       StopSkipping();
     } else {
-      choice.next_wait = kFirstWait;
+      choice.moving_at_failure = -1;
     }
     return;
   }
   const int32_t resting = VisitAll<kSmooth>(context);
-  if (choice.wait > 0) {
-    --choice.wait;
-  } else {
-    choice.skipping = resting * 100 >= count * kLeastRestingPercent;
-  }
+  choice.moving = count - resting;
+  ++choice.waited;
+  choice.skipping = WorthTrying(count, resting);
 }
 
 }  // namespace

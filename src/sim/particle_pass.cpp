@@ -22,22 +22,18 @@ void PassLoop(StepState& shared) {
       return;
     }
   }
-  if constexpr (kGravity && kFire) {
-    if (kSmooth || shared.display != nullptr) {
-      ForgetRestingParticles();
+  // Other passes change what a resting set would have to catch up with.
+  ForgetRestingParticles();
+  if (kSmooth || shared.display != nullptr) {
+    if constexpr (kGravity && kFire) {
       RunFirePass(shared);
       return;
     }
-  }
-  if constexpr (!kGravity && !kFire) {
-    if (kSmooth || shared.display != nullptr) {
-      ForgetRestingParticles();
+    if constexpr (!kGravity && !kFire) {
       RunGasPass(shared);
       return;
     }
   }
-  // Other passes change what a resting set would have to catch up with.
-  ForgetRestingParticles();
   StepState c = shared;
   c.gravity = kGravity;
   c.fire_mode = kFire;

@@ -1,15 +1,15 @@
 // The particles of the plain liquid pass that are at rest, so that a pass
-// can leave them out. A particle at rest (LiquidOutcome::rests) does the same
+// can leave them out. A particle at rest (LiquidMove::rests) does the same
 // next pass, changing nothing, as long as nothing it reads or drew changes:
-// the scene's pixels it reads (its own, left, right and the three below), its
-// display pixel, its position, and the colour rules (the mode flags and the particle count). The
-// set notices every such change by comparing with what it saw: the pass
-// tells it each pixel it draws, and at the start of a pass it compares the
-// scene, the display and the positions with its own copies of them, so
-// whoever wrote them in between (the cursor, lines, the command keys, a
-// test) need not know of it. A change wakes the particles resting on and
-// next to the pixel: they are visited again, in the same pass if their turn
-// has not come yet.
+// the scene's pixels it reads (its own, left, right and the three below),
+// its display pixel, its position, and the colour rules (the mode flags and
+// the particle count). The set notices every such change by comparing with
+// what it saw: the pass tells it each pixel it draws, and at the start of a
+// pass it compares the scene, the display and the positions with its own
+// copies of them, so whoever wrote them in between (the cursor, lines, the
+// command keys, a test) need not know of it. A change wakes the particles
+// resting on and next to the pixel: they are visited again, in the same pass
+// if their turn has not come yet.
 #pragma once
 
 #include <array>
