@@ -220,6 +220,12 @@ void Toggle(bool& flag) {
   flag = !flag;
 }
 
+// The o key's work: the view switches and the image buffer starts from the scene.
+void ToggleSmoothView(int /*frame*/) {
+  Toggle(settings.smooth_view);
+  CopyScreen(*screens.scene_buffer, *screens.image_buffer);
+}
+
 // A frame's changes at one frame only.
 Change At(int frame, std::function<void(int)> after) {
   return {frame, frame, nullptr, std::move(after)};
@@ -287,16 +293,8 @@ TEST_P(PassEquivalenceTest, SettledLiquidWithTheSceneChangedFromOutside) {
       At(500, [](int) { Toggle(settings.color_on_hit); }),
       At(510, [](int) { Toggle(settings.mark_first_hundred); }),
       At(520, [](int) { Toggle(settings.color_on_hit); }),
-      At(530,
-         [](int) {
-           Toggle(settings.smooth_view);
-           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
-         }),
-      At(545,
-         [](int) {
-           Toggle(settings.smooth_view);
-           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
-         }),
+      At(530, ToggleSmoothView),
+      At(545, ToggleSmoothView),
       At(560, [](int) { Toggle(settings.gravity); }),
       At(563, [](int) { Toggle(settings.gravity); }),
       At(575, [](int) { Toggle(settings.boil_mode); }),
@@ -395,16 +393,8 @@ TEST_F(OtherModesTest, GasAndFireWithTheSceneChangedFromOutside) {
       At(100, [](int) { Toggle(settings.drift_mode); }),
       At(110, [](int) { Toggle(settings.color_on_hit); }),
       At(130, [](int) { Toggle(settings.mark_first_hundred); }),
-      At(150,
-         [](int) {
-           Toggle(settings.smooth_view);
-           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
-         }),
-      At(170,
-         [](int) {
-           Toggle(settings.smooth_view);
-           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
-         }),
+      At(150, ToggleSmoothView),
+      At(170, ToggleSmoothView),
       At(190, [](int) { Toggle(settings.gravity); }),
       At(200, [](int) { Toggle(settings.fire_mode); }),
       At(230, [](int) { DrawLine(96, 90, 164, 110, kWall, *screens.scene_buffer); }),
@@ -412,16 +402,8 @@ TEST_F(OtherModesTest, GasAndFireWithTheSceneChangedFromOutside) {
       At(260, [](int) { Toggle(settings.mark_first_hundred); }),
       At(280, [](int) { Toggle(settings.gravity); }),
       At(300, [](int) { Toggle(settings.gravity); }),
-      At(320,
-         [](int) {
-           Toggle(settings.smooth_view);
-           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
-         }),
-      At(340,
-         [](int) {
-           Toggle(settings.smooth_view);
-           CopyScreen(*screens.scene_buffer, *screens.image_buffer);
-         }),
+      At(320, ToggleSmoothView),
+      At(340, ToggleSmoothView),
       At(360, [](int) { screens.display->fill(7); }),
       At(380, [](int) { ResetParticles(315); }),
       At(420, [](int) { AddParticles(); }),

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "hosts/pictures/png_writer.h"
 #include "hosts/window/picture_scaler.h"
