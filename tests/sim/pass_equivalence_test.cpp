@@ -215,6 +215,15 @@ void BuildBox() {
   *screens.image_buffer = scene;
 }
 
+// 1449 particles at their start positions over the box, the cursor above it.
+void StartInTheBox() {
+  BuildBox();
+  particles.particle_count = 1449;
+  SeedParticles(kParticleCapacity, 0);
+  cursor.cursor_x = 130;
+  cursor.cursor_y = 40;
+}
+
 void Toggle(bool& flag) {
   flag = !flag;
 }
@@ -231,13 +240,7 @@ Change At(int frame, std::function<void(int)> after) {
 }
 
 TEST_P(PassEquivalenceTest, SettledLiquidWithTheSceneChangedFromOutside) {
-  Start([] {
-    BuildBox();
-    particles.particle_count = 1449;
-    SeedParticles(kParticleCapacity, 0);
-    cursor.cursor_x = 130;
-    cursor.cursor_y = 40;
-  });
+  Start([] { StartInTheBox(); });
   const std::vector<Change> changes = {
       // Walls drawn into the settled pile and erased again with the cursor.
       {300, 306,
@@ -371,11 +374,7 @@ using OtherModesTest = TwoWorldsTest;
 // with particles started beyond the right edge.
 TEST_F(OtherModesTest, GasAndFireWithTheSceneChangedFromOutside) {
   Start([] {
-    BuildBox();
-    particles.particle_count = 1449;
-    SeedParticles(kParticleCapacity, 0);
-    cursor.cursor_x = 130;
-    cursor.cursor_y = 40;
+    StartInTheBox();
     settings.gravity = false;
   });
   const std::vector<Change> changes = {
