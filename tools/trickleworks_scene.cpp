@@ -1,16 +1,18 @@
 // trickleworks-scene: pictures in and out of the program's background image
 // files.
-//   trickleworks-scene import PICTURE.png SCENE.raw [--free #rrggbb]
+//   trickleworks-scene import PICTURE SCENE.raw [--free #rrggbb] [--tolerance N] [--no-fit]
 //   trickleworks-scene export SCENE.raw PICTURE.png
 // Statuses: 0 done, 1 a file could not be read, converted or written (one
 // line on standard error; no output file is left behind), 2 a wrong command
 // line.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gfx/palette.h"
+#include "hosts/pictures/import_report.h"
 #include "hosts/pictures/scene_commands.h"
 #include "shell/drawing_colours.h"
 
@@ -21,7 +23,8 @@ constexpr int kUsageStatus = 2;
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: trickleworks-scene import PICTURE.png SCENE.raw [--free #rrggbb]\n"
+               "usage: trickleworks-scene import PICTURE SCENE.raw [--free #rrggbb] "
+               "[--tolerance N] [--no-fit]\n"
                "       trickleworks-scene export SCENE.raw PICTURE.png\n"
                "       trickleworks-scene --version\n");
   return kUsageStatus;
@@ -44,43 +47,62 @@ tw::hosts::ImportChoices DefaultChoices() {
   return choices;
 }
 
-void Report(const std::string& scene_path, const tw::hosts::ImportSummary& summary) {
-  const tw::hosts::ImportResult& result = summary.result;
-  std::printf("%s: a %d x %d picture, free space %s, %zu wall colour%s", scene_path.c_str(),
-              summary.width, summary.height,
-              tw::hosts::HexColour(
-                  {result.scene.palette[0], result.scene.palette[1], result.scene.palette[2]})
-                  .c_str(),
-              result.wall_colours, result.wall_colours == 1 ? "" : "s");
-  if (result.merged != 0) {
-    std::printf(", median cut merged %zu of them into others to fit 255 entries", result.merged);
+// Options after the two file names; false (with a line said) when wrong.
+bool ReadOptions(const std::vector<std::string>& options, tw::hosts::ImportChoices& choices) {
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const std::string& option = options[i];
+    if (option == "--no-fit") {
+      choices.fit = false;
+      continue;
+    }
+    if (option != "--free" && option != "--tolerance") {
+      std::fprintf(stderr, "trickleworks-scene: unknown option \"%s\"\n", option.c_str());
+      return false;
+    }
+    if (i + 1 == options.size()) {
+      std::fprintf(stderr, "trickleworks-scene: %s needs a value\n", option.c_str());
+      return false;
+    }
+    const std::string& value = options[++i];
+    if (option == "--free") {
+      choices.free_colour = tw::hosts::ParseHexColour(value);
+      if (!choices.free_colour) {
+        std::fprintf(stderr, "trickleworks-scene: --free takes a colour as #rrggbb, not \"%s\"\n",
+                     value.c_str());
+        return false;
+      }
+      continue;
+    }
+    int tolerance = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), tolerance);
+    if (error != std::errc{} || end != value.data() + value.size() || tolerance < 0 ||
+        tolerance > tw::hosts::kLargestTolerance) {
+      std::fprintf(stderr,
+                   "trickleworks-scene: --tolerance takes a whole number 0..%d, not \"%s\"\n",
+                   tw::hosts::kLargestTolerance, value.c_str());
+      return false;
+    }
+    choices.tolerance = tolerance;
   }
-  std::printf("\n");
+  return true;
 }
 
 int Import(const std::vector<std::string>& args) {
-  if (args.size() != 2 && !(args.size() == 4 && args[2] == "--free")) return Usage();
+  if (args.size() < 2) return Usage();
   tw::hosts::ImportChoices choices = DefaultChoices();
-  if (args.size() == 4) {
-    choices.free_colour = tw::hosts::ParseHexColour(args[3]);
-    if (!choices.free_colour) {
-      std::fprintf(stderr, "trickleworks-scene: --free takes a colour as #rrggbb, not \"%s\"\n",
-                   args[3].c_str());
-      return Usage();
-    }
-  }
-  tw::hosts::ImportSummary summary;
-  if (const std::string error = tw::hosts::ImportPictureFile(args[0], args[1], choices, summary);
+  if (!ReadOptions({args.begin() + 2, args.end()}, choices)) return Usage();
+  tw::hosts::ImportResult result;
+  if (const std::string error = tw::hosts::ImportPictureFile(args[0], args[1], choices, result);
       !error.empty()) {
     return Failed(error);
   }
-  if (choices.free_colour && !summary.result.free_colour_seen) {
-    std::fprintf(stderr,
-                 "trickleworks-scene: no pixel of %s has the colour %s; only transparent pixels "
-                 "are free space\n",
-                 args[0].c_str(), args[3].c_str());
+  const std::vector<std::string> report = tw::hosts::ImportReport(result, choices);
+  for (std::size_t i = 0; i < report.size(); ++i) {
+    std::printf("%s%s\n", i == 0 ? (args[1] + ": ").c_str() : "  ", report[i].c_str());
   }
-  Report(args[1], summary);
+  for (const std::string& warning : tw::hosts::ImportWarnings(result, choices)) {
+    std::fprintf(stderr, "trickleworks-scene: warning: %s\n", warning.c_str());
+  }
   return 0;
 }
 

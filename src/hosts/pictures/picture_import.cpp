@@ -2,28 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <numeric>
+
+#include "hosts/pictures/free_colours.h"
+#include "hosts/pictures/picture_fit.h"
+#include "hosts/pictures/scene_playability.h"
 
 namespace tw::hosts {
 
 namespace {
 
-constexpr std::size_t kWallEntries = 255;   // entries 1..255
-constexpr uint32_t kColourKeys = 1u << 18;  // every six-bit colour
 constexpr uint32_t kTransparentKey = kColourKeys;
-
-Colour6 Reduced(const Rgba& c) {
-  return {ReduceComponent(c.red), ReduceComponent(c.green), ReduceComponent(c.blue)};
-}
-
-uint32_t KeyOf(const Colour6& c) {
-  return uint32_t{c.red} << 12 | uint32_t{c.green} << 6 | c.blue;
-}
-
-Colour6 ColourOf(uint32_t key) {
-  return {static_cast<uint8_t>(key >> 12), static_cast<uint8_t>(key >> 6 & 63),
-          static_cast<uint8_t>(key & 63)};
-}
 
 void SetEntry(ScenePalette& palette, std::size_t index, const Colour6& c) {
   palette[3 * index] = c.red;
@@ -31,69 +21,41 @@ void SetEntry(ScenePalette& palette, std::size_t index, const Colour6& c) {
   palette[3 * index + 2] = c.blue;
 }
 
-Colour6 EntryOf(const ScenePalette& palette, std::size_t index) {
-  return {palette[3 * index], palette[3 * index + 1], palette[3 * index + 2]};
-}
+// The entries wall colours take: first those the program does not draw in,
+// in ascending order; then, if need be, the drawing entries from the least
+// important one.
+struct WallEntries {
+  std::vector<uint8_t> own;
+  std::vector<uint8_t> drawing;
+};
 
-// Entries 1..255 in the order wall colours take them: the program's own
-// drawing colours last.
-std::vector<uint8_t> WallEntryOrder(const std::vector<uint8_t>& drawing_indices) {
+WallEntries WallEntriesOf(const std::vector<uint8_t>& drawing_indices) {
   std::array<bool, 256> drawing{};
-  for (const uint8_t index : drawing_indices) drawing[index] = true;
-  std::vector<uint8_t> order;
-  for (const bool last : {false, true}) {
-    for (int index = 1; index <= 255; ++index) {
-      if (drawing[static_cast<std::size_t>(index)] == last)
-        order.push_back(static_cast<uint8_t>(index));
-    }
+  WallEntries entries;
+  for (auto i = drawing_indices.rbegin(); i != drawing_indices.rend(); ++i) {
+    if (*i == 0 || drawing[*i]) continue;
+    drawing[*i] = true;
+    entries.drawing.push_back(*i);
   }
-  return order;
+  for (int index = 1; index <= 255; ++index) {
+    if (!drawing[static_cast<std::size_t>(index)])
+      entries.own.push_back(static_cast<uint8_t>(index));
+  }
+  return entries;
 }
 
-// The picture's pixels into the scene's top left, through index_of(pixel).
-template <typename IndexOf>
-void PlacePixels(const PngPicture& picture, Scene& scene, IndexOf index_of) {
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const auto pixel = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                         static_cast<std::size_t>(x);
-      scene.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = index_of(pixel);
-    }
-  }
-}
-
-// --- Pictures of red, green, blue and alpha.
-
-std::vector<uint32_t> PixelKeys(const PngPicture& picture) {
-  std::vector<uint32_t> keys(picture.pixels.size() / 4);
+std::vector<uint32_t> PixelKeys(const RgbaPicture& picture) {
+  std::vector<uint32_t> keys(picture.rgba.size() / 4);
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const uint8_t* p = picture.pixels.data() + 4 * i;
-    keys[i] = p[3] == 0 ? kTransparentKey : KeyOf(Reduced({p[0], p[1], p[2], p[3]}));
+    const uint8_t* p = picture.rgba.data() + 4 * i;
+    keys[i] = p[3] == 0
+                  ? kTransparentKey
+                  : KeyOf({ReduceComponent(p[0]), ReduceComponent(p[1]), ReduceComponent(p[2])});
   }
   return keys;
 }
 
-std::optional<uint32_t> MostCommonKey(const std::vector<uint32_t>& counts) {
-  const auto most = std::max_element(counts.begin(), counts.end());
-  if (*most == 0) return std::nullopt;
-  return static_cast<uint32_t>(most - counts.begin());
-}
-
-// The wall colours, most pixels first (ties by colour), so the commonest
-// colours get the entries the program does not draw in.
-std::vector<WeightedColour> WallColours(const std::vector<uint32_t>& counts,
-                                        std::optional<uint32_t> free_key) {
-  std::vector<WeightedColour> walls;
-  for (uint32_t key = 0; key < kColourKeys; ++key) {
-    if (counts[key] != 0 && key != free_key) walls.push_back({ColourOf(key), counts[key]});
-  }
-  std::stable_sort(
-      walls.begin(), walls.end(),
-      [](const WeightedColour& a, const WeightedColour& b) { return a.pixels > b.pixels; });
-  return walls;
-}
-
-// Groups ranked by their pixels, most first.
+// Groups ranked by their pixels, most first; ties by the order of the cut.
 std::vector<uint32_t> GroupRanks(const ColourGroups& groups,
                                  const std::vector<WeightedColour>& walls) {
   std::vector<uint64_t> pixels(groups.colours.size());
@@ -107,119 +69,172 @@ std::vector<uint32_t> GroupRanks(const ColourGroups& groups,
   return rank;
 }
 
-ImportResult ImportColours(const PngPicture& picture, const ImportChoices& choices) {
-  ImportResult result;
-  const std::vector<uint32_t> keys = PixelKeys(picture);
+// Free for every key (and the transparent key): within the tolerance of a centre.
+std::vector<bool> FreeKeys(const std::vector<uint32_t>& counts, const std::vector<Colour6>& centres,
+                           int tolerance) {
+  std::vector<bool> is_free(kColourKeys + 1);
+  is_free[kTransparentKey] = true;
+  for (uint32_t key = 0; key < kColourKeys; ++key) {
+    if (counts[key] == 0) continue;
+    for (const Colour6& centre : centres) {
+      if (WithinTolerance(ColourOf(key), centre, tolerance)) is_free[key] = true;
+    }
+  }
+  return is_free;
+}
+
+std::size_t PixelAt(const RgbaPicture& picture, int x, int y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+         static_cast<std::size_t>(x);
+}
+
+// The scene's free space alone: 0 free, 1 wall.
+Scene MaskOf(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
+             const std::vector<bool>& is_free) {
+  Scene mask;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      mask.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
+          is_free[keys[PixelAt(picture, x, y)]] ? 0 : 1;
+    }
+  }
+  return mask;
+}
+
+// The most common colour of the picture's opaque pixels in the seeding block.
+std::optional<uint32_t> StartColour(const RgbaPicture& picture, const std::vector<uint32_t>& keys) {
   std::vector<uint32_t> counts(kColourKeys);
-  for (const uint32_t key : keys) {
-    if (key != kTransparentKey) ++counts[key];
-  }
-  const std::optional<uint32_t> free_key =
-      choices.free_colour ? KeyOf(*choices.free_colour) : MostCommonKey(counts);
-  result.free_colour_seen = free_key && counts[*free_key] != 0;
-  const std::vector<WeightedColour> walls = WallColours(counts, free_key);
-  const ColourGroups groups = MedianCut(walls, kWallEntries);
-  const std::vector<uint32_t> rank = GroupRanks(groups, walls);
-  const std::vector<uint8_t> entries = WallEntryOrder(choices.drawing_indices);
-
-  result.scene.palette = choices.base_palette;
-  if (free_key) SetEntry(result.scene.palette, 0, ColourOf(*free_key));
-  std::vector<uint8_t> index_of_key(kColourKeys + 1, 0);  // free and transparent: 0
-  for (std::size_t i = 0; i < walls.size(); ++i) {
-    const uint32_t group = groups.group_of[i];
-    const uint8_t entry = entries[rank[group]];
-    index_of_key[KeyOf(walls[i].colour)] = entry;
-    SetEntry(result.scene.palette, entry, groups.colours[group]);
-  }
-  PlacePixels(picture, result.scene, [&](std::size_t i) { return index_of_key[keys[i]]; });
-  result.wall_colours = walls.size();
-  result.merged = walls.size() - groups.colours.size();
-  return result;
-}
-
-// --- Palette pictures.
-
-struct PaletteUse {
-  std::array<Rgba, 256> entries{};  // past the picture's palette: opaque black
-  std::array<uint32_t, 256> pixels{};
-  std::array<bool, 256> free{};
-};
-
-PaletteUse UseOf(const PngPicture& picture, const ImportChoices& choices) {
-  PaletteUse use;
-  std::copy_n(picture.palette.begin(), std::min<std::size_t>(picture.palette.size(), 256),
-              use.entries.begin());
-  for (const uint8_t index : picture.pixels) ++use.pixels[index];
-  std::optional<std::size_t> most_common;
-  for (std::size_t i = 0; i < 256; ++i) {
-    if (use.entries[i].alpha == 0) {
-      use.free[i] = true;
-    } else if (choices.free_colour) {
-      use.free[i] = Reduced(use.entries[i]) == *choices.free_colour;
-    } else if (use.pixels[i] != 0 && (!most_common || use.pixels[i] > use.pixels[*most_common])) {
-      most_common = i;
+  for (int y = kSeedingTop; y <= std::min(kSeedingBottom, picture.height - 1); ++y) {
+    for (int x = kSeedingLeft; x <= std::min(kSeedingRight, picture.width - 1); ++x) {
+      const uint32_t key = keys[PixelAt(picture, x, y)];
+      if (key != kTransparentKey) ++counts[key];
     }
   }
-  if (most_common) use.free[*most_common] = true;
-  return use;
+  return MostCommonColour(counts);
 }
 
-// Where entry 0's pixels go when they are walls: the lowest entry set free,
-// else the lowest unused one, else the entry of the nearest colour.
-std::size_t NewHomeOfEntryZero(const PaletteUse& use, std::size_t& merged) {
-  for (std::size_t i = 1; i < 256; ++i) {
-    if (use.free[i]) return i;
-  }
-  for (std::size_t i = 1; i < 256; ++i) {
-    if (use.pixels[i] == 0) return i;
-  }
-  merged = 1;
-  const Colour6 zero = Reduced(use.entries[0]);
-  const auto distance = [&](std::size_t i) {
-    const Colour6 c = Reduced(use.entries[i]);
-    const auto d = [](int a, int b) { return (a - b) * (a - b); };
-    return d(c.red, zero.red) + d(c.green, zero.green) + d(c.blue, zero.blue);
-  };
-  std::size_t nearest = 1;
-  for (std::size_t i = 2; i < 256; ++i) {
-    if (distance(i) < distance(nearest)) nearest = i;
-  }
-  return nearest;
-}
-
-ImportResult ImportIndices(const PngPicture& picture, const ImportChoices& choices) {
-  ImportResult result;
-  const PaletteUse use = UseOf(picture, choices);
-  ScenePalette& palette = result.scene.palette;
-  palette = choices.base_palette;
-  for (std::size_t i = 0; i < picture.palette.size() && i < 256; ++i) {
-    SetEntry(palette, i, Reduced(use.entries[i]));
-  }
-  std::array<uint8_t, 256> index_of{};
-  std::optional<Colour6> free_colour = choices.free_colour;
-  for (std::size_t i = 0; i < 256; ++i) {
-    index_of[i] = use.free[i] ? 0 : static_cast<uint8_t>(i);
-    if (use.pixels[i] == 0) continue;
-    if (!use.free[i]) ++result.wall_colours;
-    if (use.free[i] && use.entries[i].alpha != 0) {
-      result.free_colour_seen = true;
-      if (!free_colour) free_colour = Reduced(use.entries[i]);
-    }
-  }
-  if (!use.free[0]) {
-    const std::size_t home = NewHomeOfEntryZero(use, result.merged);
-    index_of[0] = static_cast<uint8_t>(home);
-    if (result.merged == 0) SetEntry(palette, home, Reduced(use.entries[0]));
-  }
-  SetEntry(palette, 0, free_colour.value_or(EntryOf(choices.base_palette, 0)));
-  PlacePixels(picture, result.scene, [&](std::size_t i) { return index_of[picture.pixels[i]]; });
-  return result;
+std::string SizeError(const RgbaPicture& picture) {
+  char text[160];
+  std::snprintf(text, sizeof text, "the picture is %d x %d pixels; a scene holds at most %d x %d",
+                picture.width, picture.height, kScreenWidth, kScreenHeight);
+  return text;
 }
 
 }  // namespace
 
-ImportResult ImportPicture(const PngPicture& picture, const ImportChoices& choices) {
-  return picture.indexed ? ImportIndices(picture, choices) : ImportColours(picture, choices);
+ImportResult ImportPicture(RgbaPicture picture, const ImportChoices& choices) {
+  ImportResult result;
+  result.picture_width = picture.width;
+  result.picture_height = picture.height;
+  if (!PictureSizeAllowed(picture.width, picture.height) ||
+      picture.rgba.size() != std::size_t{4} * static_cast<std::size_t>(picture.width) *
+                                 static_cast<std::size_t>(picture.height)) {
+    result.error = "a picture of " + std::to_string(picture.width) + " x " +
+                   std::to_string(picture.height) + " pixels cannot be made into a scene";
+    return result;
+  }
+  const FittedSize size = FittedSizeOf(picture.width, picture.height);
+  if (size.width != picture.width || size.height != picture.height) {
+    if (!choices.fit) {
+      result.error = SizeError(picture);
+      return result;
+    }
+  }
+  FlattenAlpha(picture);
+  if (size.width != picture.width || size.height != picture.height) {
+    picture = ScaledDown(picture, size);
+  }
+  result.width = picture.width;
+  result.height = picture.height;
+
+  const std::vector<uint32_t> keys = PixelKeys(picture);
+  std::vector<uint32_t> counts(kColourKeys);
+  for (const uint32_t key : keys) {
+    if (key == kTransparentKey) {
+      result.transparent = true;
+    } else {
+      ++counts[key];
+    }
+  }
+  // Photo-like pictures have more colours than the palette holds; their
+  // single most common shade says little, so colours within the tolerance
+  // count as one.
+  const int tolerance = std::clamp(choices.tolerance, 0, kLargestTolerance);
+  const bool photo_like =
+      std::count_if(counts.begin(), counts.end(), [](uint32_t n) { return n != 0; }) > 256;
+  if (choices.free_colour) {
+    result.free_colour = choices.free_colour;
+  } else if (!result.transparent) {
+    const std::optional<uint32_t> most =
+        photo_like ? DensestColour(counts, tolerance) : MostCommonColour(counts);
+    if (most) result.free_colour = ColourOf(*most);
+  }
+  std::vector<Colour6> centres;
+  if (result.free_colour) centres.push_back(*result.free_colour);
+  std::vector<bool> is_free = FreeKeys(counts, centres, tolerance);
+  // A photo gives no walls of its own to keep: where it walls in the block
+  // the particles start in, the colour there is free space too.
+  if (photo_like && !choices.free_colour && !result.transparent &&
+      SeedingBlockWalledIn(MaskOf(picture, keys, is_free))) {
+    if (const std::optional<uint32_t> start = StartColour(picture, keys)) {
+      result.start_colour = ColourOf(*start);
+      centres.push_back(*result.start_colour);
+      is_free = FreeKeys(counts, centres, tolerance);
+    }
+  }
+
+  std::vector<WeightedColour> walls;
+  for (uint32_t key = 0; key < kColourKeys; ++key) {
+    if (counts[key] == 0) continue;
+    ++result.colours;
+    if (is_free[key]) {
+      result.free_colour_pixels += counts[key];
+      if (std::find(centres.begin(), centres.end(), ColourOf(key)) == centres.end()) {
+        ++result.merged_into_free;
+      }
+    } else {
+      walls.push_back({ColourOf(key), counts[key]});
+    }
+  }
+  // Most pixels first (ties by colour), so the commonest colours get the
+  // entries the program does not draw in.
+  std::stable_sort(
+      walls.begin(), walls.end(),
+      [](const WeightedColour& a, const WeightedColour& b) { return a.pixels > b.pixels; });
+  result.wall_colours = walls.size();
+
+  const WallEntries entries = WallEntriesOf(choices.drawing_indices);
+  const std::size_t all_entries = entries.own.size() + entries.drawing.size();
+  const ColourGroups groups =
+      MedianCut(walls, walls.size() <= all_entries ? all_entries : entries.own.size());
+  const std::vector<uint32_t> rank = GroupRanks(groups, walls);
+  result.wall_entries = groups.colours.size();
+
+  result.scene.palette = choices.base_palette;
+  if (result.free_colour) SetEntry(result.scene.palette, 0, *result.free_colour);
+  std::vector<uint8_t> index_of_key(kColourKeys + 1, 0);
+  const auto entry_of_rank = [&](uint32_t r) {
+    return r < entries.own.size() ? entries.own[r] : entries.drawing[r - entries.own.size()];
+  };
+  for (std::size_t i = 0; i < walls.size(); ++i) {
+    const uint32_t group = groups.group_of[i];
+    const uint8_t entry = entry_of_rank(rank[group]);
+    index_of_key[KeyOf(walls[i].colour)] = entry;
+    SetEntry(result.scene.palette, entry, groups.colours[group]);
+  }
+  for (std::size_t r = entries.own.size(); r < groups.colours.size(); ++r) {
+    result.drawing_entries_taken.push_back(entry_of_rank(static_cast<uint32_t>(r)));
+  }
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t key = keys[PixelAt(picture, x, y)];
+      result.scene.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
+          is_free[key] ? uint8_t{0} : index_of_key[key];
+    }
+  }
+  result.free_pixels = FreePixelsOf(result.scene);
+  result.seeding_block_walled_in = SeedingBlockWalledIn(result.scene);
+  return result;
 }
 
 }  // namespace tw::hosts

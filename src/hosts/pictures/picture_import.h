@@ -1,43 +1,74 @@
-// A picture made into a scene. Every colour is reduced to six bits per
-// component (the palette registers' range). Free space (index 0) is the most
-// common colour, or the one asked for, and every fully transparent pixel; the
-// other colours become the walls, in palette entries 1..255. More than 255
-// wall colours are grouped by median cut. A picture smaller than the scene
+// A picture made into a scene, from its RGBA pixels alone, so that every
+// decoder that gives the same pixels (libpng, libjpeg, the browser) gives
+// the same scene file.
+//
+// Pixels are flattened (alpha 0 transparent, all else opaque over black),
+// a picture larger than the scene is fitted into it, and colours are reduced
+// to six bits per component (the palette registers' range). Free space
+// (index 0): when the picture has transparent pixels, those and only those;
+// otherwise the most common colour and every colour within the tolerance of
+// it (in a photo-like picture, of more than 256 colours, the colour with the
+// most pixels within the tolerance, and where that walls in the block the
+// particles start in, also the colour there and those within the tolerance of
+// it). A named free colour (with its tolerance) is free space in either case.
+// Every other pixel is a wall. Wall colours take the entries the program
+// does not draw in; more than 255 wall colours are first grouped by median
+// cut into as many as those entries hold. A picture smaller than the scene
 // sits at its top left, and the rest is free space.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "hosts/pictures/median_cut.h"
-#include "hosts/pictures/png_reader.h"
+#include "hosts/pictures/rgba_picture.h"
 #include "hosts/pictures/scene_file.h"
 
 namespace tw::hosts {
 
+// How far, in six-bit steps of each component, a colour may lie from the
+// free colour and still be free space.
+inline constexpr int kDefaultTolerance = 9;
+inline constexpr int kLargestTolerance = 63;
+
 struct ImportChoices {
   std::optional<Colour6> free_colour;  // instead of the most common colour
+  int tolerance = kDefaultTolerance;
+  bool fit = true;  // false: a picture larger than the scene is refused
   // The palette entries no picture colour takes keep their colours from here.
   ScenePalette base_palette{};
-  // Entries the program draws in itself (particles, the marker, ...): picture
-  // colours take them only when every other entry is taken, so that what the
-  // program draws stays visible on the picture.
+  // Entries the program draws in itself (particles, the marker, ...), the
+  // most important first: picture colours take them only when more than the
+  // other entries hold remain after merging, and then from the end.
   std::vector<uint8_t> drawing_indices;
 };
 
 struct ImportResult {
   Scene scene;
-  std::size_t wall_colours = 0;   // distinct colours that became walls
-  std::size_t merged = 0;         // how many of them lost their own entry
-  bool free_colour_seen = false;  // some pixel had the free colour
+  std::string error;      // when not empty, nothing was made
+  int picture_width = 0;  // as given
+  int picture_height = 0;
+  int width = 0;  // as placed in the scene: smaller when fitted
+  int height = 0;
+  bool transparent = false;            // the picture had fully transparent pixels
+  std::optional<Colour6> free_colour;  // the centre of the free colours
+  // A photo's colour where the particles start, free space too since the
+  // free colour alone walled them in.
+  std::optional<Colour6> start_colour;
+  std::size_t free_colour_pixels = 0;  // opaque pixels that became free space
+  std::size_t merged_into_free = 0;    // colours within the tolerance, besides the centre
+  std::size_t colours = 0;             // distinct six-bit colours of opaque pixels
+  std::size_t wall_colours = 0;        // of them, those that became walls
+  std::size_t wall_entries = 0;        // palette entries the walls got
+  std::vector<uint8_t> drawing_entries_taken;
+  std::size_t free_pixels = 0;  // of the whole scene
+  bool seeding_block_walled_in = false;
 };
 
-// Palette pictures keep their indices where they can (so a scene exported
-// as a picture comes back unchanged): each palette entry counts as a colour
-// of its own, and only the free entries and entry 0 trade places.
-ImportResult ImportPicture(const PngPicture& picture, const ImportChoices& choices);
+ImportResult ImportPicture(RgbaPicture picture, const ImportChoices& choices);
 
 // A component of 0..255 as the palette registers hold it: the inverse of
 // widening a six-bit value c to (c << 2) | (c >> 4).

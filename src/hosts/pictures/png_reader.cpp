@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/pictures/rgba_picture.h"
+
 namespace tw::hosts {
 
 namespace {
@@ -73,8 +75,14 @@ bool Decode(png_structp png, png_infop info, Source& source, PngPicture& picture
   picture.height = static_cast<int>(png_get_image_height(png, info));
   if (picture.width > max_width || picture.height > max_height) {
     std::snprintf(source.message, sizeof source.message,
-                  "the picture is %d x %d pixels; a scene holds at most %d x %d", picture.width,
+                  "the picture is %d x %d pixels; at most %d x %d are read", picture.width,
                   picture.height, max_width, max_height);
+    return false;
+  }
+  if (long{picture.width} * picture.height > kLargestPicturePixels) {
+    std::snprintf(source.message, sizeof source.message,
+                  "the picture is %d x %d pixels; at most %ld pixels are read", picture.width,
+                  picture.height, kLargestPicturePixels);
     return false;
   }
   picture.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;

@@ -1,9 +1,7 @@
 #include "hosts/pictures/scene_commands.h"
 
-#include <cstdio>
-
 #include "hosts/pictures/file_bytes.h"
-#include "hosts/pictures/png_reader.h"
+#include "hosts/pictures/picture_decoding.h"
 #include "hosts/pictures/png_writer.h"
 #include "hosts/pictures/scene_file.h"
 
@@ -11,30 +9,20 @@ namespace tw::hosts {
 
 namespace {
 
-// Far more than any 320 x 200 picture needs, however it is stored.
+// Far more than the largest picture read needs, however it is stored.
 constexpr std::size_t kLargestPicture = std::size_t{64} << 20;
 // A background file's bytes past its 200 rows are never read.
 constexpr std::size_t kLargestSceneFile = std::size_t{64} << 20;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string ImportPictureFile(const std::string& picture_path, const std::string& scene_path,
-                              const ImportChoices& choices, ImportSummary& summary) {
+                              const ImportChoices& choices, ImportResult& result) {
   const FileBytes file = ReadWholeFile(picture_path, kLargestPicture);
   if (!file.error.empty()) return file.error;
-  const PngRead png = ReadPng(file.bytes, kScreenWidth, kScreenHeight);
-  if (!png.error.empty()) return picture_path + ": " + png.error;
-  summary.width = png.picture.width;
-  summary.height = png.picture.height;
-  summary.result = ImportPicture(png.picture, choices);
-  return WriteFileAtomically(scene_path, EncodeSceneFile(summary.result.scene));
+  result = ImportPictureBytes(file.bytes, choices);
+  if (!result.error.empty()) return picture_path + ": " + result.error;
+  return WriteFileAtomically(scene_path, EncodeSceneFile(result.scene));
 }
 
 std::string ExportSceneFile(const std::string& scene_path, const std::string& picture_path) {
@@ -46,25 +34,6 @@ std::string ExportSceneFile(const std::string& scene_path, const std::string& pi
       EncodePng({kScreenWidth, kScreenHeight, read.scene.pixels.data(), read.scene.palette.data()});
   if (png.empty()) return "cannot encode " + picture_path + " as PNG";
   return WriteFileAtomically(picture_path, png);
-}
-
-std::optional<Colour6> ParseHexColour(const std::string& text) {
-  if (text.size() != 7 || text[0] != '#') return std::nullopt;
-  std::array<uint8_t, 3> components{};
-  for (std::size_t c = 0; c < 3; ++c) {
-    const int high = HexDigit(text[1 + 2 * c]);
-    const int low = HexDigit(text[2 + 2 * c]);
-    if (high < 0 || low < 0) return std::nullopt;
-    components[c] = ReduceComponent(static_cast<uint8_t>(high * 16 + low));
-  }
-  return Colour6{components[0], components[1], components[2]};
-}
-
-std::string HexColour(const Colour6& colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", WidenComponent(colour.red),
-                WidenComponent(colour.green), WidenComponent(colour.blue));
-  return text;
 }
 
 }  // namespace tw::hosts

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "hosts/pictures/import_report.h"
 #include "hosts/pictures/scene_file.h"
 #include "hosts/web/key_codes.h"
 #include "platform/scan_codes.h"
@@ -207,10 +208,23 @@ const RgbPicture& WebHost::TakeScreenshot(Aspect aspect) {
 }
 
 const ImportResult& WebHost::ImportRgbaPicture(const uint8_t* rgba, int width, int height) {
-  PngPicture picture{width, height, false, {}, {}};
-  picture.pixels.assign(rgba, rgba + std::size_t{4} * static_cast<std::size_t>(width * height));
-  imported_ = ImportPicture(picture, import_choices_);
+  RgbaPicture picture{width, height, {}};
+  picture.rgba.assign(rgba, rgba + std::size_t{4} * static_cast<std::size_t>(width) *
+                                       static_cast<std::size_t>(height));
+  imported_ = ImportPicture(std::move(picture), import_choices_);
+  imported_scene_file_.clear();
+  imported_report_.clear();
+  if (!imported_.error.empty()) {
+    imported_report_ = imported_.error;
+    return imported_;
+  }
   imported_scene_file_ = EncodeSceneFile(imported_.scene);
+  for (const std::string& line : ImportReport(imported_, import_choices_)) {
+    imported_report_ += line + "\n";
+  }
+  for (const std::string& line : ImportWarnings(imported_, import_choices_)) {
+    imported_report_ += "warning: " + line + "\n";
+  }
   return imported_;
 }
 
@@ -280,24 +294,29 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_screenshot(int square, int* width, in
   return picture.rgb.data();
 }
 
-// A picture of at most 320 x 200 RGBA pixels as a background image file; the
-// report gets the file's size, the wall colours and how many the median cut
-// merged, and the free space's colour (three six-bit components).
+// A picture of RGBA pixels, fitted if larger than the scene, as a background
+// image file; the report gets the file's size (0 when the picture cannot be
+// made into one), the wall colours and how many the median cut merged, and
+// the free space's colour (three six-bit components).
 EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_import_picture(const uint8_t* rgba, int width,
                                                           int height, uint32_t* report) {
   using tw::hosts::page_host;
   report[0] = 0;
-  if (page_host == nullptr || width < 1 || height < 1 || width > tw::kScreenWidth ||
-      height > tw::kScreenHeight) {
-    return nullptr;
-  }
+  if (page_host == nullptr || !tw::hosts::PictureSizeAllowed(width, height)) return nullptr;
   const tw::hosts::ImportResult& result = page_host->ImportRgbaPicture(rgba, width, height);
   const std::vector<uint8_t>& file = page_host->ImportedSceneFile();
   report[0] = static_cast<uint32_t>(file.size());
   report[1] = static_cast<uint32_t>(result.wall_colours);
-  report[2] = static_cast<uint32_t>(result.merged);
+  report[2] = static_cast<uint32_t>(result.wall_colours - result.wall_entries);
   for (std::size_t c = 0; c < 3; ++c) report[3 + c] = result.scene.palette[c];
   return file.data();
+}
+
+// The last import in words, as trickleworks-scene prints it: the report's
+// lines, then each warning; or why the picture could not be made a scene.
+EMSCRIPTEN_KEEPALIVE const char* tw_web_import_report() {
+  using tw::hosts::page_host;
+  return page_host == nullptr ? "" : page_host->ImportedReport().c_str();
 }
 
 }  // extern "C"

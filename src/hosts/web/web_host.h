@@ -69,6 +69,7 @@ class WebHost final : public platform::Host {
   const RgbPicture& TakeScreenshot(Aspect aspect);
   const ImportResult& ImportRgbaPicture(const uint8_t* rgba, int width, int height);
   const std::vector<uint8_t>& ImportedSceneFile() const { return imported_scene_file_; }
+  const std::string& ImportedReport() const { return imported_report_; }
 
  private:
   using Clock = FramePacer::Clock;
@@ -88,6 +89,7 @@ class WebHost final : public platform::Host {
   RgbPicture screenshot_;
   ImportResult imported_;
   std::vector<uint8_t> imported_scene_file_;
+  std::string imported_report_;
   FramePacer pacer_;
   KeyByteQueue keys_;
   PagePointer pointer_;

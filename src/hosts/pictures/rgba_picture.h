@@ -1,0 +1,28 @@
+// A picture as eight-bit red, green, blue and alpha, row-major, top row
+// first: what every picture file is decoded into, natively and on the page,
+// before it is made into a scene.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tw::hosts {
+
+struct RgbaPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // 4 * width * height bytes
+};
+
+// The largest picture any reader decodes or the import takes: 16 million
+// pixels, at most 16384 on a side. Beyond that the pixels alone would not
+// fit the page's memory.
+inline constexpr int kLargestPictureSide = 16384;
+inline constexpr long kLargestPicturePixels = 16L << 20;
+
+constexpr bool PictureSizeAllowed(long width, long height) {
+  return width >= 1 && height >= 1 && width <= kLargestPictureSide &&
+         height <= kLargestPictureSide && width * height <= kLargestPicturePixels;
+}
+
+}  // namespace tw::hosts
