@@ -140,21 +140,18 @@ function screenshot() {
   return pngOfRgb(program.HEAPU8.slice(at, at + 3 * width * height), width, height);
 }
 
-const widened = (c) => (c << 2) | (c >> 4);
-const hex = (c) => widened(c).toString(16).padStart(2, '0');
-
-// A picture made into a background image file, as trickleworks-scene import makes it.
+// A picture made into a background image file, as trickleworks-scene import
+// makes it; the summary is the program's own report, warnings included.
 async function sceneOfPicture(file) {
   const { width, height, rgba } = await decodePicture(file);
   const pixels = program._malloc(rgba.length);
+  if (pixels === 0) throw new Error('the picture does not fit the page\'s memory');
   program.HEAPU8.set(rgba, pixels);
   try {
-    const { at, numbers } = borrow(6, (report) =>
+    const { at, numbers: [size] } = borrow(6, (report) =>
       program._tw_web_import_picture(pixels, width, height, report));
-    const [size, walls, merged, red, green, blue] = numbers;
-    const summary = `a ${width} x ${height} picture, free space #${hex(red)}${hex(green)}${hex(blue)}, ` +
-      `${walls} wall colour${walls === 1 ? '' : 's'}` +
-      (merged > 0 ? `, median cut merged ${merged} of them into others to fit 255 entries` : '');
+    const summary = program.UTF8ToString(program._tw_web_import_report()).trim();
+    if (size === 0) throw new Error(summary || 'the picture cannot be made into a scene');
     return { bytes: program.HEAPU8.slice(at, at + size), summary };
   } finally {
     program._free(pixels);
@@ -204,6 +201,7 @@ async function openBackground(file) {
       bytes = scene.bytes;
       name = safeFileName(file.name.replace(/\.[^.]*$/, '') + '.raw', 'picture.raw');
       panel.note(`[${file.name}: ${scene.summary}]`);
+      window.trickleworksImported = bytes;  // for the tests: the file made last
     } catch (error) {
       panel.note(`[${file.name} cannot be made into a scene: ${error.message ?? error}]`);
       return;

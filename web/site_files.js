@@ -1,8 +1,8 @@
 // The page's files: the sample scenes, the user's own background file and
 // palette, and the pictures and scenes it saves as downloads.
 
-const kWidth = 320;
-const kHeight = 200;
+const kLargestSide = 16384;
+const kLargestPixels = 16 * 1024 * 1024;
 
 export async function loadSceneList() {
   try {
@@ -72,17 +72,19 @@ export function pngOfRgb(rgb, width, height) {
 }
 
 // A picture file's pixels as the browser decodes it: width, height and RGBA
-// bytes, its colours as stored (no colour management). Larger than the
-// picture is refused, as trickleworks-scene import refuses it.
+// bytes, its colours as stored (no colour management). The program fits a
+// large picture into the scene; beyond what it takes at all (16384 on a
+// side, 16 million pixels) the picture is refused here, as
+// trickleworks-scene import refuses it.
 export async function decodePicture(file) {
   const bitmap = await createImageBitmap(file, {
     colorSpaceConversion: 'none',
     premultiplyAlpha: 'none',
   });
   const { width, height } = bitmap;
-  if (width > kWidth || height > kHeight) {
+  if (width > kLargestSide || height > kLargestSide || width * height > kLargestPixels) {
     bitmap.close();
-    throw new Error(`the picture is ${width} x ${height}; a scene is at most ${kWidth} x ${kHeight}`);
+    throw new Error(`the picture is ${width} x ${height} pixels, more than a scene is fitted from`);
   }
   const canvas = document.createElement('canvas');
   canvas.width = width;

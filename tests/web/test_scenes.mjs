@@ -90,14 +90,25 @@ export function makePng(width, height, colour) {
   ]);
 }
 
-// A sky-blue picture (the most common colour: free space) with a red bowl,
-// a transparent hole in it, and a band of more than 255 colours for the
-// median cut; smaller than the scene, so it sits at the top left.
+// A sky-blue picture (the most common colour: free space) with a red bowl
+// and a band of more than 255 colours for the median cut, all opaque;
+// smaller than the scene, so it sits at the top left.
 export function bowlPicture() {
   return makePng(240, 150, (x, y) => {
     if (y >= 130) return [(x % 64) * 4, (Math.floor(x / 64) * 16 + (y - 130)) * 4, 200, 255];
-    if (x >= 100 && x < 110 && y >= 100 && y < 110) return [0, 0, 0, 0];
     const bowl = y >= 60 && y < 112 && Math.abs(Math.hypot(x - 120, y - 60) - 48) < 4;
     return bowl ? [220, 30, 30, 255] : [120, 180, 240, 255];
+  });
+}
+
+// A ring on a transparent ground, larger than the scene (so it is fitted),
+// its edge half transparent in many steps: the browser's premultiplied
+// canvas must give the same scene as libpng's exact pixels.
+export function ringPicture() {
+  return makePng(480, 360, (x, y) => {
+    const edge = Math.abs(Math.hypot(x - 240, y - 200) - 120);
+    if (edge >= 12) return [0, 0, 0, 0];
+    const alpha = edge < 6 ? 255 : Math.round(255 * (12 - edge) / 6);
+    return [200 + (x % 50), 40 + (y % 100), 30, alpha];
   });
 }

@@ -352,30 +352,58 @@ await check('opened files go into the program: aa.col, then a background file', 
   await closePage(page);
 });
 
+// trickleworks-scene import of a picture: the scene file and the report as
+// the page shows it (the lines without the file name and indent).
+function nativeImport(picture, native) {
+  const out = execFileSync(options['scene-tool'], ['import', picture, native],
+                           { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  const lines = out.trim().split('\n').map((line) => line.trim());
+  lines[0] = lines[0].slice(lines[0].indexOf(': ') + 2);
+  return { bytes: fs.readFileSync(native), report: lines.join('\n') };
+}
+
+async function pageImport(page) {
+  return Buffer.from(await page.evaluate(() => Array.from(window.trickleworksImported)));
+}
+
 await check('a PNG picture opened becomes the scene trickleworks-scene import makes', async () => {
   const picture = path.join(options.work, 'bowl.png');
-  const native = path.join(nativeFiles, 'bowl.raw');
   fs.writeFileSync(picture, scenes.bowlPicture());
-  const report = execFileSync(options['scene-tool'], ['import', picture, native], { encoding: 'utf8' });
-  expect(/median cut merged/.test(report), `the picture needs no median cut: ${report}`);
+  const native = nativeImport(picture, path.join(nativeFiles, 'bowl.raw'));
+  expect(/merged by median cut/.test(native.report), `no median cut: ${native.report}`);
 
   const page = await openPage('n=2000&speed=0&hold=60');
   await waitForHeld(page, 60, 1);
   await (await page.$('#open-background')).uploadFile(picture);
   await waitForHeld(page, 60, 2);
   const text = await consoleText(page);
-  const summary = report.slice(report.indexOf(': ') + 2).trim();
-  expect(text.includes(`bowl.png: ${summary}`), `the console lacks "bowl.png: ${summary}"`);
+  expect(text.includes(`bowl.png: ${native.report}`), `the console lacks "bowl.png: ${native.report}"`);
   expect(text.includes('Background file: bowl.raw'), 'the run did not start with bowl.raw');
+  expect(native.bytes.equals(await pageImport(page)), 'the page made another bowl.raw');
   const problem = difference(await canvasPixels(page),
                              nativePicture({ count: '2000', argument: 'bowl.raw', frame: 60,
                                              folder: nativeFiles }));
   expect(problem === null, problem);
+  await closePage(page);
+});
 
-  const large = path.join(options.work, 'large.png');
-  fs.writeFileSync(large, scenes.makePng(321, 10, () => [1, 2, 3, 255]));
-  await (await page.$('#open-background')).uploadFile(large);
-  await waitForConsole(page, 'large.png cannot be made into a scene: the picture is 321 x 10');
+await check('a transparent picture larger than the scene: the same file as the native import', async () => {
+  const picture = path.join(options.work, 'ring.png');
+  fs.writeFileSync(picture, scenes.ringPicture());
+  const native = nativeImport(picture, path.join(nativeFiles, 'ring.raw'));
+  expect(/fitted into 267 x 200/.test(native.report) &&
+         /the transparent pixels/.test(native.report), `not fitted or not transparent: ${native.report}`);
+
+  const page = await openPage('n=1&speed=0&hold=10');
+  await waitForHeld(page, 10, 1);
+  await (await page.$('#open-background')).uploadFile(picture);
+  await waitForConsole(page, `ring.png: ${native.report}`);
+  expect(native.bytes.equals(await pageImport(page)), 'the page made another ring.raw');
+
+  const huge = path.join(options.work, 'huge.png');
+  fs.writeFileSync(huge, scenes.makePng(16385, 1, () => [1, 2, 3, 255]));
+  await (await page.$('#open-background')).uploadFile(huge);
+  await waitForConsole(page, 'huge.png cannot be made into a scene: the picture is 16385 x 1 pixels');
   expect(await page.evaluate(() => document.body.dataset.runs) === '2', 'the run started again');
   await closePage(page);
 });

@@ -22,7 +22,7 @@ std::vector<Span> SpansOf(int old_length, int new_length) {
   std::vector<Span> spans(static_cast<std::size_t>(new_length));
   const auto old_units = static_cast<uint64_t>(old_length);
   const auto new_units = static_cast<uint64_t>(new_length);
-  for (uint64_t n = 0; n < new_units; ++n) {
+  for (std::size_t n = 0; n < spans.size(); ++n) {
     const uint64_t begin = n * old_units;
     const uint64_t end = begin + old_units;
     Span& span = spans[n];

@@ -79,10 +79,10 @@ bool Decode(png_structp png, png_infop info, Source& source, PngPicture& picture
                   picture.height, max_width, max_height);
     return false;
   }
-  if (long{picture.width} * picture.height > kLargestPicturePixels) {
+  if (int64_t{picture.width} * picture.height > kLargestPicturePixels) {
     std::snprintf(source.message, sizeof source.message,
-                  "the picture is %d x %d pixels; at most %ld pixels are read", picture.width,
-                  picture.height, kLargestPicturePixels);
+                  "the picture is %d x %d pixels; at most %lld pixels are read", picture.width,
+                  picture.height, static_cast<long long>(kLargestPicturePixels));
     return false;
   }
   picture.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;

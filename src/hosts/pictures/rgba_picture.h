@@ -18,9 +18,9 @@ struct RgbaPicture {
 // pixels, at most 16384 on a side. Beyond that the pixels alone would not
 // fit the page's memory.
 inline constexpr int kLargestPictureSide = 16384;
-inline constexpr long kLargestPicturePixels = 16L << 20;
+inline constexpr int64_t kLargestPicturePixels = int64_t{16} << 20;
 
-constexpr bool PictureSizeAllowed(long width, long height) {
+constexpr bool PictureSizeAllowed(int64_t width, int64_t height) {
   return width >= 1 && height >= 1 && width <= kLargestPictureSide &&
          height <= kLargestPictureSide && width * height <= kLargestPicturePixels;
 }
