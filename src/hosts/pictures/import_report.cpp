@@ -40,7 +40,10 @@ std::string FreeSpace(const ImportResult& result, const ImportChoices& choices) 
     }
     if (result.merged_into_free != 0) {
       text += ", with " + Plural(result.merged_into_free, "colour", "colours") + " within " +
-              std::to_string(choices.tolerance) + " of " + (result.start_colour ? "them" : "it");
+              std::to_string(result.tolerance) + " of " + (result.start_colour ? "them" : "it");
+      if (!choices.tolerance && result.tolerance != kDefaultTolerance) {
+        text += " (widened from " + std::to_string(kDefaultTolerance) + " to free a fifth)";
+      }
     }
     if (result.transparent) text += ", and the transparent pixels";
   } else {
@@ -68,7 +71,7 @@ std::string Fix(const ImportResult& result, const ImportChoices& choices) {
   if (result.transparent && !choices.free_colour) {
     return "name a colour to be free space as well with --free #rrggbb";
   }
-  return "raise --tolerance (now " + std::to_string(choices.tolerance) +
+  return "raise --tolerance (now " + std::to_string(result.tolerance) +
          ") or name the free colour with --free #rrggbb";
 }
 

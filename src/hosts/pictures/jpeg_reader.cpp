@@ -1,11 +1,14 @@
 #include "hosts/pictures/jpeg_reader.h"
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-
-#include <csetjmp>
+// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
 #include <cstddef>
 #include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <csetjmp>
+#include <cstdlib>
 
 namespace tw::hosts {
 

@@ -113,6 +113,43 @@ std::optional<uint32_t> StartColour(const RgbaPicture& picture, const std::vecto
   return MostCommonColour(counts);
 }
 
+// The free space for one tolerance.
+struct FreeSpace {
+  std::optional<Colour6> free_colour;
+  std::optional<Colour6> start_colour;
+  std::vector<Colour6> centres;
+  std::vector<bool> keys;  // free or not, for every key
+  std::size_t pixels = 0;  // of the scene
+};
+
+FreeSpace ChooseFreeSpace(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
+                          const std::vector<uint32_t>& counts, const ImportChoices& choices,
+                          bool transparent, bool photo_like, int tolerance) {
+  FreeSpace free;
+  if (choices.free_colour) {
+    free.free_colour = choices.free_colour;
+  } else if (!transparent) {
+    const std::optional<uint32_t> most =
+        photo_like ? DensestColour(counts, tolerance) : MostCommonColour(counts);
+    if (most) free.free_colour = ColourOf(*most);
+  }
+  if (free.free_colour) free.centres.push_back(*free.free_colour);
+  free.keys = FreeKeys(counts, free.centres, tolerance);
+  Scene mask = MaskOf(picture, keys, free.keys);
+  // A photo gives no walls of its own to keep: where it walls in the block
+  // the particles start in, the colour there is free space too.
+  if (photo_like && !choices.free_colour && !transparent && SeedingBlockWalledIn(mask)) {
+    if (const std::optional<uint32_t> start = StartColour(picture, keys)) {
+      free.start_colour = ColourOf(*start);
+      free.centres.push_back(*free.start_colour);
+      free.keys = FreeKeys(counts, free.centres, tolerance);
+      mask = MaskOf(picture, keys, free.keys);
+    }
+  }
+  free.pixels = FreePixelsOf(mask);
+  return free;
+}
+
 std::string SizeError(const RgbaPicture& picture) {
   char text[160];
   std::snprintf(text, sizeof text, "the picture is %d x %d pixels; a scene holds at most %d x %d",
@@ -158,30 +195,24 @@ ImportResult ImportPicture(RgbaPicture picture, const ImportChoices& choices) {
   }
   // Photo-like pictures have more colours than the palette holds; their
   // single most common shade says little, so colours within the tolerance
-  // count as one.
-  const int tolerance = std::clamp(choices.tolerance, 0, kLargestTolerance);
+  // count as one, and unless a tolerance is given it widens until a fifth of
+  // the scene is free.
   const bool photo_like =
       std::count_if(counts.begin(), counts.end(), [](uint32_t n) { return n != 0; }) > 256;
-  if (choices.free_colour) {
-    result.free_colour = choices.free_colour;
-  } else if (!result.transparent) {
-    const std::optional<uint32_t> most =
-        photo_like ? DensestColour(counts, tolerance) : MostCommonColour(counts);
-    if (most) result.free_colour = ColourOf(*most);
-  }
-  std::vector<Colour6> centres;
-  if (result.free_colour) centres.push_back(*result.free_colour);
-  std::vector<bool> is_free = FreeKeys(counts, centres, tolerance);
-  // A photo gives no walls of its own to keep: where it walls in the block
-  // the particles start in, the colour there is free space too.
-  if (photo_like && !choices.free_colour && !result.transparent &&
-      SeedingBlockWalledIn(MaskOf(picture, keys, is_free))) {
-    if (const std::optional<uint32_t> start = StartColour(picture, keys)) {
-      result.start_colour = ColourOf(*start);
-      centres.push_back(*result.start_colour);
-      is_free = FreeKeys(counts, centres, tolerance);
+  int tolerance = std::clamp(choices.tolerance.value_or(kDefaultTolerance), 0, kLargestTolerance);
+  FreeSpace free =
+      ChooseFreeSpace(picture, keys, counts, choices, result.transparent, photo_like, tolerance);
+  if (photo_like && !choices.tolerance && !choices.free_colour && !result.transparent) {
+    while (5 * free.pixels < kScenePixels && tolerance < kLargestTolerance) {
+      free = ChooseFreeSpace(picture, keys, counts, choices, result.transparent, photo_like,
+                             ++tolerance);
     }
   }
+  result.tolerance = tolerance;
+  result.free_colour = free.free_colour;
+  result.start_colour = free.start_colour;
+  const std::vector<bool>& is_free = free.keys;
+  const std::vector<Colour6>& centres = free.centres;
 
   std::vector<WeightedColour> walls;
   for (uint32_t key = 0; key < kColourKeys; ++key) {

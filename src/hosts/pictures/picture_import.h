@@ -7,10 +7,11 @@
 // to six bits per component (the palette registers' range). Free space
 // (index 0): when the picture has transparent pixels, those and only those;
 // otherwise the most common colour and every colour within the tolerance of
-// it (in a photo-like picture, of more than 256 colours, the colour with the
-// most pixels within the tolerance, and where that walls in the block the
-// particles start in, also the colour there and those within the tolerance of
-// it). A named free colour (with its tolerance) is free space in either case.
+// it. In a photo-like picture, of more than 256 colours, that is the colour
+// with the most pixels within the tolerance; where it walls in the block the
+// particles start in, the colour there is free too (with those within the
+// tolerance); and the default tolerance widens until a fifth of the scene is
+// free. A named free colour (with its tolerance) is free space in any case.
 // Every other pixel is a wall. Wall colours take the entries the program
 // does not draw in; more than 255 wall colours are first grouped by median
 // cut into as many as those entries hold. A picture smaller than the scene
@@ -30,13 +31,17 @@
 namespace tw::hosts {
 
 // How far, in six-bit steps of each component, a colour may lie from the
-// free colour and still be free space.
+// free colour and still be free space. 9 keeps ImageMagick's plasma pictures
+// (photo-like, random) a fifth free with their start open, seed after seed,
+// and still tells apart the colours a drawing uses.
 inline constexpr int kDefaultTolerance = 9;
 inline constexpr int kLargestTolerance = 63;
 
 struct ImportChoices {
   std::optional<Colour6> free_colour;  // instead of the most common colour
-  int tolerance = kDefaultTolerance;
+  // None: kDefaultTolerance, widened for a photo-like picture until a fifth
+  // of the scene is free.
+  std::optional<int> tolerance;
   bool fit = true;  // false: a picture larger than the scene is refused
   // The palette entries no picture colour takes keep their colours from here.
   ScenePalette base_palette{};
@@ -54,6 +59,7 @@ struct ImportResult {
   int width = 0;  // as placed in the scene: smaller when fitted
   int height = 0;
   bool transparent = false;            // the picture had fully transparent pixels
+  int tolerance = 0;                   // the one used
   std::optional<Colour6> free_colour;  // the centre of the free colours
   // A photo's colour where the particles start, free space too since the
   // free colour alone walled them in.

@@ -102,7 +102,7 @@ std::string AsString(const std::vector<uint8_t>& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
-PngRecipe RgbaPicture(int width, int height, const std::vector<hosts::Rgba>& colours) {
+PngRecipe RgbaRecipe(int width, int height, const std::vector<hosts::Rgba>& colours) {
   PngRecipe recipe{width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}};
   for (const hosts::Rgba& c : colours)
     recipe.samples.insert(recipe.samples.end(), {c.red, c.green, c.blue, c.alpha});

@@ -26,6 +26,6 @@ std::vector<uint8_t> EncodeTestPng(const PngRecipe& recipe);
 std::string AsString(const std::vector<uint8_t>& bytes);
 
 // An 8-bit RGBA picture whose pixel i has colour colours[i].
-PngRecipe RgbaPicture(int width, int height, const std::vector<hosts::Rgba>& colours);
+PngRecipe RgbaRecipe(int width, int height, const std::vector<hosts::Rgba>& colours);
 
 }  // namespace tw::testing

@@ -146,7 +146,7 @@ TEST(PngReader, LargerThanTheLimitIsRefusedNamingItsSize) {
                            {}};
     const PngRead read = ReadPng(EncodeTestPng(recipe), 320, 200);
     EXPECT_EQ(read.error, "the picture is " + std::to_string(w) + " x " + std::to_string(h) +
-                              " pixels; a scene holds at most 320 x 200");
+                              " pixels; at most 320 x 200 are read");
     EXPECT_TRUE(read.picture.pixels.empty());
   }
   const PngRecipe largest{320, 200, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint16_t>(64000, 7),
@@ -164,7 +164,7 @@ TEST(PngReader, NoPngAtAll) {
 
 // Every cut of a real PNG short of its end is an error, never a picture.
 TEST(PngReader, EveryTruncationIsAnError) {
-  const PngRecipe recipe = RgbaPicture(6, 4, std::vector<Rgba>(24, Rgba{1, 2, 3, 255}));
+  const PngRecipe recipe = RgbaRecipe(6, 4, std::vector<Rgba>(24, Rgba{1, 2, 3, 255}));
   const std::vector<uint8_t> whole = EncodeTestPng(recipe);
   ASSERT_EQ(ReadPng(whole, 320, 200).error, "");
   for (std::size_t size = 0; size < whole.size(); ++size) {
@@ -175,7 +175,7 @@ TEST(PngReader, EveryTruncationIsAnError) {
 }
 
 TEST(PngReader, DamagedDataIsAnError) {
-  std::vector<uint8_t> bytes = EncodeTestPng(RgbaPicture(6, 4, std::vector<Rgba>(24, Rgba{})));
+  std::vector<uint8_t> bytes = EncodeTestPng(RgbaRecipe(6, 4, std::vector<Rgba>(24, Rgba{})));
   bytes[bytes.size() / 2] ^= 0x55;  // inside the image data: its checksum fails
   const PngRead read = ReadPng(bytes, 320, 200);
   EXPECT_EQ(read.error.rfind("damaged PNG: ", 0), 0u) << read.error;

@@ -27,7 +27,7 @@ bool OneLine(const std::string& text) {
   return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
-// 60 x 40: a dark background, a red box, a green diagonal, a transparent hole.
+// 60 x 40: a dark background, a red box, a green diagonal.
 std::string Picture() {
   std::vector<Rgba> colours;
   for (int y = 0; y < 40; ++y) {
@@ -35,11 +35,10 @@ std::string Picture() {
       Rgba c{0, 0, 64};
       if (x >= 10 && x < 20 && y >= 5 && y < 30) c = {250, 20, 20};
       if (x == y) c = {20, 250, 20};
-      if (x > 50 && y > 30) c = {9, 9, 9, 0};
       colours.push_back(c);
     }
   }
-  return AsString(EncodeTestPng(RgbaPicture(60, 40, colours)));
+  return AsString(EncodeTestPng(RgbaRecipe(60, 40, colours)));
 }
 
 TEST(SceneTool, ExportedSceneImportsBackToTheSameFile) {
@@ -47,7 +46,9 @@ TEST(SceneTool, ExportedSceneImportsBackToTheSameFile) {
   dir.WriteFile("picture.png", Picture());
   const ReplayResult imported = Scene(dir, {"import", "picture.png", "first.raw"});
   ASSERT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(imported.out, "first.raw: a 60 x 40 picture, free space #000041, 2 wall colours\n");
+  EXPECT_EQ(imported.out,
+            "first.raw: a 60 x 40 picture, 3 colours; 63720 of 64000 pixels free (99.6 %)\n"
+            "  free space is #000041; 2 wall colours\n");
   const ReplayResult exported = Scene(dir, {"export", "first.raw", "exported.png"});
   ASSERT_EQ(exported.status, 0) << exported.err;
   ASSERT_EQ(Scene(dir, {"import", "exported.png", "second.raw"}).status, 0);
@@ -71,7 +72,7 @@ TEST(SceneTool, ExportedSceneImportsBackToTheSameFile) {
     ASSERT_EQ(shown, (Rgba{wide(six(0)), wide(six(1)), wide(six(2)), 255})) << i;
     ASSERT_EQ(read.picture.pixels[static_cast<std::size_t>(i)], index);
   }
-  // The box is a wall, the hole and the space beyond the picture are free.
+  // The box is a wall, the background and the space beyond the picture are free.
   EXPECT_NE(first[800 + 15 + 320 * 10], 0);
   EXPECT_EQ(first[800 + 55 + 320 * 35], 0);
   EXPECT_EQ(first[800 + 100 + 320 * 100], 0);
@@ -84,12 +85,12 @@ TEST(SceneTool, ReportsHowManyColoursMedianCutMerged) {
     colours.push_back({static_cast<uint8_t>(4 * (i % 60)), static_cast<uint8_t>(4 * (i / 60)), 0});
   }
   colours.resize(1200, Rgba{0, 0, 252});
-  dir.WriteFile("many.png", AsString(EncodeTestPng(RgbaPicture(300, 4, colours))));
+  dir.WriteFile("many.png", AsString(EncodeTestPng(RgbaRecipe(300, 4, colours))));
   const ReplayResult result = Scene(dir, {"import", "many.png", "many.raw"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
-            "many.raw: a 300 x 4 picture, free space #0000ff, 600 wall colours, median cut "
-            "merged 345 of them into others to fit 255 entries\n");
+            "many.raw: a 300 x 4 picture, 601 colours; 63400 of 64000 pixels free (99.1 %)\n"
+            "  free space is #0000ff; 600 wall colours, merged by median cut into 239 entries\n");
 }
 
 TEST(SceneTool, NamedFreeColourAndItsAbsence) {
@@ -98,13 +99,15 @@ TEST(SceneTool, NamedFreeColourAndItsAbsence) {
   const ReplayResult red = Scene(dir, {"import", "picture.png", "red.raw", "--free", "#FA1414"});
   EXPECT_EQ(red.status, 0) << red.err;
   // fa is 62 in six bits, shown as fb.
-  EXPECT_EQ(red.out, "red.raw: a 60 x 40 picture, free space #fb1414, 2 wall colours\n");
+  EXPECT_EQ(red.out,
+            "red.raw: a 60 x 40 picture, 3 colours; 61840 of 64000 pixels free (96.6 %)\n"
+            "  free space is #fb1414; 2 wall colours\n");
   const ReplayResult absent =
       Scene(dir, {"import", "picture.png", "none.raw", "--free", "#123456"});
   EXPECT_EQ(absent.status, 0);
+  // Named as the program holds it, in six bits a component.
   EXPECT_EQ(absent.err,
-            "trickleworks-scene: no pixel of picture.png has the colour #123456; only transparent "
-            "pixels are free space\n");
+            "trickleworks-scene: warning: no pixel has the colour #103455 named by --free\n");
 }
 
 struct BadCase {
@@ -124,6 +127,7 @@ TEST_P(BadInput, OneLineAndTheOutputUntouched) {
   dir.WriteFile("picture.png", png);
   dir.WriteFile("cut.png", png.substr(0, png.size() * 2 / 3));
   dir.WriteFile("text.png", "hello, this is no picture\n");
+  dir.WriteFile("bad.jpg", "\xff\xd8\xff\xd9 and no more");
   dir.WriteFile("short.raw", std::string(799, '\0'));
   dir.WriteFile(
       "big.png",
@@ -147,7 +151,7 @@ TEST_P(BadInput, OneLineAndTheOutputUntouched) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     if (entry.path().filename().string()[0] != '.') ++files;
   }
-  EXPECT_EQ(files, 7u) << "an output file was left behind";
+  EXPECT_EQ(files, 8u) << "an output file was left behind";
 }
 
 const BadCase kBadInputs[] = {
@@ -159,10 +163,14 @@ const BadCase kBadInputs[] = {
      {"import", "folder", "out"},
      "cannot read folder: Is a directory",
      1},
-    {"not a png", {"import", "text.png", "out"}, "text.png: not a PNG file", 1},
+    {"not a picture", {"import", "text.png", "out"}, "text.png: not a PNG or JPEG file", 1},
+    {"damaged jpeg",
+     {"import", "bad.jpg", "out"},
+     "bad.jpg: damaged JPEG: JPEG datastream contains no image",
+     1},
     {"truncated png", {"import", "cut.png", "out"}, "", 1},
-    {"too large",
-     {"import", "big.png", "out"},
+    {"too large without fitting",
+     {"import", "big.png", "out", "--no-fit"},
      "big.png: the picture is 400 x 240 pixels; a scene holds at most 320 x 200",
      1},
     {"output folder missing",
@@ -188,6 +196,11 @@ const BadCase kBadInputs[] = {
     {"unknown command", {"convert", "picture.png", "out"}, "", 2},
     {"too few names", {"import", "picture.png"}, "", 2},
     {"unknown option", {"import", "picture.png", "out", "--fast", "#000000"}, "", 2},
+    {"free colour missing", {"import", "picture.png", "out", "--free"}, "", 2},
+    {"tolerance not a number", {"import", "picture.png", "out", "--tolerance", "abc"}, "", 2},
+    {"tolerance negative", {"import", "picture.png", "out", "--tolerance", "-1"}, "", 2},
+    {"tolerance too large", {"import", "picture.png", "out", "--tolerance", "64"}, "", 2},
+    {"tolerance missing", {"import", "picture.png", "out", "--tolerance"}, "", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(kBadInputs));
