@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/record_target.h"
+#include "hosts/common/window_settings.h"
+#include "hosts/scripted/run_recorder.h"
 #include "hosts/window/picture_window.h"
-#include "hosts/window/record_target.h"
-#include "hosts/window/run_recorder.h"
 #include "hosts/window/sdl_window_host.h"
-#include "hosts/window/window_settings.h"
 #include "input/cursor.h"
 #include "platform/exit_statuses.h"
 #include "platform/services.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gfx/palette.h"
+#include "hosts/common/window_settings.h"
 #include "hosts/web/web_host.h"
-#include "hosts/window/window_settings.h"
 #include "input/cursor.h"
 #include "platform/host.h"
 #include "shell/drawing_colours.h"

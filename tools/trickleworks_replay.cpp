@@ -18,7 +18,7 @@
 #include "hosts/scripted/shown_text.h"
 #include "hosts/window/picture_window.h"
 #include "hosts/window/sdl_window_host.h"
-#include "hosts/window/window_settings.h"
+#include "hosts/common/window_settings.h"
 #include "platform/exit_statuses.h"
 #include "platform/services.h"
 #include "shell/program.h"

@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/common/frame_pacer.h"
+#include "hosts/common/key_byte_queue.h"
+#include "hosts/common/screenshot.h"
+#include "hosts/common/system_view.h"
+#include "hosts/common/window_settings.h"
 #include "hosts/pictures/picture_import.h"
 #include "hosts/web/page_pointer.h"
 #include "hosts/web/rgba_picture.h"
-#include "hosts/window/frame_pacer.h"
-#include "hosts/window/key_byte_queue.h"
-#include "hosts/window/screenshot.h"
-#include "hosts/window/system_view.h"
-#include "hosts/window/window_settings.h"
 #include "platform/host.h"
 
 namespace tw::hosts {

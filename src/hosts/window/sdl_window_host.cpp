@@ -11,10 +11,10 @@
 #include <thread>
 #include <utility>
 
-#include "hosts/window/font_lookup.h"
-#include "hosts/window/saved_files.h"
+#include "hosts/common/font_lookup.h"
+#include "hosts/common/terminal_input.h"
+#include "hosts/pictures/saved_files.h"
 #include "hosts/window/scancode_table.h"
-#include "hosts/window/terminal_input.h"
 #include "platform/services.h"
 
 namespace tw::hosts {

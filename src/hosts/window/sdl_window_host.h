@@ -14,15 +14,15 @@
 #include <span>
 #include <string>
 
-#include "hosts/window/frame_pacer.h"
+#include "hosts/common/frame_pacer.h"
+#include "hosts/common/key_byte_queue.h"
+#include "hosts/common/pointer_packets.h"
+#include "hosts/common/recording_hook.h"
+#include "hosts/common/system_view.h"
+#include "hosts/common/window_settings.h"
+#include "hosts/pictures/saved_files.h"
 #include "hosts/window/help_overlay.h"
-#include "hosts/window/key_byte_queue.h"
 #include "hosts/window/picture_window.h"
-#include "hosts/window/pointer_packets.h"
-#include "hosts/window/run_recorder.h"
-#include "hosts/window/saved_files.h"
-#include "hosts/window/system_view.h"
-#include "hosts/window/window_settings.h"
 #include "platform/host.h"
 #include "platform/picture_size.h"
 
@@ -41,7 +41,7 @@ class SdlWindowHost final : public platform::Host {
   ~SdlWindowHost() override;
 
   // Every console line and input byte from now on is recorded there.
-  void RecordInto(RunRecorder* recorder) { recorder_ = recorder; }
+  void RecordInto(RecordingHook* recorder) { recorder_ = recorder; }
   // The recording stopped during the run (the reason is already on standard
   // error): what was recorded would not replay this run.
   bool RecordingLost() const { return recording_failed_; }
@@ -70,7 +70,7 @@ class SdlWindowHost final : public platform::Host {
   WindowSettings settings_;
   SystemView system_;
   platform::Host* scripted_;
-  RunRecorder* recorder_ = nullptr;
+  RecordingHook* recorder_ = nullptr;
   std::optional<VideoSystem> video_;
   std::unique_ptr<PictureWindow> window_;
   std::unique_ptr<HelpOverlay> help_;  // made at the first F1
