@@ -15,7 +15,7 @@
 #include "hosts/scripted/replay_script.h"
 #include "hosts/scripted/script_file.h"
 #include "hosts/scripted/scripted_host.h"
-#include "hosts/scripted/shown_text.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/window/picture_window.h"
 #include "hosts/window/sdl_window_host.h"
 #include "hosts/common/window_settings.h"

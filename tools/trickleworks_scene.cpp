@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/palette.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/pictures/scene_commands.h"
 #include "shell/drawing_colours.h"
 
@@ -46,8 +47,8 @@ tw::hosts::ImportChoices DefaultChoices() {
 
 void Report(const std::string& scene_path, const tw::hosts::ImportSummary& summary) {
   const tw::hosts::ImportResult& result = summary.result;
-  std::printf("%s: a %d x %d picture, free space %s, %zu wall colour%s", scene_path.c_str(),
-              summary.width, summary.height,
+  std::printf("%s: a %d x %d picture, free space %s, %zu wall colour%s",
+              tw::hosts::ShownText(scene_path).c_str(), summary.width, summary.height,
               tw::hosts::HexColour(
                   {result.scene.palette[0], result.scene.palette[1], result.scene.palette[2]})
                   .c_str(),
@@ -65,7 +66,7 @@ int Import(const std::vector<std::string>& args) {
     choices.free_colour = tw::hosts::ParseHexColour(args[3]);
     if (!choices.free_colour) {
       std::fprintf(stderr, "trickleworks-scene: --free takes a colour as #rrggbb, not \"%s\"\n",
-                   args[3].c_str());
+                   tw::hosts::ShownText(args[3]).c_str());
       return Usage();
     }
   }
@@ -78,7 +79,7 @@ int Import(const std::vector<std::string>& args) {
     std::fprintf(stderr,
                  "trickleworks-scene: no pixel of %s has the colour %s; only transparent pixels "
                  "are free space\n",
-                 args[0].c_str(), args[3].c_str());
+                 tw::hosts::ShownText(args[0]).c_str(), tw::hosts::ShownText(args[3]).c_str());
   }
   Report(args[1], summary);
   return 0;

@@ -35,7 +35,8 @@ SavedFile SaveUnderNewName(const std::string& stem, const std::string& extension
   for (int n = 1; n <= kMostSuffixes; ++n) {
     saved.name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
     bool taken = false;
-    saved.error = WriteFileAtomically(saved.name, bytes, Existing::kKeep, &taken);
+    saved.error =
+        WriteFileAtomically(saved.name, bytes, platform::ExistingFile::kNeverReplace, &taken);
     if (!taken) return saved;
   }
   return saved;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "hosts/pictures/png_writer.h"
-#include "hosts/scripted/shown_text.h"
+#include "hosts/common/shown_text.h"
 #include "platform/scan_codes.h"
 #include "platform/services.h"
 

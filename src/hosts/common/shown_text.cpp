@@ -1,4 +1,4 @@
-#include "hosts/scripted/shown_text.h"
+#include "hosts/common/shown_text.h"
 
 #include <cstdio>
 
