@@ -48,4 +48,20 @@ PointerQueue::Pending PointerQueue::Pop() {
   return next;
 }
 
+void PointerQueue::Handle(PointerEvent event, std::optional<PicturePixel> under,
+                          PicturePixel nearest, PointerButton button) {
+  MouseButtons buttons = buttons_;
+  if (under) {
+    MoveTo(*under);
+  } else if (buttons.left || buttons.right) {
+    MoveTo(nearest);  // a drag goes on to the edge
+  }
+  if (event == PointerEvent::kMove) return;
+  const bool down = event == PointerEvent::kPress;
+  if (down && !under) return;  // a click beside the picture is no click on it
+  if (button == PointerButton::kLeft) buttons.left = down;
+  if (button == PointerButton::kRight) buttons.right = down;
+  SetButtons(buttons);
+}
+
 }  // namespace tw::hosts

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "hosts/common/picture_layout.h"
 
@@ -29,11 +30,20 @@ std::array<uint8_t, 3> EncodeMousePacket(int dx, int dy, MouseButtons buttons);
 // merged, so the cursor goes straight to where the pointer is; each button
 // change waits for a boundary of its own, so a click shorter than a frame
 // still draws.
+enum class PointerEvent { kMove, kPress, kRelease };
+enum class PointerButton { kLeft, kRight, kOther };
+
 class PointerQueue {
  public:
   // The pointer is over this picture pixel.
   void MoveTo(PicturePixel target);
   void SetButtons(MouseButtons buttons);
+
+  // One pointer event, as every host turns it into moves and buttons: over
+  // the picture (under), the cursor goes to the pixel; off it, a drag goes on
+  // to the nearest pixel of the edge; a press off the picture is no click.
+  void Handle(PointerEvent event, std::optional<PicturePixel> under, PicturePixel nearest,
+              PointerButton button);
 
   // Hands the packets due at this boundary to deliver(byte), byte by byte:
   // from the system's cursor to the pointer's pixel, in steps of at most 127.

@@ -63,11 +63,4 @@ std::optional<Colour6> ParseHexColour(const std::string& text) {
   return Colour6{components[0], components[1], components[2]};
 }
 
-std::string HexColour(const Colour6& colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", WidenComponent(colour.red),
-                WidenComponent(colour.green), WidenComponent(colour.blue));
-  return text;
-}
-
 }  // namespace tw::hosts
