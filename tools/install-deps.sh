@@ -14,6 +14,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick  # the window under a virtual X server
   desktop-file-utils lintian man-db dpkg-dev file  # the install and package checks
+  clang-format-14  # the formatting check (the JavaScript lint takes npm as the web tests do)
   # Further test steps add their packages here.
 )
 

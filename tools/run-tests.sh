@@ -59,6 +59,8 @@ run_ctest() {
 }
 
 quietly "packages for testing" bash tools/install-deps.sh test
+quietly "format" bash tools/check-format.sh
+quietly "javascript lint" bash tools/lint-js.sh
 failed=()
 for preset in ci ci-sanitize; do
   echo "== $preset"
