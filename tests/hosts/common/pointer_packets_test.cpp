@@ -4,8 +4,12 @@
 
 #include <vector>
 
+#include "hosts/common/pointer_bytes.h"
+
 namespace tw::hosts {
 namespace {
+
+using pointer_test::Boundary;
 
 // A serial mouse receiver written from the protocol: sync bit 40h, buttons
 // 20h and 10h, the movements' top bits in the first byte.
@@ -29,12 +33,6 @@ std::vector<Received> Decode(const std::vector<uint8_t>& bytes) {
     packets.push_back({x, y, {(bytes[i] & 0x20) != 0, (bytes[i] & 0x10) != 0}});
   }
   return packets;
-}
-
-std::vector<uint8_t> Boundary(PointerQueue& queue, int32_t cursor_x, int32_t cursor_y) {
-  std::vector<uint8_t> bytes;
-  queue.HandOver(cursor_x, cursor_y, [&bytes](uint8_t byte) { bytes.push_back(byte); });
-  return bytes;
 }
 
 TEST(MousePacket, EncodesMovesAndButtons) {
