@@ -5,7 +5,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trickleworks)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Trickleworks Team")
-set(CPACK_PACKAGE_CONTACT "The Trickleworks Team <team@trickleworks.invalid>")
+set(CPACK_PACKAGE_CONTACT "${TRICKLEWORKS_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-particle toy: water-like particles settle in a picture")
 set(CPACK_STRIP_FILES ON)
 
@@ -27,6 +27,7 @@ There is no random number generator anywhere: every run is the same to
 the last pixel. The package also holds trickleworks-replay, which replays
 a recorded run exactly, headless or in a window, and writes pictures and
 state dumps of it.")
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/games-folder.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/games-folder.cmake
+                            ${CMAKE_SOURCE_DIR}/packaging/folder-modes.cmake)
 
 include(CPack)
