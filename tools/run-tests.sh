@@ -60,6 +60,9 @@ run_ctest() {
 
 quietly "packages for testing" bash tools/install-deps.sh test
 failed=()
+# Every source file carries its licence (tools/add-licence-headers.sh adds
+# it); a file without one is named, and the tests still run.
+bash tools/check-licence-headers.sh || failed+=(licence-headers)
 for preset in ci ci-sanitize; do
   echo "== $preset"
   quietly "configure $preset" cmake --preset "$preset"
