@@ -71,7 +71,8 @@ licence_header_state() {
   while IFS= read -r line || [ -n "$line" ]; do
     number=$((number + 1))
     line=${line%$'\r'}
-    if [[ "$line" == *SPDX-License-Identifier:* ]]; then
+    # A comment line that starts with an SPDX tag (not one that mentions it).
+    if [[ "$line" =~ ^[[:space:]]*(//|#|/\*|\*)[[:space:]]*SPDX-License-Identifier: ]]; then
       if [ "$line" = "$wanted" ] && [ "$number" -eq $((preamble + 1)) ]; then
         echo ok
       elif [ "$line" = "$wanted" ]; then

@@ -37,7 +37,8 @@ cases=(
   'tests/web/t.mjs|#!/usr/bin/env node\nimport x from "y";\n|#!/usr/bin/env node\n// SPDX-License-Identifier: MIT\nimport x from "y";\n'
   'src/done.cpp|// SPDX-License-Identifier: MIT\nint z;\n|='
   'tools/done.sh|#!/bin/sh\n# SPDX-License-Identifier: MIT\n|='
-  'src/other.cpp|// SPDX-License-Identifier: GPL-2.0-only\nint w;\n|='
+  'src/other.cpp|/* SPDX-License-Identifier: GPL-2.0-only */\nint w;\n|='
+  'tools/mentions.sh|#!/bin/sh\n# Puts "SPDX-License-Identifier: MIT" in files.\n|#!/bin/sh\n# SPDX-License-Identifier: MIT\n# Puts "SPDX-License-Identifier: MIT" in files.\n'
   'notes.txt|words\n|='
   'data.json|{}\n|='
   'tools/script|no shebang here\n|='
@@ -95,10 +96,10 @@ after_again=$(find . -path ./.git -prune -o -type f -print0 | sort -z | xargs -0
 # Without the file of another licence, the check passes, in git and outside.
 rm src/other.cpp
 shown=$(bash "$root/tools/check-licence-headers.sh" "$tree" 2>&1) || fail "the check fails after the adder: $shown"
-[ "$shown" = "licence headers: all 16 source files have theirs" ] || fail "the check said: $shown"
+[ "$shown" = "licence headers: all 17 source files have theirs" ] || fail "the check said: $shown"
 cp -r "$tree" "$scratch/unpacked" && rm -rf "$scratch/unpacked/.git"
 shown=$(bash "$root/tools/check-licence-headers.sh" "$scratch/unpacked" 2>&1)
-[ "$shown" = "licence headers: all 16 source files have theirs" ] || fail "outside git the check said: $shown"
+[ "$shown" = "licence headers: all 17 source files have theirs" ] || fail "outside git the check said: $shown"
 printf 'int u;\n' >"$scratch/unpacked/src/late.cpp"
 bash "$root/tools/check-licence-headers.sh" "$scratch/unpacked" >"$scratch/late.out" 2>&1 &&
   fail "outside git the check passes a file without a header"
