@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/scripted/shown_text.h"
 
 #include <cstdio>

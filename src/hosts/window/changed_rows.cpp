@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/changed_rows.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/font_lookup.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/pointer_packets.h"
 
 namespace tw::hosts {

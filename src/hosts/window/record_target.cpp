@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/record_target.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/saved_files.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/key_byte_queue.h"
 
 #include <gtest/gtest.h>

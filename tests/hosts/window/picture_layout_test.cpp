@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/picture_layout.h"
 
 #include <gtest/gtest.h>

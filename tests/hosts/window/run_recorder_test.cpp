@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/run_recorder.h"
 
 #include <gtest/gtest.h>
