@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Whole phases of a headless run at the full 10001 particles, in ns per
 // particle-step, against a floor loop that does the least a pass can do.
 // Each phase starts from the start positions in its mode; the passes before

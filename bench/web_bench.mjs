@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Frames per second of one run, unpaced, in the web page and in the native
 // runner, and the page's paced rate:
 //   node web_bench.mjs --url URL --work DIR --replay PATH --chromium PATH

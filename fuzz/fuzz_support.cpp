@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "fuzz_support.h"
 
 #include <fcntl.h>

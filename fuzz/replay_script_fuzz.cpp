@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The replay-script reader on any bytes: it accepts or refuses with a line and
 // a message, never anything else; what it accepts is well formed; messages
 // show no raw control character; and a script reads the same with CR LF

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: MIT
 # Fails when a source file includes a header of a folder it may not use, or
 # SDL outside src/hosts. The allowed directions are the table between the
 # "layering" markers in docs/architecture.md; this script only enforces them.

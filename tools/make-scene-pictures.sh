@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: MIT
 # Makes the README's pictures of the sample scenes again: builds the scenes
 # and the headless runner, then replays each scenes/NAME.replay in a scratch
 # folder that holds the scenes, and keeps the NAME.png its last line writes

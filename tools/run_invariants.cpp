@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "run_invariants.h"
 
 namespace tw::tools {

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // trickleworks-scene: pictures in and out of the program's background image
 // files.
 //   trickleworks-scene import PICTURE.png SCENE.raw [--free #rrggbb]

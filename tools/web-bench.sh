@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: MIT
 # Measures one run's unpaced frames per second in the web page (headless
 # Chromium) and in the native runner, and the page's paced rate, and prints
 # them. A benchmark: it judges nothing. Arguments go to bench/web_bench.mjs

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The page: wires the program (trickleworks.js and its .wasm) to the picture,
 // the console panel and the page's files, and starts it as the address says.
 import { ConsolePanel } from './console_panel.js';

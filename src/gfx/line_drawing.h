@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Straight lines of one colour: shallow lines round the minor coordinate to
 // nearest, steep lines truncate it.
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The palette in memory, the display's palette registers, the three palette
 // sources, the fire colours, the tracer's glow cycle and the palette strips.
 #pragma once

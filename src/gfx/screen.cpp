@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "gfx/screen.h"
 
 #include <new>

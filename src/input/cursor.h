@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The cursor marker, freehand walls along the cursor's path, and the line tool.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "input/keyboard.h"
 
 #include "platform/scan_codes.h"

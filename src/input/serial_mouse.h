@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The serial mouse handler: decodes 3-byte Microsoft serial mouse packets into
 // cursor movement and the draw and erase requests.
 #pragma once

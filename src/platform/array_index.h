@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Indices into the fixed arrays: the system counts in signed machine words,
 // the arrays in sizes.
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "platform/services.h"
 
 namespace tw::platform {

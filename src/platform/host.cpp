@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "platform/host.h"
 
 #include <termios.h>

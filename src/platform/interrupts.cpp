@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include <array>
 
 #include "platform/services.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include <new>
 
 #include "platform/services.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "platform/output_files.h"
 
 #include <fcntl.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Files the hosts and tools write (recordings, state dumps, pictures). The
 // system itself writes nothing; these only make sure that what it is asked to
 // write never blocks on a FIFO nobody reads and never leaves a file half

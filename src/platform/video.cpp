@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include <unistd.h>
 
 #include <array>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "runtime/checked_file.h"
 
 #include <utility>

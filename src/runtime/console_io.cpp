@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "runtime/console_io.h"
 
 #include "platform/services.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Console operations that stop the program on failure, as every console
 // operation of the system must.
 #pragma once

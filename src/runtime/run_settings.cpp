@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "runtime/run_settings.h"
 
 namespace tw {

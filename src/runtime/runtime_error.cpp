@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "runtime/runtime_error.h"
 
 #include <unistd.h>

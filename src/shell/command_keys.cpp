@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/command_keys.h"
 
 #include "gfx/palette.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The text shown on the cleared console after the run.
 #pragma once
 

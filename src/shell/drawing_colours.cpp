@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/drawing_colours.h"
 
 #include "input/cursor.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/help_pages.h"
 
 #include "runtime/console_io.h"

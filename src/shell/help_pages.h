@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The three help pages of "/?"; ends the program with status 1.
 #pragma once
 

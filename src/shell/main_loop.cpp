@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/main_loop.h"
 
 #include "gfx/palette.h"

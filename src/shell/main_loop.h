@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The program's only loop: one pass is a frame.
 #pragma once
 

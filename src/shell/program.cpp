@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/program.h"
 
 #include "gfx/screen.h"

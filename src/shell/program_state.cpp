@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/program_state.h"
 
 #include "gfx/palette.h"

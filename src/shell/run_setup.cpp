@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/run_setup.h"
 
 #include "gfx/image_file.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/scene_snapshot.h"
 
 #include <algorithm>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/startup_names.h"
 
 namespace tw {

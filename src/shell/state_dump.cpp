@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/state_dump.h"
 
 #include "gfx/palette.h"

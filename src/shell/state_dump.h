@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The complete state at a frame boundary, in the fixed little-endian layout
 // the replay runner writes.
 #pragma once

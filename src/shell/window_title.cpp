@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "shell/window_title.h"
 
 #include <charconv>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/fire_pass.h"
 
 #include <cstddef>

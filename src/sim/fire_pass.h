@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The particle pass in fire mode with gravity, on local variables. It
 // applies exactly the rules of VerticalStep, FireStep and DrawParticle; the
 // tracer, and particles at the picture's edges, go through those general

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/gas_pass.h"
 
 #include <cstddef>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/general_step.h"
 
 #include "sim/motion.h"

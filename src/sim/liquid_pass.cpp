@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/liquid_pass.h"
 
 #include <algorithm>

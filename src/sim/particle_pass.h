@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The particle pass: every live particle moved and drawn once, in index order.
 #pragma once
 

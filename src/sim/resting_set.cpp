@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/resting_set.h"
 
 #include <algorithm>

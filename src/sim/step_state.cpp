@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/step_state.h"
 
 #include "runtime/run_settings.h"

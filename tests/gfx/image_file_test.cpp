@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "gfx/image_file.h"
 
 #include <gtest/gtest.h>

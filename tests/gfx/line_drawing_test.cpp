@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "gfx/line_drawing.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "gfx/palette.h"
 
 #include <gtest/gtest.h>

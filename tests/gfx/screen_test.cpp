@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Screens: clipped writes, offset-only reads, fill, copy, allocation order
 // and Plot's two targets.
 #include "gfx/screen.h"

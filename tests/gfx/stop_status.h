@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The exit status with which an action stops the program.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "input/cursor.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "input/keyboard.h"
 
 #include <gtest/gtest.h>

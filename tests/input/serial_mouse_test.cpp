@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "input/serial_mouse.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // File services: reads exact and partial, end of file, and the existence test.
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A run that stops during its set-up gives back what it took: the error stop
 // ends the program, not the process, and in-process runs follow each other.
 #include <string>

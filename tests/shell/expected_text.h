@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The console texts the start-up paths write, assembled for comparison.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The scene as walls alone: particles and the marker taken off a copy, the
 // scene buffer itself left as it is.
 #include "shell/scene_snapshot.h"

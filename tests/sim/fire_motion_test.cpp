@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/fire_motion.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/motion.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/particle_drawing.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/particle_store.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "sim/smooth_view.h"
 
 #include <gtest/gtest.h>

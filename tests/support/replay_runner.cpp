@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "support/replay_runner.h"
 
 #include <fcntl.h>

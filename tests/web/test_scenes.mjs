@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 import { deflateSync } from 'node:zlib';
 
 // Small background image files for the tests, made here: an 800-byte header

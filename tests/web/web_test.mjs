@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The web page in headless Chromium, against the native runner:
 //   node web_test.mjs --url URL --site DIR --work DIR --replay PATH
 //                     --scene-tool PATH --chromium PATH

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/pictures/file_bytes.h"
 
 #include <fcntl.h>

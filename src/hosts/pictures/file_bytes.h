@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Whole files in and out. Pictures and scenes are small, so they are read at
 // once; they are written through a temporary file in the same folder that is
 // renamed into place, so a failed write never leaves a half-written file

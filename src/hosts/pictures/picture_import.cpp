@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/pictures/picture_import.h"
 
 #include <algorithm>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A picture made into a scene. Every colour is reduced to six bits per
 // component (the palette registers' range). Free space (index 0) is the most
 // common colour, or the one asked for, and every fully transparent pixel; the

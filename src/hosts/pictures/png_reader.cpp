@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/pictures/png_reader.h"
 
 #include <png.h>

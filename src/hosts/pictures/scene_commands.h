@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The two conversions of trickleworks-scene, from file to file: a PNG into a
 // background image file, and a background image file into a PNG in its own
 // palette. Each returns an empty string or one line saying what went wrong;

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/pictures/scene_file.h"
 
 #include <algorithm>

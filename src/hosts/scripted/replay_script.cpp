@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/scripted/replay_script.h"
 
 #include <charconv>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/scripted/script_file.h"
 
 #include <fcntl.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/scripted/scripted_host.h"
 
 #include <cstring>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/scripted/shown_text.h"
 
 #include <cstdio>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/web/key_codes.h"
 
 #include <array>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/web/rgba_picture.h"
 
 #include <array>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/web/web_host.h"
 
 #include <emscripten.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/changed_rows.h"
 
 #include <algorithm>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/help_overlay.h"
 
 #include <SDL.h>

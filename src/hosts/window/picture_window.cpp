@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/picture_window.h"
 
 #include <SDL.h>

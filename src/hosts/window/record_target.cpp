@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/record_target.h"
 
 #include <sys/stat.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Records a run as a replay script: the argument, the console lines read, and
 // every byte handed to the keyboard and mouse handlers with its boundary.
 // Written out at every boundary, so a run that ends badly keeps what was

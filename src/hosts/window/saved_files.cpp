@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/saved_files.h"
 
 #include <algorithm>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/sdl_window_host.h"
 
 #include <SDL.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The desktop host: the display in an SDL window, console lines from the
 // terminal, key and pointer events turned into keyboard scan codes and serial
 // mouse packets, frames paced to a steady rate. With a scripted host behind

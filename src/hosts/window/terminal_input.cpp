@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/terminal_input.h"
 
 #include <unistd.h>

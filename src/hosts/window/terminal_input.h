@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Console line input from standard input, for the interactive host.
 #pragma once
 

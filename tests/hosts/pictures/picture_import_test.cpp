@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Pictures made into scenes: which colour is free space, which entries the
 // walls take, six-bit reduction, median cut beyond 255 colours, and palette
 // pictures keeping their indices.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "png_fixture.h"
 
 #include <png.h>

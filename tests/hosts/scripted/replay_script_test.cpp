@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The replay script's grammar: what each line means and which lines are refused.
 #include "hosts/scripted/replay_script.h"
 

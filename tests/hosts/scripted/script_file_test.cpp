@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Reading a script file: the whole file, or a clear reason why not, without
 // reading more than the limit allows.
 #include "hosts/scripted/script_file.h"

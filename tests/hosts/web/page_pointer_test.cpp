@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/web/page_pointer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // What of the picture must be drawn again: the spans of changed pixels per
 // row, and of pixels whose palette entry changed.
 #include "hosts/window/changed_rows.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // An environment for the tests of what the window host reads from it.
 #pragma once
 

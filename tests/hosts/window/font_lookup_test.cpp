@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/font_lookup.h"
 
 #include <gtest/gtest.h>

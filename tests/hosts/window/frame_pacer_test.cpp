@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/frame_pacer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/key_byte_queue.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // Scaling the picture into a window's pixels: every pixel shows what the
 // pointer finds there, and nothing outside the picture's area is written.
 #include "hosts/window/picture_scaler.h"

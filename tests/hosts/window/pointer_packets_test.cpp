@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/pointer_packets.h"
 
 #include <gtest/gtest.h>

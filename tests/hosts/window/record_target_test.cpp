@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // A recording is created before the run reads its files: it must never name
 // one of them, by any path.
 #include "hosts/window/record_target.h"

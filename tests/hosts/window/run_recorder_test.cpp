@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/run_recorder.h"
 
 #include <gtest/gtest.h>

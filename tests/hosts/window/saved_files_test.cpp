@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 // The files F12 and F2 save: named after the moment, never over a file that
 // is there, whole or not at all.
 #include "hosts/window/saved_files.h"

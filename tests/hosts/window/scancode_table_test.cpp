@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: MIT
 #include "hosts/window/scancode_table.h"
 
 #include <gtest/gtest.h>
