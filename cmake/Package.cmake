@@ -38,7 +38,10 @@ set(CPACK_SOURCE_PACKAGE_FILE_NAME trickleworks-${PROJECT_VERSION})
 set(trickleworks_source_ignored
     "^${trickleworks_source_pattern}/build/" "^${trickleworks_source_pattern}/\\.cache/"
     "/\\.git$" "/\\.git/" "/node_modules/" "/__pycache__/" "\\.pyc$" "\\.swp$" "~$"
-    "/compile_commands\\.json$")
+    "/compile_commands\\.json$"
+    # What cpack leaves where it was run, the source folder included.
+    "^${trickleworks_source_pattern}/_CPack_Packages/"
+    "^${trickleworks_source_pattern}/trickleworks[-_][^/]*\\.(tar\\.gz|deb)$")
 # CPack writes these into its configuration as they are, where they are read
 # as CMake strings again: each backslash goes in twice.
 string(REPLACE "\\" "\\\\" CPACK_SOURCE_IGNORE_FILES "${trickleworks_source_ignored}")

@@ -39,7 +39,8 @@ tar -tzf "$tarball" | sort >"$scratch/entries"
 outside=$(grep -v "^$name/" "$scratch/entries" | head -n 3)
 [ -z "$outside" ] || fail "entries outside $name/: $outside"
 sed -n "s|^$name/||p" "$scratch/entries" | grep -v '/$' | grep -v '^$' >"$scratch/files"
-unwanted=$(grep -E '(^|/)(build|\.cache|\.git|node_modules|__pycache__)(/|$)|\.pyc$|(^|/)CMakeCache\.txt$' \
+unwanted=$(grep -E -e '(^|/)(build|\.cache|\.git|node_modules|__pycache__|_CPack_Packages)(/|$)|\.pyc$' \
+  -e '(^|/)CMakeCache\.txt$|^trickleworks[-_][^/]*\.(tar\.gz|deb)$' \
   "$scratch/files" | head -n 5)
 [ -z "$unwanted" ] || fail "build folders, caches or version control in the release: $unwanted"
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
