@@ -292,7 +292,7 @@ TEST(SceneTool, VersionIsTheProjects) {
   ReplayDir dir;
   const ReplayResult result = Scene(dir, {"--version"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "trickleworks-scene 2.9\n");
+  EXPECT_EQ(result.out, "trickleworks-scene " TRICKLEWORKS_VERSION "\n");
 }
 
 }  // namespace
