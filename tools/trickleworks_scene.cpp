@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "gfx/palette.h"
+#include "entry/program_wiring.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/pictures/import_report.h"
 #include "hosts/pictures/scene_commands.h"
-#include "shell/drawing_colours.h"
 
 namespace {
 
@@ -35,18 +35,6 @@ int Failed(const std::string& error) {
   return kFailedStatus;
 }
 
-// Picture colours leave the program's own drawing colours their usual
-// values where they can, and every entry they do not take keeps the
-// program's built-in palette.
-tw::hosts::ImportChoices DefaultChoices() {
-  tw::BuildDefaultPalette();
-  tw::hosts::ImportChoices choices;
-  std::copy(tw::palette_state.palette.begin(), tw::palette_state.palette.end(),
-            choices.base_palette.begin());
-  choices.drawing_indices = tw::DrawingColourIndices();
-  return choices;
-}
-
 // Options after the two file names; false (with a line said) when wrong.
 bool ReadOptions(const std::vector<std::string>& options, tw::hosts::ImportChoices& choices) {
   for (std::size_t i = 0; i < options.size(); ++i) {
@@ -56,7 +44,8 @@ bool ReadOptions(const std::vector<std::string>& options, tw::hosts::ImportChoic
       continue;
     }
     if (option != "--free" && option != "--tolerance") {
-      std::fprintf(stderr, "trickleworks-scene: unknown option \"%s\"\n", option.c_str());
+      std::fprintf(stderr, "trickleworks-scene: unknown option \"%s\"\n",
+                   tw::hosts::ShownText(option).c_str());
       return false;
     }
     if (i + 1 == options.size()) {
@@ -68,7 +57,7 @@ bool ReadOptions(const std::vector<std::string>& options, tw::hosts::ImportChoic
       choices.free_colour = tw::hosts::ParseHexColour(value);
       if (!choices.free_colour) {
         std::fprintf(stderr, "trickleworks-scene: --free takes a colour as #rrggbb, not \"%s\"\n",
-                     value.c_str());
+                     tw::hosts::ShownText(value).c_str());
         return false;
       }
       continue;
@@ -79,7 +68,7 @@ bool ReadOptions(const std::vector<std::string>& options, tw::hosts::ImportChoic
         tolerance > tw::hosts::kLargestTolerance) {
       std::fprintf(stderr,
                    "trickleworks-scene: --tolerance takes a whole number 0..%d, not \"%s\"\n",
-                   tw::hosts::kLargestTolerance, value.c_str());
+                   tw::hosts::kLargestTolerance, tw::hosts::ShownText(value).c_str());
       return false;
     }
     choices.tolerance = tolerance;
@@ -89,7 +78,7 @@ bool ReadOptions(const std::vector<std::string>& options, tw::hosts::ImportChoic
 
 int Import(const std::vector<std::string>& args) {
   if (args.size() < 2) return Usage();
-  tw::hosts::ImportChoices choices = DefaultChoices();
+  tw::hosts::ImportChoices choices = tw::entry::ImportChoicesOfTheProgram();
   if (!ReadOptions({args.begin() + 2, args.end()}, choices)) return Usage();
   tw::hosts::ImportResult result;
   if (const std::string error = tw::hosts::ImportPictureFile(args[0], args[1], choices, result);
@@ -98,7 +87,8 @@ int Import(const std::vector<std::string>& args) {
   }
   const std::vector<std::string> report = tw::hosts::ImportReport(result, choices);
   for (std::size_t i = 0; i < report.size(); ++i) {
-    std::printf("%s%s\n", i == 0 ? (args[1] + ": ").c_str() : "  ", report[i].c_str());
+    std::printf("%s%s\n", i == 0 ? (tw::hosts::ShownText(args[1]) + ": ").c_str() : "  ",
+                report[i].c_str());
   }
   for (const std::string& warning : tw::hosts::ImportWarnings(result, choices)) {
     std::fprintf(stderr, "trickleworks-scene: warning: %s\n", warning.c_str());

@@ -9,7 +9,6 @@
 #include "hosts/pictures/import_report.h"
 #include "hosts/pictures/scene_file.h"
 #include "hosts/web/key_codes.h"
-#include "platform/scan_codes.h"
 #include "platform/services.h"
 
 // The page's side: the functions of the object the page hands the module as
@@ -45,14 +44,11 @@ WebHost::WebHost(const WebSettings& settings, SystemView system, ImportChoices i
       system_(std::move(system)),
       import_choices_(std::move(import_choices)),
       pacer_(settings.frames_per_second) {
-  title_.reserve(128);
-  shown_title_.reserve(128);
   page_host = this;
 }
 
 void WebHost::BeginRun(const std::vector<std::string>& args) {
-  quit_requested_ = false;
-  quit_delivered_ = false;
+  quit_.Reset();
   next_command_line_.reset();
   tw_page_started(args.empty() ? nullptr : args[0].c_str());
 }
@@ -77,7 +73,7 @@ std::string WebHost::TakeTypedLine() {
 
 int WebHost::ReadLine(std::string& line) {
   tw_page_reading(1);
-  while (typed_.empty() && !quit_requested_) emscripten_sleep(kPollMilliseconds);
+  while (typed_.empty() && !quit_.requested()) emscripten_sleep(kPollMilliseconds);
   tw_page_reading(0);
   // A run being ended reads end of input, an empty line.
   line = typed_.empty() ? std::string() : TakeTypedLine();
@@ -89,7 +85,7 @@ void WebHost::OnEnterGraphics() {
   boundary_ = 0;
   pacer_ = FramePacer(settings_.frames_per_second);
   last_yield_ = Clock::now();
-  shown_title_.clear();
+  title_.Shown({});
   tw_page_graphics(1);
   UpdateTitle();
 }
@@ -135,7 +131,7 @@ void WebHost::HoldPicture() {
   // The run stops advancing here and keeps showing this picture until the
   // page ends the run.
   Present(true);
-  while (!quit_requested_) emscripten_sleep(kPollMilliseconds);
+  while (!quit_.requested()) emscripten_sleep(kPollMilliseconds);
 }
 
 void WebHost::Present(bool held) {
@@ -144,10 +140,7 @@ void WebHost::Present(bool held) {
 }
 
 void WebHost::DeliverInput() {
-  if (quit_requested_ && !quit_delivered_) {
-    quit_delivered_ = true;
-    keys_.Inject(kScanEsc);
-  }
+  quit_.QueueInto(keys_);
   keys_.HandOver([](uint8_t byte) { platform::RaiseInterrupt(platform::Irq::kKeyboard, byte); });
   const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
   pointer_.HandOver(cursor.x, cursor.y,
@@ -156,11 +149,8 @@ void WebHost::DeliverInput() {
 
 void WebHost::UpdateTitle() {
   if (!system_.title) return;
-  title_.clear();
-  system_.title(title_);
-  if (title_ == shown_title_) return;
-  shown_title_ = title_;
-  tw_page_title(shown_title_.c_str());
+  system_.title(title_.Compose());
+  if (title_.Changed()) tw_page_title(title_.shown().c_str());
 }
 
 bool WebHost::Key(std::string_view code, bool down, bool repeat) {
@@ -230,7 +220,7 @@ const ImportResult& WebHost::ImportRgbaPicture(const uint8_t* rgba, int width, i
 
 void WebHost::Restart(std::vector<std::string> args) {
   next_command_line_ = std::move(args);
-  quit_requested_ = true;
+  quit_.Request();
 }
 
 }  // namespace tw::hosts
