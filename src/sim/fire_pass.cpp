@@ -5,8 +5,10 @@
 
 #include "sim/fire_motion.h"
 #include "sim/general_step.h"
-#include "sim/liquid_step.h"
+#include "sim/motion.h"
 #include "sim/particle_drawing.h"
+#include "sim/pass_counts.h"
+#include "sim/pass_kernels.h"
 
 namespace tw {
 
@@ -63,10 +65,6 @@ bool NeighboursStayInside(int16_t x, int16_t y) {
          static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
 }
 
-[[gnu::always_inline]] inline unsigned OccupiedIn(uint32_t pixels, int byte) {
-  return FreeIn(pixels, byte) ? 0u : 1u;
-}
-
 // The neighbours of the pixel at `from`, read as three words.
 [[gnu::always_inline]] inline unsigned NeighboursAt(const uint8_t* scene, std::size_t from) {
   const uint32_t above = FourPixels(scene + from - kScreenWidth - 1);
@@ -76,6 +74,11 @@ bool NeighboursStayInside(int16_t x, int16_t y) {
          OccupiedIn(row, 0) << 3 | OccupiedIn(row, 2) << 4 | OccupiedIn(below, 1) << 5 |
          OccupiedIn(below, 2) << 6 | OccupiedIn(below, 3) << 7;
 }
+
+struct Flags {
+  bool sway_left;
+  bool gas_rise;
+};
 
 struct FireLocals {
   uint8_t* scene;
@@ -97,24 +100,39 @@ template <bool kSmooth>
   if constexpr (!kSmooth) l.display[at] = colour;
 }
 
-// VerticalStep (which in fire mode only marks a particle sitting on
-// something hit and cools it), FireStep, and the fire draw, for particle
-// i >= 2: its successor is never itself.
-template <bool kSmooth, bool kMarked>
+// VerticalStep, FireStep and the fire draw for particle i >= 2, whose
+// successor is never itself. With gravity, VerticalStep only marks a
+// particle sitting on something hit and cools it, and FireStep lets a free
+// one fall. Without gravity, VerticalStep's gas move is thrown away, but its
+// flags stand: gas_rise toggles, the particle is marked hit when the first
+// way was occupied, sway_left inverts when the row the move reached is a
+// multiple of 5, and gas_rise when the successor's row is (the drift probe
+// changes nothing); FireStep leaves a free particle where it was.
+template <bool kSmooth, bool kMarked, bool kGravity>
 [[gnu::always_inline]] inline void FireStepAt(const FireLocals& l, int32_t i, int16_t x, int16_t y,
-                                              bool& sway_left) {
+                                              Flags& f) {
   const std::size_t from = At(x + kScreenWidth * y);
   const unsigned occupied = NeighboursAt(l.scene, from);
-  const bool hit = (occupied & kBelow) != 0;
+  const bool sits = (occupied & kBelow) != 0;
+  const int16_t successor_row = l.ys[Next(l, i)];
+  const bool successor_row_of_five = IsMultipleOf(successor_row, 5);
+  bool hit = sits;
+  if constexpr (!kGravity) {
+    const unsigned vertical =
+        GasIndex((occupied & kAbove) == 0, (occupied & kBelow) == 0, f.gas_rise);
+    hit = kGasMoves.blocked[vertical];
+    f.gas_rise = !f.gas_rise != successor_row_of_five;
+    f.sway_left = f.sway_left != IsMultipleOf(static_cast<int16_t>(y + kGasMoves.dy[vertical]), 5);
+  }
   uint8_t heat = l.heats[At(i)];
-  if (hit && heat > 0) --heat;
+  if (hit) heat = Cooled(heat);
   int dx = 0;
-  int dy = 1;
-  if (hit) {
+  int dy = kGravity ? 1 : 0;
+  if (sits) {
     dy = (occupied & kAbove) == 0 ? -1 : 0;
-    const int sway = (sway_left != IsMultipleOf(l.ys[Next(l, i)], 5)) ? 1 : 0;
+    const int sway = (f.sway_left != successor_row_of_five) ? 1 : 0;
     dx = kFireSideways.dx[occupied][sway];
-    sway_left = kFireSideways.sway_left[occupied][sway];
+    f.sway_left = kFireSideways.sway_left[occupied][sway];
   }
   l.xs[At(i)] = static_cast<int16_t>(x + dx);
   l.ys[At(i)] = static_cast<int16_t>(y + dy);
@@ -123,56 +141,70 @@ template <bool kSmooth, bool kMarked>
   Plot<kSmooth>(l, from, kFreeColour);
   if constexpr (kMarked) {
     Plot<kSmooth>(l, to, kMarkedColour);
-  } else if (hit) {
-    if (!l.color_on_hit) {
-      Plot<kSmooth>(l, to, kSmooth ? kParticleColour : HeatColour(heat));
-      if (heat < 12) heat = static_cast<uint8_t>(heat + l.xs[Next(l, i)] % 3);
+  } else {
+    uint8_t colour = 0;
+    const std::size_t next = Next(l, i);
+    if (DrawFire(
+            hit, l.color_on_hit, kSmooth, heat, colour, [&l, next] { return l.xs[next]; },
+            [&l, next] { return l.xs[Next(l, static_cast<int32_t>(next))]; })) {
+      Plot<kSmooth>(l, to, colour);
     }
-  } else if (heat < 32) {
-    heat = static_cast<uint8_t>(heat + l.xs[Next(l, static_cast<int32_t>(Next(l, i)))] % 5);
   }
   l.heats[At(i)] = heat;
 }
 
-template <bool kSmooth, bool kMarked>
+template <bool kSmooth, bool kMarked, bool kGravity>
 void FireRange(StepState& context, int32_t first, int32_t last) {
   const FireLocals l{context.scene,       context.display,       context.particle_x,
                      context.particle_y,  context.particle_heat, context.particle_count,
                      context.color_on_hit};
   // A copy whose address is never taken, which the scene stores cannot alias.
-  bool sway_left = context.sway_left;
+  Flags f{context.sway_left, context.gas_rise};
   for (int32_t i = first; i <= last; ++i) {
     const int16_t x = l.xs[At(i)];
     const int16_t y = l.ys[At(i)];
     if (!NeighboursStayInside(x, y)) [[unlikely]] {
-      context.sway_left = sway_left;
+      context.sway_left = f.sway_left;
+      context.gas_rise = f.gas_rise;
       StepByTheRules(context, i);
-      sway_left = context.sway_left;
+      f = {context.sway_left, context.gas_rise};
       continue;
     }
-    FireStepAt<kSmooth, kMarked>(l, i, x, y, sway_left);
+    FireStepAt<kSmooth, kMarked, kGravity>(l, i, x, y, f);
   }
-  context.sway_left = sway_left;
+  context.sway_left = f.sway_left;
+  context.gas_rise = f.gas_rise;
 }
 
-template <bool kSmooth>
+template <bool kSmooth, bool kGravity>
 void FirePass(StepState& context) {
   TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
     if (marked) {
-      FireRange<kSmooth, true>(context, first, last);
+      FireRange<kSmooth, true, kGravity>(context, first, last);
     } else {
-      FireRange<kSmooth, false>(context, first, last);
+      FireRange<kSmooth, false, kGravity>(context, first, last);
     }
   });
+}
+
+template <bool kSmooth>
+void FirePassForGravity(StepState& context) {
+  if (context.gravity) {
+    CountPass(PassForm::kFire);
+    FirePass<kSmooth, true>(context);
+  } else {
+    CountPass(PassForm::kFireWithoutGravity);
+    FirePass<kSmooth, false>(context);
+  }
 }
 
 }  // namespace
 
 void RunFirePass(StepState& context) {
   if (context.smooth_view) {
-    FirePass<true>(context);
+    FirePassForGravity<true>(context);
   } else {
-    FirePass<false>(context);
+    FirePassForGravity<false>(context);
   }
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "sim/general_step.h"
-#include "sim/liquid_step.h"
-#include "sim/particle_drawing.h"
+#include "sim/pass_counts.h"
+#include "sim/pass_kernels.h"
 
 namespace tw {
 
@@ -26,50 +26,13 @@ struct GasLocals {
   int16_t* xs;
   int16_t* ys;
   int32_t count;
-  int32_t drift_period;
+  MultipleTest drift;  // a multiple of drift_period
 };
 
 struct Flags {
   bool sway_left;
   bool gas_rise;
 };
-
-// The gas rules as tables, so that a pass looks a move up instead of
-// branching on what no predictor foresees: gas particles move every pass.
-// The vertical move for every combination of above free (bit 0), below free
-// (bit 1) and gas_rise (bit 2), both probed from the starting row; the
-// sideways move, where the diagonals never matter, for left free (bit 0),
-// right free (bit 1) and sway_left (bit 2).
-struct GasMoves {
-  int8_t dy[8];
-  bool blocked[8];  // the first way was occupied: MarkHit
-  int8_t dx[8];
-  bool leaves_occupied[8];  // marks it hit too, with hit colouring on
-};
-
-constexpr GasMoves MakeGasMoves() {
-  GasMoves table{};
-  for (int k = 0; k < 8; ++k) {
-    const bool a_free = (k & 1) != 0;  // above, or left
-    const bool b_free = (k & 2) != 0;  // below, or right
-    const bool flag = (k & 4) != 0;    // gas_rise, or sway_left
-    const int first = flag ? -1 : 1;
-    const bool first_free = flag ? a_free : b_free;
-    const bool second_free = flag ? b_free : a_free;
-    table.dy[k] = static_cast<int8_t>(first_free ? first : (second_free ? -first : 0));
-    table.blocked[k] = !first_free;
-    // sway_left set tries the right first.
-    const int step = flag ? (b_free ? 1 : (a_free ? -1 : 0)) : (a_free ? -1 : (b_free ? 1 : 0));
-    table.dx[k] = static_cast<int8_t>(step);
-    table.leaves_occupied[k] = step != 0 && (step > 0 ? !a_free : !b_free);
-  }
-  return table;
-}
-inline constexpr GasMoves kGasMoves = MakeGasMoves();
-
-[[gnu::always_inline]] inline unsigned GasIndex(bool a_free, bool b_free, bool flag) {
-  return unsigned{a_free} | unsigned{b_free} << 1 | unsigned{flag} << 2;
-}
 
 // The gas VerticalStep, SidewaysStep and the draw for particle i >= 2 at
 // (x, y). Particle i's successor is never itself.
@@ -86,8 +49,7 @@ template <bool kSmooth, bool kDrift>
   const std::size_t successor = At(i < l.count ? i + 1 : 1);
   f.gas_rise = f.gas_rise != IsMultipleOf(l.ys[successor], 5);
   if constexpr (kDrift) {
-    if (IsMultipleOf(l.xs[successor], l.drift_period) &&
-        l.scene[At(x + kScreenWidth * (row + 1))] == 0) {
+    if (l.drift.Holds(l.xs[successor]) && l.scene[At(x + kScreenWidth * (row + 1))] == 0) {
       ++row;
     }
   }
@@ -107,7 +69,7 @@ template <bool kSmooth, bool kDrift>
 template <bool kSmooth, bool kDrift>
 void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
   const GasLocals l{context.scene,      context.display,        context.particle_x,
-                    context.particle_y, context.particle_count, context.drift_period};
+                    context.particle_y, context.particle_count, MultipleTest(context.drift_period)};
   // A copy whose address is never taken, which the scene stores cannot alias.
   Flags f{context.sway_left, context.gas_rise};
   for (int32_t i = first; i <= last; ++i) {
@@ -136,8 +98,10 @@ void GasPass(StepState& context) {
 template <bool kSmooth>
 void GasPassForDrift(StepState& context) {
   if (context.drift_mode) {
+    CountPass(PassForm::kGasDrift);
     GasPass<kSmooth, true>(context);
   } else {
+    CountPass(PassForm::kGas);
     GasPass<kSmooth, false>(context);
   }
 }

@@ -8,6 +8,7 @@
 #include "sim/general_step.h"
 #include "sim/liquid_step.h"
 #include "sim/particle_drawing.h"
+#include "sim/pass_counts.h"
 #include "sim/resting_set.h"
 
 namespace tw {
@@ -234,15 +235,18 @@ void LiquidPass(StepState& context) {
   if (count < 1) return;
   if (choice.policy != RestingParticles::kSkippedWhenWorthIt) {
     if (choice.policy == RestingParticles::kAlwaysSkipped) {
+      CountPass(PassForm::kLiquidResting);
       PrepareRestingSet(resting_set, context);
       VisitDueOnly<kSmooth>(resting_set, context);
     } else {
+      CountPass(PassForm::kLiquid);
       VisitAll<kSmooth>(context);
     }
     return;
   }
   if (choice.skipping) {
     // The pass that builds the set visits every particle and says nothing.
+    CountPass(PassForm::kLiquidResting);
     const bool built = PrepareRestingSet(resting_set, context);
     const int32_t visited = VisitDueOnly<kSmooth>(resting_set, context);
     if (built) return;
@@ -253,6 +257,7 @@ void LiquidPass(StepState& context) {
     }
     return;
   }
+  CountPass(PassForm::kLiquid);
   const int32_t resting = VisitAll<kSmooth>(context);
   choice.moving = count - resting;
   ++choice.waited;

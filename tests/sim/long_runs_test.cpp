@@ -66,7 +66,7 @@ TEST_P(LongRunTest, EveryDumpAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, LongRunTest,
                          ::testing::Values("liquid", "smooth", "gas", "fire", "boil",
-                                           "fire_weightless"),
+                                           "weightless_fire"),
                          [](const auto& param_info) { return std::string(param_info.param); });
 
 }  // namespace

@@ -1,0 +1,109 @@
+#include "sim/boil_pass.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sim/general_step.h"
+#include "sim/pass_counts.h"
+#include "sim/pass_kernels.h"
+
+namespace tw {
+
+namespace {
+
+// Columns 1..318 and rows 1..198: the probes above, beside and below, and
+// those from the row a move reaches, stay on the picture and in their rows,
+// but for the lower diagonals of a particle falling onto the last row.
+bool BoilProbesStayInside(int16_t x, int16_t y) {
+  return static_cast<uint16_t>(x - 1) <= kScreenWidth - 3 &&
+         static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
+}
+
+// The loop's state, on locals whose address is never taken: the scene is
+// bytes, and a byte store may alias anything else.
+struct BoilLocals {
+  uint8_t* scene;
+  uint8_t* display;
+  int16_t* xs;
+  int16_t* ys;
+};
+
+// VerticalStep and SidewaysStep of a boiling particle, and the draw, for
+// particle i >= 2 at (x, y). A particle that cannot fall rises into a free
+// pixel above, or is marked hit, and inverts sway_left on a row that is a
+// multiple of 5; then it probes sideways from the row it reached. After a
+// rise its lower diagonals are its old row's sides.
+template <bool kSmooth>
+[[gnu::always_inline]] inline void BoilStep(const BoilLocals& l, int32_t i, int16_t x, int16_t y,
+                                            bool& sway_left, LiquidColours colours) {
+  const std::size_t from = At(x + kScreenWidth * y);
+  const uint32_t row = FourPixels(l.scene + from - 1);
+  const uint32_t below = FourPixels(l.scene + from + kScreenWidth - 2);
+  const bool falls = FreeIn(below, 2);
+  const bool rises = !falls && l.scene[from - kScreenWidth] == 0;
+  const int dy = falls ? 1 : (rises ? -1 : 0);
+  const auto reached = static_cast<int16_t>(y + dy);
+  sway_left = sway_left != (!falls && IsMultipleOf(reached, 5));
+  const uint8_t* lower_at =
+      y < kScreenHeight - 2 ? l.scene + from + 2 * kScreenWidth - 2 : kNoRowBelow;
+  const uint32_t above = FourPixels(l.scene + from - kScreenWidth - 1);
+  // Left at byte 0, right at byte 2; the diagonals at bytes 1 and 3.
+  uint32_t sides = row;
+  uint32_t diagonals = below;
+  if (falls) {
+    sides = below >> 8;
+    diagonals = FourPixels(lower_at);
+  } else if (rises) {
+    sides = above;
+    diagonals = row << 8;
+  }
+  const unsigned k = SidewaysIndex(sides, diagonals, sway_left);
+  sway_left = !sway_left;
+  const int step = kSideways.step[k];
+  const bool hit = (!falls && !rises) || kSideways.leaves_occupied[k];
+  l.xs[At(i)] = static_cast<int16_t>(x + step);
+  l.ys[At(i)] = reached;
+  const auto to =
+      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * dy + step);
+  DrawMove<kSmooth>(l.scene, l.display, from, to, hit ? colours.hit : colours.unhit);
+}
+
+// Particles first..last, drawn in `colours` unless hit.
+template <bool kSmooth>
+void BoilRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
+  const BoilLocals l{context.scene, context.display, context.particle_x, context.particle_y};
+  // A copy whose address is never taken, which the scene stores cannot alias.
+  bool sway_left = context.sway_left;
+  for (int32_t i = first; i <= last; ++i) {
+    const int16_t x = l.xs[At(i)];
+    const int16_t y = l.ys[At(i)];
+    if (!BoilProbesStayInside(x, y)) [[unlikely]] {
+      context.sway_left = sway_left;
+      StepByTheRules(context, i);
+      sway_left = context.sway_left;
+      continue;
+    }
+    BoilStep<kSmooth>(l, i, x, y, sway_left, colours);
+  }
+  context.sway_left = sway_left;
+}
+
+template <bool kSmooth>
+void BoilPass(StepState& context) {
+  TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
+    BoilRange<kSmooth>(context, first, last, ColoursFor(marked, context.color_on_hit));
+  });
+}
+
+}  // namespace
+
+void RunBoilPass(StepState& context) {
+  CountPass(PassForm::kBoil);
+  if (context.smooth_view) {
+    BoilPass<true>(context);
+  } else {
+    BoilPass<false>(context);
+  }
+}
+
+}  // namespace tw
