@@ -8,7 +8,8 @@
 #   tools/instruction-counts.sh [BUILD_DIR] [JOBS]
 #
 # BUILD_DIR holds trickleworks-replay (default build/ci); JOBS runs that many
-# callgrind runs at once (default 3).
+# callgrind runs at once (default 3). PHASES, if set, is an extended regular
+# expression that picks phases by name.
 set -eu
 
 build=${1:-build/ci}
@@ -33,6 +34,7 @@ gas_drift|at 2 key 22;at 3 key a2;at 3 key 20;at 4 key a0|500|1500
 fire|at 2 key 21;at 3 key a1|500|2500
 fire_without_gravity|at 2 key 21;at 3 key a1;at 3 key 22;at 4 key a2|500|2500
 boil|at 2999 key 30;at 3000 key b0|3000|4000'
+phases=$(echo "$phases" | grep -E "^(${PHASES:-.*})\|")
 
 # One script per phase and end: the keys, then a harmless break code (s
 # released) at the frame the run ends on.

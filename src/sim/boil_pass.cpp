@@ -42,8 +42,9 @@ template <bool kSmooth>
   const bool falls = FreeIn(below, 2);
   const bool rises = !falls && l.scene[from - kScreenWidth] == 0;
   const int dy = falls ? 1 : (rises ? -1 : 0);
-  const auto reached = static_cast<int16_t>(y + dy);
-  sway_left = sway_left != (!falls && IsMultipleOf(reached, 5));
+  // Rows 0..199 here: never negative.
+  const auto reached = static_cast<uint32_t>(y + dy);
+  sway_left = sway_left != (!falls && IsNaturalMultipleOf5(reached));
   const uint8_t* lower_at =
       y < kScreenHeight - 2 ? l.scene + from + 2 * kScreenWidth - 2 : kNoRowBelow;
   const uint32_t above = FourPixels(l.scene + from - kScreenWidth - 1);
@@ -62,7 +63,7 @@ template <bool kSmooth>
   const int step = kSideways.step[k];
   const bool hit = (!falls && !rises) || kSideways.leaves_occupied[k];
   l.xs[At(i)] = static_cast<int16_t>(x + step);
-  l.ys[At(i)] = reached;
+  l.ys[At(i)] = static_cast<int16_t>(reached);
   const auto to =
       static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * dy + step);
   DrawMove<kSmooth>(l.scene, l.display, from, to, hit ? colours.hit : colours.unhit);

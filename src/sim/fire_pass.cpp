@@ -114,13 +114,13 @@ template <bool kSmooth, bool kMarked, bool kGravity>
   const std::size_t from = At(x + kScreenWidth * y);
   const unsigned occupied = NeighboursAt(l.scene, from);
   const bool sits = (occupied & kBelow) != 0;
-  const int16_t successor_row = l.ys[Next(l, i)];
-  const bool successor_row_of_five = IsMultipleOf(successor_row, 5);
   bool hit = sits;
+  bool successor_row_of_five = false;
   if constexpr (!kGravity) {
     const unsigned vertical =
         GasIndex((occupied & kAbove) == 0, (occupied & kBelow) == 0, f.gas_rise);
     hit = kGasMoves.blocked[vertical];
+    successor_row_of_five = IsMultipleOf(l.ys[Next(l, i)], 5);
     f.gas_rise = !f.gas_rise != successor_row_of_five;
     f.sway_left = f.sway_left != IsMultipleOf(static_cast<int16_t>(y + kGasMoves.dy[vertical]), 5);
   }
@@ -129,6 +129,7 @@ template <bool kSmooth, bool kMarked, bool kGravity>
   int dx = 0;
   int dy = kGravity ? 1 : 0;
   if (sits) {
+    if constexpr (kGravity) successor_row_of_five = IsMultipleOf(l.ys[Next(l, i)], 5);
     dy = (occupied & kAbove) == 0 ? -1 : 0;
     const int sway = (f.sway_left != successor_row_of_five) ? 1 : 0;
     dx = kFireSideways.dx[occupied][sway];
@@ -143,10 +144,9 @@ template <bool kSmooth, bool kMarked, bool kGravity>
     Plot<kSmooth>(l, to, kMarkedColour);
   } else {
     uint8_t colour = 0;
-    const std::size_t next = Next(l, i);
     if (DrawFire(
-            hit, l.color_on_hit, kSmooth, heat, colour, [&l, next] { return l.xs[next]; },
-            [&l, next] { return l.xs[Next(l, static_cast<int32_t>(next))]; })) {
+            hit, l.color_on_hit, kSmooth, heat, colour, [&l, i] { return l.xs[Next(l, i)]; },
+            [&l, i] { return l.xs[Next(l, static_cast<int32_t>(Next(l, i)))]; })) {
       Plot<kSmooth>(l, to, colour);
     }
   }

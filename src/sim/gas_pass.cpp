@@ -11,11 +11,12 @@ namespace tw {
 
 namespace {
 
-// Columns 1..318 and rows 1..197: the probes up, down, sideways and, after a
-// move down, the drift probe below all stay on the picture and in their row.
+// Columns 1..318 and rows 1..198: the probes up, down and sideways stay on
+// the picture and in their rows, and so does the drift probe below, but
+// for a particle that moved onto the last row.
 bool GasProbesStayInside(int16_t x, int16_t y) {
   return static_cast<uint16_t>(x - 1) <= kScreenWidth - 3 &&
-         static_cast<uint16_t>(y - 1) <= kScreenHeight - 4;
+         static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
 }
 
 // The loop's state, on locals whose address is never taken: the scene is
@@ -44,22 +45,26 @@ template <bool kSmooth, bool kDrift>
       GasIndex(l.scene[from - kScreenWidth] == 0, l.scene[from + kScreenWidth] == 0, f.gas_rise);
   f.gas_rise = !f.gas_rise;
   const bool blocked = kGasMoves.blocked[vertical];
-  auto row = static_cast<int16_t>(y + kGasMoves.dy[vertical]);
-  f.sway_left = f.sway_left != IsMultipleOf(row, 5);
+  const int dy = kGasMoves.dy[vertical];
+  // Rows 0..199 here: never negative.
+  auto row = static_cast<uint32_t>(y + dy);
+  f.sway_left = f.sway_left != IsNaturalMultipleOf5(row);
   const std::size_t successor = At(i < l.count ? i + 1 : 1);
   f.gas_rise = f.gas_rise != IsMultipleOf(l.ys[successor], 5);
+  auto at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * dy);
   if constexpr (kDrift) {
-    if (l.drift.Holds(l.xs[successor]) && l.scene[At(x + kScreenWidth * (row + 1))] == 0) {
-      ++row;
-    }
+    const uint8_t* below =
+        at + kScreenWidth < kScreenBytes ? l.scene + at + kScreenWidth : kNoRowBelow;
+    const bool drifts = l.drift.Holds(l.xs[successor]) && *below == 0;
+    row += drifts;
+    at += kScreenWidth * std::size_t{drifts};
   }
-  const std::size_t at = At(x + kScreenWidth * row);
   const uint32_t sides = FourPixels(l.scene + at - 1);
   const unsigned sideways = GasIndex(FreeIn(sides, 0), FreeIn(sides, 2), f.sway_left);
   f.sway_left = !f.sway_left;
   const int step = kGasMoves.dx[sideways];
   const bool hit = blocked | kGasMoves.leaves_occupied[sideways];
-  l.ys[At(i)] = row;
+  l.ys[At(i)] = static_cast<int16_t>(row);
   l.xs[At(i)] = static_cast<int16_t>(x + step);
   DrawMove<kSmooth>(l.scene, l.display, from, at + static_cast<std::size_t>(step),
                     hit ? colours.hit : colours.unhit);

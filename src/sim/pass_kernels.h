@@ -126,6 +126,13 @@ inline constexpr GasMoves kGasMoves = MakeGasMoves();
   return unsigned{a_free} | unsigned{b_free} << 1 | unsigned{flag} << 2;
 }
 
+// Whether a value that cannot be negative is a multiple of 5: a multiple of
+// 5 times the inverse of 5 modulo 2^32 gives back its quotient, at most
+// (2^32 - 1) / 5; any other value gives more.
+[[gnu::always_inline]] constexpr bool IsNaturalMultipleOf5(uint32_t value) {
+  return value * 0xCCCCCCCDu <= 0xFFFFFFFFu / 5;
+}
+
 // Whether a signed 16-bit value is a multiple of k (1..65535), without a
 // division: with f = ceil(2^32 / k), a magnitude m below 2^16 is a multiple
 // of k exactly when m * f, modulo 2^32, is below f (the remainder sits in
