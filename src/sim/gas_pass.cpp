@@ -36,42 +36,47 @@ struct Flags {
 };
 
 // The gas VerticalStep, SidewaysStep and the draw for particle i >= 2 at
-// (x, y). Particle i's successor is never itself.
-template <bool kSmooth, bool kDrift>
-[[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, int16_t x, int16_t y,
-                                           Flags& f, LiquidColours colours) {
+// (x, y), whose successor is never itself. Without hit colouring a hit
+// particle is drawn in the same colour as any other.
+template <bool kSmooth, bool kDrift, bool kHitColours>
+[[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, std::size_t successor,
+                                           int16_t x, int16_t y, Flags& f, LiquidColours colours) {
   const std::size_t from = At(x + kScreenWidth * y);
   const unsigned vertical =
       GasIndex(l.scene[from - kScreenWidth] == 0, l.scene[from + kScreenWidth] == 0, f.gas_rise);
   f.gas_rise = !f.gas_rise;
-  const bool blocked = kGasMoves.blocked[vertical];
   const int dy = kGasMoves.dy[vertical];
   // Rows 0..199 here: never negative.
   auto row = static_cast<uint32_t>(y + dy);
   f.sway_left = f.sway_left != IsNaturalMultipleOf5(row);
-  const std::size_t successor = At(i < l.count ? i + 1 : 1);
   f.gas_rise = f.gas_rise != IsMultipleOf(l.ys[successor], 5);
   auto at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * dy);
   if constexpr (kDrift) {
-    const uint8_t* below =
-        at + kScreenWidth < kScreenBytes ? l.scene + at + kScreenWidth : kNoRowBelow;
-    const bool drifts = l.drift.Holds(l.xs[successor]) && *below == 0;
-    row += drifts;
-    at += kScreenWidth * std::size_t{drifts};
+    // Only one successor in drift_period passes the test, so the probe
+    // below is made only for those.
+    if (l.drift.Holds(l.xs[successor])) [[unlikely]] {
+      const uint8_t* below =
+          at + kScreenWidth < kScreenBytes ? l.scene + at + kScreenWidth : kNoRowBelow;
+      const bool drifts = *below == 0;
+      row += drifts;
+      at += kScreenWidth * std::size_t{drifts};
+    }
   }
   const uint32_t sides = FourPixels(l.scene + at - 1);
   const unsigned sideways = GasIndex(FreeIn(sides, 0), FreeIn(sides, 2), f.sway_left);
   f.sway_left = !f.sway_left;
   const int step = kGasMoves.dx[sideways];
-  const bool hit = blocked | kGasMoves.leaves_occupied[sideways];
+  uint8_t colour = colours.unhit;
+  if constexpr (kHitColours) {
+    if (kGasMoves.blocked[vertical] | kGasMoves.leaves_occupied[sideways]) colour = colours.hit;
+  }
   l.ys[At(i)] = static_cast<int16_t>(row);
   l.xs[At(i)] = static_cast<int16_t>(x + step);
-  DrawMove<kSmooth>(l.scene, l.display, from, at + static_cast<std::size_t>(step),
-                    hit ? colours.hit : colours.unhit);
+  DrawMove<kSmooth>(l.scene, l.display, from, at + static_cast<std::size_t>(step), colour);
 }
 
 // Particles first..last, drawn in `colours` unless hit.
-template <bool kSmooth, bool kDrift>
+template <bool kSmooth, bool kDrift, bool kHitColours>
 void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
   const GasLocals l{context.scene,      context.display,        context.particle_x,
                     context.particle_y, context.particle_count, MultipleTest(context.drift_period)};
@@ -87,27 +92,37 @@ void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours col
       f = {context.sway_left, context.gas_rise};
       continue;
     }
-    GasStep<kSmooth, kDrift>(l, i, x, y, f, colours);
+    GasStep<kSmooth, kDrift, kHitColours>(l, i, At(i < l.count ? i + 1 : 1), x, y, f, colours);
   }
   context.sway_left = f.sway_left;
   context.gas_rise = f.gas_rise;
 }
 
-template <bool kSmooth, bool kDrift>
+template <bool kSmooth, bool kDrift, bool kHitColours>
 void GasPass(StepState& context) {
   TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
-    GasRange<kSmooth, kDrift>(context, first, last, ColoursFor(marked, context.color_on_hit));
+    GasRange<kSmooth, kDrift, kHitColours>(context, first, last,
+                                           ColoursFor(marked, context.color_on_hit));
   });
+}
+
+template <bool kSmooth, bool kDrift>
+void GasPassForColours(StepState& context) {
+  if (context.color_on_hit) {
+    GasPass<kSmooth, kDrift, true>(context);
+  } else {
+    GasPass<kSmooth, kDrift, false>(context);
+  }
 }
 
 template <bool kSmooth>
 void GasPassForDrift(StepState& context) {
   if (context.drift_mode) {
     CountPass(PassForm::kGasDrift);
-    GasPass<kSmooth, true>(context);
+    GasPassForColours<kSmooth, true>(context);
   } else {
     CountPass(PassForm::kGas);
-    GasPass<kSmooth, false>(context);
+    GasPassForColours<kSmooth, false>(context);
   }
 }
 

@@ -133,25 +133,29 @@ inline constexpr GasMoves kGasMoves = MakeGasMoves();
   return value * 0xCCCCCCCDu <= 0xFFFFFFFFu / 5;
 }
 
-// Whether a signed 16-bit value is a multiple of k (1..65535), without a
-// division: with f = ceil(2^32 / k), a magnitude m below 2^16 is a multiple
-// of k exactly when m * f, modulo 2^32, is below f (the remainder sits in
-// the high bits of the product's fraction). For k = 1, f is 2^32, which
-// wraps to 0, and the test holds for every value. A magnitude is a multiple
-// exactly when the value is, 0 and negative multiples included.
+// Whether a signed 16-bit value is a multiple of k (1..20), without a
+// division. The value is first moved up by a multiple of k of at least
+// 2^15, so that it is positive and below 2^17 and a multiple of k exactly
+// when the value was (0 and negative multiples included). With
+// f = ceil(2^32 / k), a value m below 2^17 is a multiple of k exactly when
+// m * f, modulo 2^32, is below f: the product's low 32 bits are the fraction
+// of m / k scaled up, and 2^32 >= 2^17 * k keeps the rounding error under one
+// step of it. For k = 1, f is 2^32, which wraps to 0, and the test holds for
+// every value.
 class MultipleTest {
  public:
   explicit constexpr MultipleTest(int32_t k)
-      : factor_(static_cast<uint32_t>(uint64_t{0xFFFFFFFFu} / static_cast<uint32_t>(k) + 1)) {}
+      : factor_(static_cast<uint32_t>(uint64_t{0xFFFFFFFFu} / static_cast<uint32_t>(k) + 1)),
+        offset_(static_cast<uint32_t>(k * ((32768 + k - 1) / k))) {}
 
   [[gnu::always_inline]] constexpr bool Holds(int16_t value) const {
-    const int32_t wide = value;
-    const auto magnitude = static_cast<uint32_t>(wide < 0 ? -wide : wide);
-    return magnitude * factor_ <= factor_ - 1;
+    const uint32_t moved = static_cast<uint32_t>(int32_t{value}) + offset_;
+    return moved * factor_ <= factor_ - 1;
   }
 
  private:
   uint32_t factor_;
+  uint32_t offset_;
 };
 
 }  // namespace tw
