@@ -33,7 +33,7 @@ struct BoilLocals {
 // pixel above, or is marked hit, and inverts sway_left on a row that is a
 // multiple of 5; then it probes sideways from the row it reached. After a
 // rise its lower diagonals are its old row's sides.
-template <bool kSmooth>
+template <bool kSmooth, bool kHitColours>
 [[gnu::always_inline]] inline void BoilStep(const BoilLocals& l, int32_t i, int16_t x, int16_t y,
                                             bool& sway_left, LiquidColours colours) {
   const std::size_t from = At(x + kScreenWidth * y);
@@ -61,16 +61,19 @@ template <bool kSmooth>
   const unsigned k = SidewaysIndex(sides, diagonals, sway_left);
   sway_left = !sway_left;
   const int step = kSideways.step[k];
-  const bool hit = (!falls && !rises) || kSideways.leaves_occupied[k];
+  uint8_t colour = colours.unhit;
+  if constexpr (kHitColours) {
+    if ((!falls && !rises) || kSideways.leaves_occupied[k]) colour = colours.hit;
+  }
   l.xs[At(i)] = static_cast<int16_t>(x + step);
   l.ys[At(i)] = static_cast<int16_t>(reached);
   const auto to =
       static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * dy + step);
-  DrawMove<kSmooth>(l.scene, l.display, from, to, hit ? colours.hit : colours.unhit);
+  DrawMove<kSmooth>(l.scene, l.display, from, to, colour);
 }
 
 // Particles first..last, drawn in `colours` unless hit.
-template <bool kSmooth>
+template <bool kSmooth, bool kHitColours>
 void BoilRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
   const BoilLocals l{context.scene, context.display, context.particle_x, context.particle_y};
   // A copy whose address is never taken, which the scene stores cannot alias.
@@ -84,16 +87,27 @@ void BoilRange(StepState& context, int32_t first, int32_t last, LiquidColours co
       sway_left = context.sway_left;
       continue;
     }
-    BoilStep<kSmooth>(l, i, x, y, sway_left, colours);
+    BoilStep<kSmooth, kHitColours>(l, i, x, y, sway_left, colours);
   }
   context.sway_left = sway_left;
 }
 
+template <bool kSmooth, bool kHitColours>
+void BoilPassForColours(StepState& context) {
+  TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
+    BoilRange<kSmooth, kHitColours>(context, first, last, ColoursFor(marked, context.color_on_hit));
+  });
+}
+
+// Without hit colouring a hit particle is drawn in the same colour as any
+// other.
 template <bool kSmooth>
 void BoilPass(StepState& context) {
-  TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
-    BoilRange<kSmooth>(context, first, last, ColoursFor(marked, context.color_on_hit));
-  });
+  if (context.color_on_hit) {
+    BoilPassForColours<kSmooth, true>(context);
+  } else {
+    BoilPassForColours<kSmooth, false>(context);
+  }
 }
 
 }  // namespace

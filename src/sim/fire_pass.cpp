@@ -1,5 +1,6 @@
 #include "sim/fire_pass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -87,7 +88,6 @@ struct FireLocals {
   int16_t* ys;
   uint8_t* heats;
   int32_t count;
-  bool color_on_hit;
 };
 
 [[gnu::always_inline]] inline std::size_t Next(const FireLocals& l, int32_t i) {
@@ -108,8 +108,9 @@ template <bool kSmooth>
 // way was occupied, sway_left inverts when the row the move reached is a
 // multiple of 5, and gas_rise when the successor's row is (the drift probe
 // changes nothing); FireStep leaves a free particle where it was.
-template <bool kSmooth, bool kMarked, bool kGravity>
-[[gnu::always_inline]] inline void FireStepAt(const FireLocals& l, int32_t i, int16_t x, int16_t y,
+template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
+[[gnu::always_inline]] inline void FireStepAt(const FireLocals& l, int32_t i, std::size_t next,
+                                              std::size_t after_next, int16_t x, int16_t y,
                                               Flags& f) {
   const std::size_t from = At(x + kScreenWidth * y);
   const unsigned occupied = NeighboursAt(l.scene, from);
@@ -120,7 +121,7 @@ template <bool kSmooth, bool kMarked, bool kGravity>
     const unsigned vertical =
         GasIndex((occupied & kAbove) == 0, (occupied & kBelow) == 0, f.gas_rise);
     hit = kGasMoves.blocked[vertical];
-    successor_row_of_five = IsMultipleOf(l.ys[Next(l, i)], 5);
+    successor_row_of_five = IsMultipleOf(l.ys[next], 5);
     f.gas_rise = !f.gas_rise != successor_row_of_five;
     f.sway_left = f.sway_left != IsMultipleOf(static_cast<int16_t>(y + kGasMoves.dy[vertical]), 5);
   }
@@ -129,7 +130,7 @@ template <bool kSmooth, bool kMarked, bool kGravity>
   int dx = 0;
   int dy = kGravity ? 1 : 0;
   if (sits) {
-    if constexpr (kGravity) successor_row_of_five = IsMultipleOf(l.ys[Next(l, i)], 5);
+    if constexpr (kGravity) successor_row_of_five = IsMultipleOf(l.ys[next], 5);
     dy = (occupied & kAbove) == 0 ? -1 : 0;
     const int sway = (f.sway_left != successor_row_of_five) ? 1 : 0;
     dx = kFireSideways.dx[occupied][sway];
@@ -145,56 +146,80 @@ template <bool kSmooth, bool kMarked, bool kGravity>
   } else {
     uint8_t colour = 0;
     if (DrawFire(
-            hit, l.color_on_hit, kSmooth, heat, colour, [&l, i] { return l.xs[Next(l, i)]; },
-            [&l, i] { return l.xs[Next(l, static_cast<int32_t>(Next(l, i)))]; })) {
+            hit, kHitColours, kSmooth, heat, colour, [&l, next] { return l.xs[next]; },
+            [&l, after_next] { return l.xs[after_next]; })) {
       Plot<kSmooth>(l, to, colour);
     }
   }
   l.heats[At(i)] = heat;
 }
 
-template <bool kSmooth, bool kMarked, bool kGravity>
+// Particle i >= 2 by the fast rules, or at the edges by the general ones.
+template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
+[[gnu::always_inline]] inline void FireVisit(StepState& context, const FireLocals& l, int32_t i,
+                                             std::size_t next, std::size_t after_next, Flags& f) {
+  const int16_t x = l.xs[At(i)];
+  const int16_t y = l.ys[At(i)];
+  if (!NeighboursStayInside(x, y)) [[unlikely]] {
+    context.sway_left = f.sway_left;
+    context.gas_rise = f.gas_rise;
+    StepByTheRules(context, i);
+    f = {context.sway_left, context.gas_rise};
+    return;
+  }
+  FireStepAt<kSmooth, kMarked, kGravity, kHitColours>(l, i, next, after_next, x, y, f);
+}
+
+template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
 void FireRange(StepState& context, int32_t first, int32_t last) {
-  const FireLocals l{context.scene,       context.display,       context.particle_x,
-                     context.particle_y,  context.particle_heat, context.particle_count,
-                     context.color_on_hit};
+  const FireLocals l{context.scene,      context.display,       context.particle_x,
+                     context.particle_y, context.particle_heat, context.particle_count};
   // A copy whose address is never taken, which the scene stores cannot alias.
   Flags f{context.sway_left, context.gas_rise};
-  for (int32_t i = first; i <= last; ++i) {
-    const int16_t x = l.xs[At(i)];
-    const int16_t y = l.ys[At(i)];
-    if (!NeighboursStayInside(x, y)) [[unlikely]] {
-      context.sway_left = f.sway_left;
-      context.gas_rise = f.gas_rise;
-      StepByTheRules(context, i);
-      f = {context.sway_left, context.gas_rise};
-      continue;
-    }
-    FireStepAt<kSmooth, kMarked, kGravity>(l, i, x, y, f);
+  // Up to the last particle but two, the successor and its successor are
+  // the next two particles.
+  const int32_t plain_last = std::min(last, l.count - 2);
+  int32_t i = first;
+  for (; i <= plain_last; ++i) {
+    FireVisit<kSmooth, kMarked, kGravity, kHitColours>(context, l, i, At(i + 1), At(i + 2), f);
+  }
+  for (; i <= last; ++i) {
+    const std::size_t next = Next(l, i);
+    FireVisit<kSmooth, kMarked, kGravity, kHitColours>(context, l, i, next,
+                                                       Next(l, static_cast<int32_t>(next)), f);
   }
   context.sway_left = f.sway_left;
   context.gas_rise = f.gas_rise;
 }
 
-template <bool kSmooth, bool kGravity>
+template <bool kSmooth, bool kGravity, bool kHitColours>
 void FirePass(StepState& context) {
   TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
     if (marked) {
-      FireRange<kSmooth, true, kGravity>(context, first, last);
+      FireRange<kSmooth, true, kGravity, kHitColours>(context, first, last);
     } else {
-      FireRange<kSmooth, false, kGravity>(context, first, last);
+      FireRange<kSmooth, false, kGravity, kHitColours>(context, first, last);
     }
   });
+}
+
+template <bool kSmooth, bool kGravity>
+void FirePassForColours(StepState& context) {
+  if (context.color_on_hit) {
+    FirePass<kSmooth, kGravity, true>(context);
+  } else {
+    FirePass<kSmooth, kGravity, false>(context);
+  }
 }
 
 template <bool kSmooth>
 void FirePassForGravity(StepState& context) {
   if (context.gravity) {
     CountPass(PassForm::kFire);
-    FirePass<kSmooth, true>(context);
+    FirePassForColours<kSmooth, true>(context);
   } else {
     CountPass(PassForm::kFireWithoutGravity);
-    FirePass<kSmooth, false>(context);
+    FirePassForColours<kSmooth, false>(context);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "sim/gas_pass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -75,6 +76,23 @@ template <bool kSmooth, bool kDrift, bool kHitColours>
   DrawMove<kSmooth>(l.scene, l.display, from, at + static_cast<std::size_t>(step), colour);
 }
 
+// Particle i >= 2 by the fast rules, or at the edges by the general ones.
+template <bool kSmooth, bool kDrift, bool kHitColours>
+[[gnu::always_inline]] inline void GasVisit(StepState& context, const GasLocals& l, int32_t i,
+                                            std::size_t successor, Flags& f,
+                                            LiquidColours colours) {
+  const int16_t x = l.xs[At(i)];
+  const int16_t y = l.ys[At(i)];
+  if (!GasProbesStayInside(x, y)) [[unlikely]] {
+    context.sway_left = f.sway_left;
+    context.gas_rise = f.gas_rise;
+    StepByTheRules(context, i);
+    f = {context.sway_left, context.gas_rise};
+    return;
+  }
+  GasStep<kSmooth, kDrift, kHitColours>(l, i, successor, x, y, f, colours);
+}
+
 // Particles first..last, drawn in `colours` unless hit.
 template <bool kSmooth, bool kDrift, bool kHitColours>
 void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
@@ -82,18 +100,12 @@ void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours col
                     context.particle_y, context.particle_count, MultipleTest(context.drift_period)};
   // A copy whose address is never taken, which the scene stores cannot alias.
   Flags f{context.sway_left, context.gas_rise};
-  for (int32_t i = first; i <= last; ++i) {
-    const int16_t x = l.xs[At(i)];
-    const int16_t y = l.ys[At(i)];
-    if (!GasProbesStayInside(x, y)) [[unlikely]] {
-      context.sway_left = f.sway_left;
-      context.gas_rise = f.gas_rise;
-      StepByTheRules(context, i);
-      f = {context.sway_left, context.gas_rise};
-      continue;
-    }
-    GasStep<kSmooth, kDrift, kHitColours>(l, i, At(i < l.count ? i + 1 : 1), x, y, f, colours);
-  }
+  // Up to the last particle but one, the successor is the next particle.
+  const int32_t plain_last = std::min(last, l.count - 1);
+  int32_t i = first;
+  for (; i <= plain_last; ++i)
+    GasVisit<kSmooth, kDrift, kHitColours>(context, l, i, At(i + 1), f, colours);
+  for (; i <= last; ++i) GasVisit<kSmooth, kDrift, kHitColours>(context, l, i, 1, f, colours);
   context.sway_left = f.sway_left;
   context.gas_rise = f.gas_rise;
 }
