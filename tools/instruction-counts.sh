@@ -29,6 +29,7 @@ phases='pour||1|500
 settled||500|8500
 at_rest||3000|8500
 smoothed|at 2 key 18;at 3 key 98|500|2500
+smoothed_at_rest|at 2999 key 18;at 3000 key 98|3000|4000
 gas|at 2 key 22;at 3 key a2|500|2500
 gas_drift|at 2 key 22;at 3 key a2;at 3 key 20;at 4 key a0|500|1500
 fire|at 2 key 21;at 3 key a1|500|2500
