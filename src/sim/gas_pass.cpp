@@ -12,11 +12,13 @@ namespace tw {
 
 namespace {
 
-// Columns 1..318 and rows 1..198: the probes up, down and sideways stay on
-// the picture and in their rows, and so does the drift probe below, but
-// for a particle that moved onto the last row.
+// Columns 1..317 and rows 1..198: the probes up, down and sideways stay on
+// the picture and in their rows, and so does the drift probe below, but for
+// a particle that moved onto the last row. The sideways probes read a word
+// from the left neighbour on, which on the last row stays on the picture
+// only left of column 318.
 bool GasProbesStayInside(int16_t x, int16_t y) {
-  return static_cast<uint16_t>(x - 1) <= kScreenWidth - 3 &&
+  return static_cast<uint16_t>(x - 1) <= kScreenWidth - 4 &&
          static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
 }
 
@@ -53,7 +55,7 @@ template <bool kSmooth, bool kDrift, bool kHitColours>
   f.gas_rise = f.gas_rise != IsMultipleOf(l.ys[successor], 5);
   auto at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * dy);
   if constexpr (kDrift) {
-    // Only one successor in drift_period passes the test, so the probe
+    // About one successor in drift_period passes the test, so the probe
     // below is made only for those.
     if (l.drift.Holds(l.xs[successor])) [[unlikely]] {
       const uint8_t* below =

@@ -15,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -522,6 +523,10 @@ struct HeldMode {
   PassForm form;
 };
 
+void PrintTo(const HeldMode& mode, std::ostream* out) {
+  *out << mode.name;
+}
+
 class HeldModeTest : public TwoWorldsTest, public ::testing::WithParamInterface<HeldMode> {};
 
 TEST_P(HeldModeTest, EveryPassAsTheGeneralRulesWithTheSceneChangedFromOutside) {
@@ -568,6 +573,14 @@ TEST_P(HeldModeTest, EveryPassAsTheGeneralRulesWithTheSceneChangedFromOutside) {
            particles.particle_y[9] = 198;
            particles.particle_y[10] = 199;
            particles.particle_x[11] = 318;
+           // The bottom right corner opened: particles move onto the last
+           // row in the last columns.
+           DrawLine(300, 199, 319, 199, 0, *screens.scene_buffer);
+           DrawLine(319, 180, 319, 199, 0, *screens.scene_buffer);
+           for (std::size_t i = 12; i <= 40; ++i) {
+             particles.particle_x[i] = static_cast<int16_t>(312 + i % 8);
+             particles.particle_y[i] = static_cast<int16_t>(196 + i % 4);
+           }
          }),
       At(190, [](int) { settings.running = false; }),
       {191, 194, nullptr, [](int f) { Plot(static_cast<int16_t>(100 + f), 110, kWall); }},
