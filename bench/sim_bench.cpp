@@ -111,24 +111,25 @@ void FloorPass() {
 }
 
 // The fair floor of the pour: the real pour's moves, recorded from the
-// program's own passes, replayed with the least work a step needs: erase the
-// old pixel in both screens, probe the one below, move, draw in both. The
-// probes are summed into a value read at the end, so that none is dropped.
+// program's own passes, replayed with the least work a step needs: read the
+// particle's position, erase its pixel in both screens, probe the one below,
+// move by the recorded step, draw in both. The probes are summed into a value
+// read at the end, so that none is dropped.
 void PourFloor(benchmark::State& state) {
   constexpr int kPasses = 500;
   BenchRun run;
   run.Save();
   const auto count = static_cast<std::size_t>(particles.particle_count);
-  auto offset_of = [](std::size_t i) {
-    return static_cast<uint16_t>(particles.particle_x[i] + kScreenWidth * particles.particle_y[i]);
-  };
-  // Pixel offsets per pass and particle: the start, then after each pass.
-  std::vector<uint16_t> offsets((kPasses + 1) * count);
-  for (std::size_t i = 1; i <= count; ++i) offsets[i - 1] = offset_of(i);
-  for (int pass = 1; pass <= kPasses; ++pass) {
+  // Per pass and particle, the step as (dx + 1) | (dy + 1) << 2.
+  std::vector<uint8_t> moves(kPasses * count);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const ParticleStore before = particles;
     RunParticlePass();
     for (std::size_t i = 1; i <= count; ++i) {
-      offsets[static_cast<std::size_t>(pass) * count + i - 1] = offset_of(i);
+      const int dx = particles.particle_x[i] - before.particle_x[i];
+      const int dy = particles.particle_y[i] - before.particle_y[i];
+      moves[static_cast<std::size_t>(pass) * count + i - 1] =
+          static_cast<uint8_t>((dx + 1) | (dy + 1) << 2);
     }
   }
   unsigned probed = 0;
@@ -138,15 +139,24 @@ void PourFloor(benchmark::State& state) {
     state.ResumeTiming();
     uint8_t* const scene = screens.scene_buffer->data();
     uint8_t* const display = screens.display->data();
-    for (int pass = 1; pass <= kPasses; ++pass) {
-      const uint16_t* from = offsets.data() + static_cast<std::size_t>(pass - 1) * count;
-      const uint16_t* to = from + count;
-      for (std::size_t k = 0; k < count; ++k) {
-        scene[from[k]] = 0;
-        display[from[k]] = 0;
-        probed += scene[from[k] + kScreenWidth];
-        scene[to[k]] = 28;
-        display[to[k]] = 28;
+    int16_t* const xs = particles.particle_x.data();
+    int16_t* const ys = particles.particle_y.data();
+    for (int pass = 0; pass < kPasses; ++pass) {
+      const uint8_t* move = moves.data() + static_cast<std::size_t>(pass) * count;
+      for (std::size_t i = 1; i <= count; ++i) {
+        int x = xs[i];
+        int y = ys[i];
+        auto at = static_cast<std::size_t>(x + kScreenWidth * y);
+        scene[at] = 0;
+        display[at] = 0;
+        probed += scene[at + kScreenWidth];
+        x += (move[i - 1] & 3) - 1;
+        y += (move[i - 1] >> 2) - 1;
+        xs[i] = static_cast<int16_t>(x);
+        ys[i] = static_cast<int16_t>(y);
+        at = static_cast<std::size_t>(x + kScreenWidth * y);
+        scene[at] = 28;
+        display[at] = 28;
       }
       benchmark::ClobberMemory();
     }
