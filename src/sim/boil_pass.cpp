@@ -19,22 +19,13 @@ bool BoilProbesStayInside(int16_t x, int16_t y) {
          static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
 }
 
-// The loop's state, on locals whose address is never taken: the scene is
-// bytes, and a byte store may alias anything else.
-struct BoilLocals {
-  uint8_t* scene;
-  uint8_t* display;
-  int16_t* xs;
-  int16_t* ys;
-};
-
 // VerticalStep and SidewaysStep of a boiling particle, and the draw, for
 // particle i >= 2 at (x, y). A particle that cannot fall rises into a free
 // pixel above, or is marked hit, and inverts sway_left on a row that is a
 // multiple of 5; then it probes sideways from the row it reached. After a
 // rise its lower diagonals are its old row's sides.
 template <bool kSmooth, bool kHitColours>
-[[gnu::always_inline]] inline void BoilStep(const BoilLocals& l, int32_t i, int16_t x, int16_t y,
+[[gnu::always_inline]] inline void BoilStep(const PassLocals& l, int32_t i, int16_t x, int16_t y,
                                             bool& sway_left, LiquidColours colours) {
   const std::size_t from = At(x + kScreenWidth * y);
   const uint32_t row = FourPixels(l.scene + from - 1);
@@ -75,7 +66,7 @@ template <bool kSmooth, bool kHitColours>
 // Particles first..last, drawn in `colours` unless hit.
 template <bool kSmooth, bool kHitColours>
 void BoilRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
-  const BoilLocals l{context.scene, context.display, context.particle_x, context.particle_y};
+  const PassLocals l = LocalsOf(context);
   // A copy whose address is never taken, which the scene stores cannot alias.
   bool sway_left = context.sway_left;
   for (int32_t i = first; i <= last; ++i) {

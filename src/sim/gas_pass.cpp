@@ -12,13 +12,11 @@ namespace tw {
 
 namespace {
 
-// Columns 1..317 and rows 1..198: the probes up, down and sideways stay on
+// Columns 1..318 and rows 1..198: the probes up, down and sideways stay on
 // the picture and in their rows, and so does the drift probe below, but for
-// a particle that moved onto the last row. The sideways probes read a word
-// from the left neighbour on, which on the last row stays on the picture
-// only left of column 318.
+// a particle that moved onto the last row.
 bool GasProbesStayInside(int16_t x, int16_t y) {
-  return static_cast<uint16_t>(x - 1) <= kScreenWidth - 4 &&
+  return static_cast<uint16_t>(x - 1) <= kScreenWidth - 3 &&
          static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
 }
 
@@ -65,8 +63,9 @@ template <bool kSmooth, bool kDrift, bool kHitColours>
       at += kScreenWidth * std::size_t{drifts};
     }
   }
-  const uint32_t sides = FourPixels(l.scene + at - 1);
-  const unsigned sideways = GasIndex(FreeIn(sides, 0), FreeIn(sides, 2), f.sway_left);
+  // Byte by byte: a word here would often overlap a pixel the particle
+  // before has just drawn, and wait for that store.
+  const unsigned sideways = GasIndex(l.scene[at - 1] == 0, l.scene[at + 1] == 0, f.sway_left);
   f.sway_left = !f.sway_left;
   const int step = kGasMoves.dx[sideways];
   uint8_t colour = colours.unhit;

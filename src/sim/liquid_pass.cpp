@@ -47,18 +47,7 @@ void GeneralStep(StepState& c, int32_t i, bool sway_left) {
   return !FreeIn(below, 2) && !FreeIn(row, 0) && !FreeIn(row, 2);
 }
 
-// The loop state of a pass, on locals whose address is never taken: the
-// scene is bytes, and a byte store may alias anything else.
-struct Locals {
-  uint8_t* scene;
-  uint8_t* display;
-  int16_t* xs;
-  int16_t* ys;
-};
-
-Locals LocalsOf(const StepState& c) {
-  return {c.scene, c.display, c.particle_x, c.particle_y};
-}
+using Locals = PassLocals;
 
 // The words around the particle at `from`: its row from its left neighbour,
 // and the row below from two columns left.

@@ -13,8 +13,22 @@
 #include "gfx/screen.h"
 #include "sim/motion.h"
 #include "sim/particle_drawing.h"
+#include "sim/step_state.h"
 
 namespace tw {
+
+// A pass's screens and positions, on locals whose address is never taken:
+// the scene is bytes, and a byte store may alias anything else.
+struct PassLocals {
+  uint8_t* scene;
+  uint8_t* display;
+  int16_t* xs;
+  int16_t* ys;
+};
+
+inline PassLocals LocalsOf(const StepState& c) {
+  return {c.scene, c.display, c.particle_x, c.particle_y};
+}
 
 // Bytes at, at + 1, at + 2 and at + 3 as the low to the high byte of a word.
 [[gnu::always_inline]] inline uint32_t FourPixels(const uint8_t* at) {
