@@ -88,11 +88,6 @@ bool NeighboursStayInside(int16_t x, int16_t y) {
          OccupiedIn(below, 2) << 6 | OccupiedIn(below, 3) << 7;
 }
 
-struct Flags {
-  bool sway_left;
-  bool gas_rise;
-};
-
 struct FireLocals {
   uint8_t* scene;
   uint8_t* display;
@@ -123,7 +118,7 @@ template <bool kSmooth>
 template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
 [[gnu::always_inline]] inline void FireStepAt(const FireLocals& l, int32_t i, std::size_t next,
                                               std::size_t after_next, int16_t x, int16_t y,
-                                              Flags& f) {
+                                              AlternationFlags& f) {
   const std::size_t from = At(x + kScreenWidth * y);
   const unsigned occupied =
       kGravity ? NeighboursAt(l.scene, from) : NeighbourBytesAt(l.scene, from);
@@ -170,14 +165,12 @@ template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
 // Particle i >= 2 by the fast rules, or at the edges by the general ones.
 template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
 [[gnu::always_inline]] inline void FireVisit(StepState& context, const FireLocals& l, int32_t i,
-                                             std::size_t next, std::size_t after_next, Flags& f) {
+                                             std::size_t next, std::size_t after_next,
+                                             AlternationFlags& f) {
   const int16_t x = l.xs[At(i)];
   const int16_t y = l.ys[At(i)];
   if (!NeighboursStayInside(x, y)) [[unlikely]] {
-    context.sway_left = f.sway_left;
-    context.gas_rise = f.gas_rise;
-    StepByTheRules(context, i);
-    f = {context.sway_left, context.gas_rise};
+    f = StepByTheRules(context, i, f);
     return;
   }
   FireStepAt<kSmooth, kMarked, kGravity, kHitColours>(l, i, next, after_next, x, y, f);
@@ -188,7 +181,7 @@ void FireRange(StepState& context, int32_t first, int32_t last) {
   const FireLocals l{context.scene,      context.display,       context.particle_x,
                      context.particle_y, context.particle_heat, context.particle_count};
   // A copy whose address is never taken, which the scene stores cannot alias.
-  Flags f{context.sway_left, context.gas_rise};
+  AlternationFlags f{context.sway_left, context.gas_rise};
   // Up to the last particle but two, the successor and its successor are
   // the next two particles.
   const int32_t plain_last = std::min(last, l.count - 2);

@@ -31,17 +31,13 @@ struct GasLocals {
   MultipleTest drift;  // a multiple of drift_period
 };
 
-struct Flags {
-  bool sway_left;
-  bool gas_rise;
-};
-
 // The gas VerticalStep, SidewaysStep and the draw for particle i >= 2 at
 // (x, y), whose successor is never itself. Without hit colouring a hit
 // particle is drawn in the same colour as any other.
 template <bool kSmooth, bool kDrift, bool kHitColours>
 [[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, std::size_t successor,
-                                           int16_t x, int16_t y, Flags& f, LiquidColours colours) {
+                                           int16_t x, int16_t y, AlternationFlags& f,
+                                           LiquidColours colours) {
   const std::size_t from = At(x + kScreenWidth * y);
   const unsigned vertical =
       GasIndex(l.scene[from - kScreenWidth] == 0, l.scene[from + kScreenWidth] == 0, f.gas_rise);
@@ -80,15 +76,12 @@ template <bool kSmooth, bool kDrift, bool kHitColours>
 // Particle i >= 2 by the fast rules, or at the edges by the general ones.
 template <bool kSmooth, bool kDrift, bool kHitColours>
 [[gnu::always_inline]] inline void GasVisit(StepState& context, const GasLocals& l, int32_t i,
-                                            std::size_t successor, Flags& f,
+                                            std::size_t successor, AlternationFlags& f,
                                             LiquidColours colours) {
   const int16_t x = l.xs[At(i)];
   const int16_t y = l.ys[At(i)];
   if (!GasProbesStayInside(x, y)) [[unlikely]] {
-    context.sway_left = f.sway_left;
-    context.gas_rise = f.gas_rise;
-    StepByTheRules(context, i);
-    f = {context.sway_left, context.gas_rise};
+    f = StepByTheRules(context, i, f);
     return;
   }
   GasStep<kSmooth, kDrift, kHitColours>(l, i, successor, x, y, f, colours);
@@ -100,7 +93,7 @@ void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours col
   const GasLocals l{context.scene,      context.display,        context.particle_x,
                     context.particle_y, context.particle_count, MultipleTest(context.drift_period)};
   // A copy whose address is never taken, which the scene stores cannot alias.
-  Flags f{context.sway_left, context.gas_rise};
+  AlternationFlags f{context.sway_left, context.gas_rise};
   // Up to the last particle but one, the successor is the next particle.
   const int32_t plain_last = std::min(last, l.count - 1);
   int32_t i = first;
