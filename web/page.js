@@ -125,7 +125,7 @@ function programReads(on) {
       return;
     }
     document.body.dataset.state = 'count';
-    setStatus('The program waits for the particle count (1 to 10000; nothing for 1000).');
+    setStatus('The program waits for the particle count (at most 10000; empty for 1000).');
     countPrompt.ask();
   } else {
     countPrompt.hide();

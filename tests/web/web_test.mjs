@@ -789,6 +789,8 @@ await check('a JPEG opened becomes the scene its pixels make with trickleworks-s
     return { jpeg: base64(new Uint8Array(await jpeg.arrayBuffer())), rgba: base64(rgba),
              width: back.width, height: back.height };
   });
+  const accepts = await page.$eval('#open-background', (input) => input.accept.split(','));
+  expect(accepts.includes('image/*'), `the picker offers only ${accepts.join(' ')}`);
   const jpegPath = path.join(options.work, 'arc.jpg');
   fs.writeFileSync(jpegPath, Buffer.from(made.jpeg, 'base64'));
   const rgba = Buffer.from(made.rgba, 'base64');
