@@ -80,6 +80,11 @@ export class PictureView {
   listenToKeys() {
     const handle = (event, down) => {
       if (!this.active || isTextEntry(event.target)) return;
+      // Enter and Space on a focused button (the command bar's, reached
+      // with Tab) press that button, not the program's key as well.
+      if (event.target instanceof HTMLButtonElement && /^(Enter|NumpadEnter|Space)$/.test(event.code)) {
+        return;
+      }
       const known = this.host.key(event.code, down, event.repeat);
       // The page keeps no key the program uses; the browser's own shortcuts
       // (with Ctrl or Meta, and the function keys) stay the browser's.

@@ -17,15 +17,22 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(self.clients.claim());
 });
 
+// The page's address carries its settings: every address of the page is
+// kept as the one page, so the cache holds one copy, not one a link.
+function keptAs(request) {
+  if (request.mode !== 'navigate') return request;
+  const url = new URL(request.url);
+  return new Request(url.origin + url.pathname);
+}
+
 async function answer(request) {
   const cache = await caches.open(kCache);
   try {
     const response = await fetch(request);
-    if (response.ok) await cache.put(request, response.clone());
+    if (response.ok) await cache.put(keptAs(request), response.clone());
     return response;
   } catch (error) {
-    // The page's address carries its settings; any of them opens the one page.
-    const kept = await cache.match(request, { ignoreSearch: request.mode === 'navigate' });
+    const kept = await cache.match(keptAs(request));
     if (kept) return kept;
     throw error;
   }
