@@ -756,61 +756,70 @@ for (const c of kFailingLinks) {
   });
 }
 
-await check('a JPEG opened becomes the scene its pixels make with trickleworks-scene import', async () => {
-  const page = await openPage('n=1500&speed=0&hold=80');
-  await waitForHeld(page, 80, 1);
-  // The browser makes the JPEG and decodes it again; the test holds the
-  // decoded pixels, as a PNG, up against the native import.
-  const made = await page.evaluate(async () => {
-    const canvas = document.createElement('canvas');
-    canvas.width = 200;
-    canvas.height = 120;
-    const context = canvas.getContext('2d');
-    context.fillStyle = '#4a90d0';
-    context.fillRect(0, 0, 200, 120);
-    context.strokeStyle = '#f0e040';
-    context.lineWidth = 6;
-    context.beginPath();
-    context.arc(100, 40, 60, 0.1 * Math.PI, 0.9 * Math.PI);
-    context.stroke();
-    const jpeg = await new Promise((resolve) => canvas.toBlob(resolve, 'image/jpeg', 0.92));
-    const bitmap = await createImageBitmap(jpeg, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const back = document.createElement('canvas');
-    back.width = bitmap.width;
-    back.height = bitmap.height;
-    const backContext = back.getContext('2d', { willReadFrequently: true });
-    backContext.drawImage(bitmap, 0, 0);
-    const rgba = backContext.getImageData(0, 0, back.width, back.height).data;
-    const base64 = (bytes) => {
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-      return btoa(text);
-    };
-    return { jpeg: base64(new Uint8Array(await jpeg.arrayBuffer())), rgba: base64(rgba),
-             width: back.width, height: back.height };
-  });
-  const accepts = await page.$eval('#open-background', (input) => input.accept.split(','));
-  expect(accepts.includes('image/*'), `the picker offers only ${accepts.join(' ')}`);
-  const jpegPath = path.join(options.work, 'arc.jpg');
-  fs.writeFileSync(jpegPath, Buffer.from(made.jpeg, 'base64'));
-  const rgba = Buffer.from(made.rgba, 'base64');
-  const pngPath = path.join(options.work, 'arc-decoded.png');
-  fs.writeFileSync(pngPath, scenes.makePng(made.width, made.height, (x, y) => {
-    const j = 4 * (y * made.width + x);
-    return [...rgba.subarray(j, j + 4)];
-  }));
-  execFileSync(options['scene-tool'], ['import', pngPath, path.join(nativeFiles, 'arc.raw')],
-               { encoding: 'utf8' });
+// Pictures in the formats a phone's photos come in, made by the browser.
+const kPictureFormats = [
+  { type: 'image/jpeg', label: 'JPEG', name: 'arc.jpg' },
+  { type: 'image/webp', label: 'WebP', name: 'arc.webp' },
+];
+for (const format of kPictureFormats) {
+  await check(`a ${format.label} picture opened becomes the scene its pixels make with ` +
+              'trickleworks-scene import', async () => {
+    const page = await openPage('n=1500&speed=0&hold=80');
+    await waitForHeld(page, 80, 1);
+    // The browser makes the picture and decodes it again; the test holds the
+    // decoded pixels, as a PNG, up against the native import.
+    const made = await page.evaluate(async (type) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 200;
+      canvas.height = 120;
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#4a90d0';
+      context.fillRect(0, 0, 200, 120);
+      context.strokeStyle = '#f0e040';
+      context.lineWidth = 6;
+      context.beginPath();
+      context.arc(100, 40, 60, 0.1 * Math.PI, 0.9 * Math.PI);
+      context.stroke();
+      const encoded = await new Promise((resolve) => canvas.toBlob(resolve, type, 0.92));
+      if (encoded.type !== type) throw new Error(`the browser made ${encoded.type}, not ${type}`);
+      const bitmap = await createImageBitmap(encoded, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const back = document.createElement('canvas');
+      back.width = bitmap.width;
+      back.height = bitmap.height;
+      const backContext = back.getContext('2d', { willReadFrequently: true });
+      backContext.drawImage(bitmap, 0, 0);
+      const rgba = backContext.getImageData(0, 0, back.width, back.height).data;
+      const base64 = (bytes) => {
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      };
+      return { encoded: base64(new Uint8Array(await encoded.arrayBuffer())), rgba: base64(rgba),
+               width: back.width, height: back.height };
+    }, format.type);
+    const accepts = await page.$eval('#open-background', (input) => input.accept.split(','));
+    expect(accepts.includes('image/*'), `the picker offers only ${accepts.join(' ')}`);
+    const picturePath = path.join(options.work, format.name);
+    fs.writeFileSync(picturePath, Buffer.from(made.encoded, 'base64'));
+    const rgba = Buffer.from(made.rgba, 'base64');
+    const pngPath = path.join(options.work, 'arc-decoded.png');
+    fs.writeFileSync(pngPath, scenes.makePng(made.width, made.height, (x, y) => {
+      const j = 4 * (y * made.width + x);
+      return [...rgba.subarray(j, j + 4)];
+    }));
+    execFileSync(options['scene-tool'], ['import', pngPath, path.join(nativeFiles, 'arc.raw')],
+                 { encoding: 'utf8' });
 
-  await (await page.$('#open-background')).uploadFile(jpegPath);
-  await waitForHeld(page, 80, 2);
-  expect((await consoleText(page)).includes('Background file: arc.raw'), 'the run did not start with arc.raw');
-  const problem = difference(await canvasPixels(page),
-                             nativePicture({ count: '1500', argument: 'arc.raw', frame: 80,
-                                             folder: nativeFiles }));
-  expect(problem === null, problem);
-  await closePage(page);
-});
+    await (await page.$('#open-background')).uploadFile(picturePath);
+    await waitForHeld(page, 80, 2);
+    expect((await consoleText(page)).includes('Background file: arc.raw'), 'the run did not start with arc.raw');
+    const problem = difference(await canvasPixels(page),
+                               nativePicture({ count: '1500', argument: 'arc.raw', frame: 80,
+                                               folder: nativeFiles }));
+    expect(problem === null, problem);
+    await closePage(page);
+  });
+}
 
 await check('a second visit opens and runs with the site server gone (service worker)', async () => {
   const serverScript = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/serve_site.py');
