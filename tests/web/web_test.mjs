@@ -756,55 +756,62 @@ for (const c of kFailingLinks) {
   });
 }
 
-// Pictures in the formats a phone's photos come in, made by the browser.
+// A picture the browser makes in `type` (a lossy format) and its pixels as
+// the browser decodes that file again.
+async function browserMadePicture(page, type) {
+  const made = await page.evaluate(async (t) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 200;
+    canvas.height = 120;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#4a90d0';
+    context.fillRect(0, 0, 200, 120);
+    context.strokeStyle = '#f0e040';
+    context.lineWidth = 6;
+    context.beginPath();
+    context.arc(100, 40, 60, 0.1 * Math.PI, 0.9 * Math.PI);
+    context.stroke();
+    const encoded = await new Promise((resolve) => canvas.toBlob(resolve, t, 0.92));
+    if (encoded.type !== t) throw new Error(`the browser made ${encoded.type}, not ${t}`);
+    const bitmap = await createImageBitmap(encoded, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const back = document.createElement('canvas');
+    back.width = bitmap.width;
+    back.height = bitmap.height;
+    const backContext = back.getContext('2d', { willReadFrequently: true });
+    backContext.drawImage(bitmap, 0, 0);
+    const rgba = backContext.getImageData(0, 0, back.width, back.height).data;
+    const base64 = (bytes) => {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    };
+    return { bytes: base64(new Uint8Array(await encoded.arrayBuffer())), rgba: base64(rgba),
+             width: back.width, height: back.height };
+  }, type);
+  return { ...made, bytes: Buffer.from(made.bytes, 'base64'), rgba: Buffer.from(made.rgba, 'base64') };
+}
+
+// Pictures in the formats a phone's photos and the web's pictures come in;
+// rgba: the pixels the scene is to be made of (a GIF's first frame).
 const kPictureFormats = [
-  { type: 'image/jpeg', label: 'JPEG', name: 'arc.jpg' },
-  { type: 'image/webp', label: 'WebP', name: 'arc.webp' },
+  { label: 'JPEG', name: 'arc.jpg', make: (page) => browserMadePicture(page, 'image/jpeg') },
+  { label: 'WebP', name: 'arc.webp', make: (page) => browserMadePicture(page, 'image/webp') },
+  { label: 'two-frame GIF', name: 'arc.gif', make: async () => scenes.twoFrameGif() },
 ];
 for (const format of kPictureFormats) {
   await check(`a ${format.label} picture opened becomes the scene its pixels make with ` +
               'trickleworks-scene import', async () => {
     const page = await openPage('n=1500&speed=0&hold=80');
     await waitForHeld(page, 80, 1);
-    // The browser makes the picture and decodes it again; the test holds the
-    // decoded pixels, as a PNG, up against the native import.
-    const made = await page.evaluate(async (type) => {
-      const canvas = document.createElement('canvas');
-      canvas.width = 200;
-      canvas.height = 120;
-      const context = canvas.getContext('2d');
-      context.fillStyle = '#4a90d0';
-      context.fillRect(0, 0, 200, 120);
-      context.strokeStyle = '#f0e040';
-      context.lineWidth = 6;
-      context.beginPath();
-      context.arc(100, 40, 60, 0.1 * Math.PI, 0.9 * Math.PI);
-      context.stroke();
-      const encoded = await new Promise((resolve) => canvas.toBlob(resolve, type, 0.92));
-      if (encoded.type !== type) throw new Error(`the browser made ${encoded.type}, not ${type}`);
-      const bitmap = await createImageBitmap(encoded, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-      const back = document.createElement('canvas');
-      back.width = bitmap.width;
-      back.height = bitmap.height;
-      const backContext = back.getContext('2d', { willReadFrequently: true });
-      backContext.drawImage(bitmap, 0, 0);
-      const rgba = backContext.getImageData(0, 0, back.width, back.height).data;
-      const base64 = (bytes) => {
-        let text = '';
-        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-        return btoa(text);
-      };
-      return { encoded: base64(new Uint8Array(await encoded.arrayBuffer())), rgba: base64(rgba),
-               width: back.width, height: back.height };
-    }, format.type);
     const accepts = await page.$eval('#open-background', (input) => input.accept.split(','));
     expect(accepts.includes('image/*'), `the picker offers only ${accepts.join(' ')}`);
+    // The pixels, as a PNG, through the native import: the scene to expect.
+    const { bytes, width, height, rgba } = await format.make(page);
     const picturePath = path.join(options.work, format.name);
-    fs.writeFileSync(picturePath, Buffer.from(made.encoded, 'base64'));
-    const rgba = Buffer.from(made.rgba, 'base64');
+    fs.writeFileSync(picturePath, bytes);
     const pngPath = path.join(options.work, 'arc-decoded.png');
-    fs.writeFileSync(pngPath, scenes.makePng(made.width, made.height, (x, y) => {
-      const j = 4 * (y * made.width + x);
+    fs.writeFileSync(pngPath, scenes.makePng(width, height, (x, y) => {
+      const j = 4 * (y * width + x);
       return [...rgba.subarray(j, j + 4)];
     }));
     execFileSync(options['scene-tool'], ['import', pngPath, path.join(nativeFiles, 'arc.raw')],
