@@ -115,7 +115,10 @@ function programReads(on) {
     if (on) setStatus(`${endedText}. Type a command line below, or choose a scene.`);
     return;
   }
-  if (!asksCount()) return;
+  if (!asksCount()) {
+    if (on) setStatus('The program waits for a line: press Enter in the console.');
+    return;
+  }
   if (on) {
     // The link's count answers the question only when the program asks it,
     // so a run that ends before asking leaves nothing queued for the next.
