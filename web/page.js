@@ -301,6 +301,11 @@ async function openPalette(file) {
   restart(runArgument);
 }
 
+// Between runs: the run that ended, once more, as if its command line were typed.
+byId('run-again').addEventListener('click', () => {
+  if (betweenRuns) typeLine(runArgument ?? '');
+});
+
 function listenToFiles() {
   const onFile = (input, open) =>
     input.addEventListener('change', () => {

@@ -715,6 +715,9 @@ await check('each button of the bar acts, and the toggles show the system\'s fla
 
   await page.tap(button('Escape'));
   expect((await waitForEnd(page, 1)) === 0, 'End did not end the run with status 0');
+  await page.tap('#run-again');
+  await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
+  await waitForTitle(page, /1001 particles - liquid$/);
   await closePage(page);
 });
 
