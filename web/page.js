@@ -226,7 +226,7 @@ const hex = (c) => widened(c).toString(16).padStart(2, '0');
 async function sceneOfPicture(file) {
   const { width, height, rgba } = await decodePicture(file);
   const pixels = program._malloc(rgba.length);
-  if (pixels === 0) throw new Error(`a ${width} x ${height} picture does not fit in the program's memory`);
+  if (pixels === 0) throw new Error(`the picture is ${width} x ${height}, more than the program's memory holds`);
   program.HEAPU8.set(rgba, pixels);
   try {
     const { at, numbers } = borrow(6, (report) =>

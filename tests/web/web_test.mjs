@@ -390,6 +390,24 @@ await check('a PNG picture opened becomes the scene trickleworks-scene import ma
   fs.writeFileSync(large, scenes.makePng(321, 10, () => [1, 2, 3, 255]));
   await (await page.$('#open-background')).uploadFile(large);
   await waitForConsole(page, 'large.png cannot be made into a scene: the picture is 321 x 10');
+  // A phone's photo: refused whole, with the same message.
+  const photo = await page.evaluate(async () => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 4000;
+    canvas.height = 3000;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#6a8';
+    context.fillRect(0, 0, 4000, 3000);
+    const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/jpeg', 0.8));
+    let text = '';
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  const photoPath = path.join(options.work, 'photo.jpg');
+  fs.writeFileSync(photoPath, Buffer.from(photo, 'base64'));
+  await (await page.$('#open-background')).uploadFile(photoPath);
+  await waitForConsole(page, 'photo.jpg cannot be made into a scene: the picture is 4000 x 3000');
   expect(await page.evaluate(() => document.body.dataset.runs) === '2', 'the run started again');
   await closePage(page);
 });
