@@ -4,7 +4,7 @@
 // the buttons replays like one played with the keys. What a toggle shows
 // comes from the system's own flags after each frame, never from the clicks.
 
-// The order of the slots tw_web_system_flags fills (src/web_system_flags.cpp).
+// The order of the slots tw_web_system_flags fills (src/entry/web_system_flags.cpp).
 const kFlagSlots = [
   'running', 'gravity', 'boil', 'fire', 'drift', 'driftPeriod', 'smooth', 'blockedColour',
   'mark', 'speaker', 'glow',

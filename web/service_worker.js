@@ -3,7 +3,7 @@
 // request goes to the network first (a rebuilt site is seen at once) and the
 // answer is kept; without a network the kept answer is given.
 const kCache = 'trickleworks-site';
-const kSiteFiles = [@TRICKLEWORKS_SITE_FILE_LIST@];
+const kSiteFiles = '@TRICKLEWORKS_SITE_FILES@'.split('\n');
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
