@@ -71,8 +71,9 @@ export function pngOfRgb(rgb, width, height) {
   return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
 }
 
-// A picture file's pixels as the browser decodes it: width, height and RGBA
-// bytes, its colours as stored (no colour management). The program fits a
+// A picture file's pixels as the browser decodes it (the first frame of an
+// animation): width, height and RGBA bytes, its colours as stored (no colour
+// management). The program fits a
 // large picture into the scene; beyond what it takes at all (16384 on a
 // side, 16 million pixels) the picture is refused here, as
 // trickleworks-scene import refuses it.

@@ -17,6 +17,14 @@ export default [
     },
   },
   {
+    // The service worker is a classic script in its own global scope.
+    files: ['web/service_worker.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: { ...globals.serviceworker },
+    },
+  },
+  {
     files: ['tests/web/**/*.mjs', 'bench/**/*.mjs'],
     languageOptions: {
       ecmaVersion: 2022,

@@ -33,7 +33,10 @@ SavedFile SaveUnderNewName(const std::string& stem, const std::string& extension
                            std::span<const uint8_t> bytes) {
   SavedFile saved;
   for (int n = 1; n <= kMostSuffixes; ++n) {
-    saved.name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
+    // Appended piecewise: GCC 12 warns falsely on "literal" + std::string here.
+    saved.name = stem;
+    if (n > 1) saved.name.append("-").append(std::to_string(n));
+    saved.name.append(extension);
     bool taken = false;
     saved.error =
         WriteFileAtomically(saved.name, bytes, platform::ExistingFile::kNeverReplace, &taken);
