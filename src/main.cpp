@@ -17,6 +17,7 @@
 #include "input/cursor.h"
 #include "platform/exit_statuses.h"
 #include "platform/services.h"
+#include "run_flags_of_system.h"
 #include "shell/program.h"
 #include "shell/scene_snapshot.h"
 #include "shell/startup_names.h"
@@ -29,7 +30,7 @@ tw::hosts::SystemView ViewOfSystem() {
           [] {
             return tw::hosts::CursorPosition{tw::cursor.cursor_x, tw::cursor.cursor_y};
           },
-          tw::SceneWithoutParticles};
+          tw::SceneWithoutParticles, tw::RunFlagsOfSystem};
 }
 
 int CannotRecord(const std::string& path, const std::string& why) {

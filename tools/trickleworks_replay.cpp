@@ -21,6 +21,7 @@
 #include "hosts/window/window_settings.h"
 #include "platform/exit_statuses.h"
 #include "platform/services.h"
+#include "run_flags_of_system.h"
 #include "shell/program.h"
 #include "shell/scene_snapshot.h"
 #include "shell/state_dump.h"
@@ -38,9 +39,9 @@ int Usage() {
 // The scripted host behind a window that shows the run.
 int RunInWindow(tw::hosts::ScriptedHost& scripted, const std::vector<std::string>& args) {
   try {
-    tw::hosts::SdlWindowHost window(tw::hosts::WindowSettingsFromEnvironment(),
-                                    {tw::ComposeWindowTitle, {}, tw::SceneWithoutParticles},
-                                    &scripted);
+    tw::hosts::SdlWindowHost window(
+        tw::hosts::WindowSettingsFromEnvironment(),
+        {tw::ComposeWindowTitle, {}, tw::SceneWithoutParticles, tw::RunFlagsOfSystem}, &scripted);
     tw::platform::SetActiveHost(&window);
     const int status = tw::RunProgram(args);
     tw::platform::SetActiveHost(nullptr);

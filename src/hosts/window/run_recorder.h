@@ -35,6 +35,10 @@ class RunRecorder {
   void TypedLine(std::string_view text);
   void KeyBytes(uint32_t boundary, std::span<const uint8_t> bytes);
   void MouseBytes(uint32_t boundary, std::span<const uint8_t> bytes);
+  // A comment line for the reader ("# " and the text), which a replay
+  // ignores: what the host did that the system never saw (the speed). A
+  // text a line cannot hold is left out.
+  void Comment(std::string_view text);
   // Pushes what was recorded out to the file. Returns an empty string, or why
   // the recording is lost; once lost it stays lost.
   std::string Flush();

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "hosts/common/speed_ladder.h"
 #include "hosts/window/font_lookup.h"
 #include "hosts/window/saved_files.h"
 #include "hosts/window/scancode_table.h"
@@ -50,10 +51,21 @@ SdlWindowHost::SdlWindowHost(const WindowSettings& settings, SystemView system,
     : settings_(settings),
       system_(std::move(system)),
       scripted_(scripted),
-      pacer_(settings.frames_per_second) {
+      pacer_(settings.frames_per_second),
+      chosen_speed_(settings.frames_per_second) {
   // Room for a notice with a long file name, so no frame allocates.
   title_.reserve(512);
   shown_title_.reserve(512);
+  speed_text_.reserve(64);
+}
+
+void SdlWindowHost::RecordInto(RunRecorder* recorder) {
+  recorder_ = recorder;
+  if (recorder_ == nullptr) return;
+  speed_text_ = "speed ";
+  AppendSpeed(speed_text_, pacer_.frames_per_second());
+  speed_text_ += " (the host's pace; a replay keeps the frames, not the time)";
+  recorder_->Comment(speed_text_);
 }
 
 SdlWindowHost::~SdlWindowHost() {
@@ -80,6 +92,9 @@ void SdlWindowHost::OnEnterGraphics() {
   help_shown_ = false;
   help_without_font_ = false;
   shown_title_ = title_;
+  status_.Start(std::chrono::steady_clock::now());
+  decorated_ = false;
+  UpdateStatus();
   CatchInterruptSignal();
 }
 
@@ -99,6 +114,7 @@ void SdlWindowHost::FrameBoundary() {
   PollEvents();
   DeliverInput();
   UpdateTitle();
+  UpdateStatus();
   FlushRecording();
 }
 
@@ -131,8 +147,13 @@ void SdlWindowHost::PollEvents() {
 void SdlWindowHost::HandleKey(const SDL_Event& event) {
   const SDL_Scancode scancode = event.key.keysym.scancode;
   if (scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12 || scancode == SDL_SCANCODE_F2 ||
-      scancode == SDL_SCANCODE_F1) {
+      scancode == SDL_SCANCODE_F1 || (scancode >= SDL_SCANCODE_F3 && scancode <= SDL_SCANCODE_F7) ||
+      scancode == SDL_SCANCODE_F10) {
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && window_) HandleHostKey(scancode);
+    if (event.type == SDL_KEYUP && scancode == SDL_SCANCODE_F7 && unpaced_held_) {
+      unpaced_held_ = false;
+      UpdateSpeed();
+    }
     return;
   }
   if (scripted_ != nullptr) return;
@@ -159,6 +180,24 @@ void SdlWindowHost::HandleHostKey(int scancode) {
       break;
     case SDL_SCANCODE_F1:
       ToggleHelp();
+      break;
+    case SDL_SCANCODE_F3:
+      status_.ToggleLine(std::chrono::steady_clock::now());
+      break;
+    case SDL_SCANCODE_F4:
+      status_.ToggleMarker();
+      break;
+    case SDL_SCANCODE_F5:
+      chosen_speed_ = SlowerSpeed(chosen_speed_);
+      UpdateSpeed();
+      break;
+    case SDL_SCANCODE_F6:
+      chosen_speed_ = FasterSpeed(chosen_speed_);
+      UpdateSpeed();
+      break;
+    case SDL_SCANCODE_F7:
+      unpaced_held_ = true;
+      UpdateSpeed();
       break;
     default:
       break;
@@ -238,6 +277,10 @@ void SdlWindowHost::HandleWindowEvent(const SDL_Event& event) {
       // Releases the system will never see otherwise: no key stays down.
       keys_.ReleaseAll();
       pointer_.SetButtons({});
+      if (unpaced_held_) {
+        unpaced_held_ = false;
+        UpdateSpeed();
+      }
       break;
     case SDL_WINDOWEVENT_LEAVE:
       if (window_) window_->ShowPointer(true);
@@ -287,10 +330,45 @@ void SdlWindowHost::DeliverLiveInput() {
   recorder_->MouseBytes(boundary_, {delivered_mouse_.data(), delivered_mouse_count_});
 }
 
+void SdlWindowHost::UpdateSpeed() {
+  const int speed = unpaced_held_ ? kUnpaced : chosen_speed_;
+  if (speed == pacer_.frames_per_second()) return;
+  pacer_.SetRate(speed);
+  speed_text_ = "speed ";
+  AppendSpeed(speed_text_, speed);
+  status_.Notice(speed_text_, std::chrono::steady_clock::now());
+  if (recorder_ == nullptr) return;
+  speed_text_ += " from boundary ";
+  speed_text_ += std::to_string(boundary_);
+  recorder_->Comment(speed_text_);
+}
+
+// The status display follows the system's flags; the window holds its
+// drawing only while there is something to draw, so a plain picture is
+// drawn as before.
+void SdlWindowHost::UpdateStatus() {
+  if (!window_) return;
+  const RunFlags flags = system_.flags ? system_.flags() : RunFlags{};
+  const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
+  const bool changed =
+      status_.Update(flags, pacer_.frames_per_second(), cursor, std::chrono::steady_clock::now());
+  const bool visible = status_.Visible();
+  if (visible != decorated_) {
+    decorated_ = visible;
+    window_->SetDecorations(
+        visible ? DecorationSource([this](const Rect& area) { return status_.Decorations(area); })
+                : DecorationSource());
+  } else if (changed) {
+    window_->NeedsRedraw();
+  }
+}
+
 void SdlWindowHost::UpdateTitle() {
   if (!window_ || !system_.title) return;
   title_.clear();
   system_.title(title_);
+  title_ += " - ";
+  AppendSpeed(title_, pacer_.frames_per_second());
   if (!notice_.empty() && std::chrono::steady_clock::now() < notice_until_) {
     title_ += " - ";
     title_ += notice_;

@@ -21,6 +21,7 @@
 #include "hosts/window/pointer_packets.h"
 #include "hosts/window/run_recorder.h"
 #include "hosts/window/saved_files.h"
+#include "hosts/window/status_display.h"
 #include "hosts/window/system_view.h"
 #include "hosts/window/window_settings.h"
 #include "platform/host.h"
@@ -41,7 +42,7 @@ class SdlWindowHost final : public platform::Host {
   ~SdlWindowHost() override;
 
   // Every console line and input byte from now on is recorded there.
-  void RecordInto(RunRecorder* recorder) { recorder_ = recorder; }
+  void RecordInto(RunRecorder* recorder);
   // The recording stopped during the run (the reason is already on standard
   // error): what was recorded would not replay this run.
   bool RecordingLost() const { return recording_failed_; }
@@ -54,9 +55,14 @@ class SdlWindowHost final : public platform::Host {
  private:
   void PollEvents();
   void HandleKey(const SDL_Event& event);
-  // F11 fullscreen, F12 a screenshot, F2 the scene, F1 the help: never seen by
-  // the system.
+  // F11 fullscreen, F12 a screenshot, F2 the scene, F1 the help, F3 the
+  // status line, F4 the marker's ring, F5 and F6 slower and faster, F7 (held)
+  // unpaced: never seen by the system.
   void HandleHostKey(int scancode);
+  // The pace from now on: the chosen rung of the ladder, or unpaced while F7
+  // is held. Noted in the recording, which keeps frames, not time.
+  void UpdateSpeed();
+  void UpdateStatus();
   void SaveTheScene();
   void Announce(const char* what, const SavedFile& saved);
   void ToggleHelp();
@@ -77,6 +83,11 @@ class SdlWindowHost final : public platform::Host {
   bool help_shown_ = false;
   bool help_without_font_ = false;  // F1 asked for it, but no font could be had
   FramePacer pacer_;
+  int chosen_speed_;           // frames a second, 0 unpaced
+  bool unpaced_held_ = false;  // F7 is down
+  StatusDisplay status_;
+  bool decorated_ = false;  // the window has the status display's source
+  std::string speed_text_;
   KeyByteQueue keys_;
   PointerQueue pointer_;
   uint32_t boundary_ = 0;
