@@ -182,7 +182,7 @@ void SdlWindowHost::HandleHostKey(int scancode) {
       ToggleHelp();
       break;
     case SDL_SCANCODE_F3:
-      status_.ToggleLine(std::chrono::steady_clock::now());
+      status_.ToggleLine();
       break;
     case SDL_SCANCODE_F4:
       status_.ToggleMarker();

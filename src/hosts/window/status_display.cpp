@@ -81,8 +81,8 @@ bool StatusDisplay::Update(const RunFlags& flags, int frames_per_second, CursorP
   }
   changed = changed || redraw_;
   redraw_ = false;
-  const uint8_t line_opacity = line_fade_.Opacity(now);
-  const uint8_t notice_opacity = notice_fade_.Opacity(now);
+  const uint8_t line_opacity = off_ ? 0 : line_fade_.Opacity(now);
+  const uint8_t notice_opacity = off_ ? 0 : notice_fade_.Opacity(now);
   if (line_opacity != line_opacity_ || notice_opacity != notice_opacity_) changed = true;
   line_opacity_ = line_opacity;
   notice_opacity_ = notice_opacity;
@@ -103,11 +103,16 @@ void StatusDisplay::ToggleMarker() {
   redraw_ = true;
 }
 
-void StatusDisplay::ToggleLine(Clock::time_point now) {
-  const bool pinned = !line_fade_.pinned();
-  line_fade_.SetPinned(pinned);
-  if (!pinned) line_fade_.Hide();
-  if (pinned) line_fade_.ShowFrom(now);
+// The first press takes the line and the notices off, whether they show at
+// that moment or not (so that a key does one thing, whatever the timing);
+// the next puts the line on to stay.
+void StatusDisplay::ToggleLine() {
+  off_ = !off_;
+  line_fade_.SetPinned(!off_);
+  if (off_) {
+    line_fade_.Hide();
+    notice_fade_.Hide();
+  }
 }
 
 bool StatusDisplay::Visible() const {

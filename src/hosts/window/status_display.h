@@ -1,10 +1,10 @@
 // What the window shows over the picture about the run: the status line
 // (the count, the modes, the speed), a brief notice when something changed,
 // and the marker's ring around the cursor's pixel. The line shows for the
-// first seconds of a run and after every change, then fades; F3 keeps it on
-// or takes it off; F4 the ring. Drawn in the built-in font, so no font file
-// is needed. None of it is ever part of the picture (the screenshot and the
-// saved scene are made from the frame buffer).
+// first seconds of a run and after every change, then fades, until F3 takes
+// it off with the notices; F3 again puts it on to stay. F4 the ring. Drawn in the built-in font, so
+// no font file is needed. None of it is ever part of the picture (the screenshot and the saved
+// scene are made from the frame buffer).
 #pragma once
 
 #include <array>
@@ -41,8 +41,8 @@ class StatusDisplay {
               Clock::time_point now);
   // A notice of the host's own (the speed), with the line.
   void Notice(std::string_view text, Clock::time_point now);
-  void ToggleLine(Clock::time_point now);  // F3
-  void ToggleMarker();                     // F4
+  void ToggleLine();    // F3: off, then on to stay
+  void ToggleMarker();  // F4
 
   // Whether anything is drawn over the picture at all.
   bool Visible() const;
@@ -64,6 +64,7 @@ class StatusDisplay {
   RunFlags flags_{};
   bool flags_known_ = false;
   bool marker_shown_ = false;
+  bool off_ = false;     // F3 took the line and the notices off
   bool redraw_ = false;  // something changed that the opacities do not show
   CursorPosition cursor_{};
   uint8_t line_opacity_ = 0;
