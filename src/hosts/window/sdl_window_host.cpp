@@ -100,6 +100,7 @@ void SdlWindowHost::OnEnterGraphics() {
 
 void SdlWindowHost::OnLeaveGraphics() {
   if (!window_) return;
+  if (capture_.active()) EndCapture("the end of the run");
   RestoreInterruptSignal();
   window_.reset();
   SDL_PumpEvents();  // lets the desktop see the window go at once
@@ -110,6 +111,7 @@ void SdlWindowHost::OnLeaveGraphics() {
 void SdlWindowHost::FrameBoundary() {
   ++boundary_;
   if (window_) window_->Show(platform::FrameBuffer(), platform::PaletteRegisters());
+  CaptureFrame();
   std::this_thread::sleep_until(pacer_.NextFrame(FramePacer::Clock::now()));
   PollEvents();
   DeliverInput();
@@ -199,9 +201,46 @@ void SdlWindowHost::HandleHostKey(int scancode) {
       unpaced_held_ = true;
       UpdateSpeed();
       break;
+    case SDL_SCANCODE_F10:
+      ToggleCapture();
+      break;
     default:
       break;
   }
+}
+
+void SdlWindowHost::ToggleCapture() {
+  if (capture_.active()) {
+    EndCapture("");
+    return;
+  }
+  const std::string refused =
+      capture_.Start({"", std::time(nullptr)}, std::chrono::steady_clock::now());
+  notice_ = refused.empty() ? "capturing (F10 ends it)" : "capture not started: " + refused;
+  if (!refused.empty()) std::fprintf(stderr, "trickleworks: %s\n", notice_.c_str());
+  notice_until_ = std::chrono::steady_clock::now() + kNoticeTime;
+}
+
+// The picture as the window shows it now, when the capture takes one.
+void SdlWindowHost::CaptureFrame() {
+  if (!capture_.active()) return;
+  if (capture_.Frame(platform::FrameBuffer(), platform::PaletteRegisters(),
+                     std::chrono::steady_clock::now())) {
+    EndCapture(capture_.limit_reached());
+  }
+}
+
+// why: empty for F10; else what ended it, which the title and standard error
+// say, since nobody asked for the end.
+void SdlWindowHost::EndCapture(const std::string& why) {
+  const SavedFile saved = capture_.Stop(std::chrono::steady_clock::now());
+  if (why.empty()) {
+    Announce("capture", saved);
+    return;
+  }
+  const std::string what = "capture ended at " + why + ",";
+  Announce(what.c_str(), saved);
+  if (saved.error.empty()) std::fprintf(stderr, "trickleworks: %s\n", notice_.c_str());
 }
 
 void SdlWindowHost::SaveTheScene() {
@@ -373,6 +412,7 @@ void SdlWindowHost::UpdateTitle() {
     title_ += " - ";
     title_ += notice_;
   }
+  if (capture_.active()) title_ += " - capturing";
   if (help_without_font_) title_ += kNoHelpFont;
   if (title_ == shown_title_) return;
   shown_title_ = title_;

@@ -13,7 +13,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "hosts/window/animated_capture.h"
 #include "hosts/window/frame_pacer.h"
 #include "hosts/window/help_overlay.h"
 #include "hosts/window/key_byte_queue.h"
@@ -43,6 +45,8 @@ class SdlWindowHost final : public platform::Host {
 
   // Every console line and input byte from now on is recorded there.
   void RecordInto(RunRecorder* recorder);
+  // What F10's captures are encoded with; without it F10 says there is none.
+  void CaptureWith(CaptureEncoderMaker maker) { capture_ = AnimatedCapture(std::move(maker)); }
   // The recording stopped during the run (the reason is already on standard
   // error): what was recorded would not replay this run.
   bool RecordingLost() const { return recording_failed_; }
@@ -57,8 +61,11 @@ class SdlWindowHost final : public platform::Host {
   void HandleKey(const SDL_Event& event);
   // F11 fullscreen, F12 a screenshot, F2 the scene, F1 the help, F3 the
   // status line, F4 the marker's ring, F5 and F6 slower and faster, F7 (held)
-  // unpaced: never seen by the system.
+  // unpaced, F10 a capture on and off: never seen by the system.
   void HandleHostKey(int scancode);
+  void ToggleCapture();
+  void CaptureFrame();
+  void EndCapture(const std::string& why);
   // The pace from now on: the chosen rung of the ladder, or unpaced while F7
   // is held. Noted in the recording, which keeps frames, not time.
   void UpdateSpeed();
@@ -86,6 +93,7 @@ class SdlWindowHost final : public platform::Host {
   int chosen_speed_;           // frames a second, 0 unpaced
   bool unpaced_held_ = false;  // F7 is down
   StatusDisplay status_;
+  AnimatedCapture capture_{CaptureEncoderMaker()};
   bool decorated_ = false;  // the window has the status display's source
   std::string speed_text_;
   KeyByteQueue keys_;
