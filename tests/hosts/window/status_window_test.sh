@@ -25,7 +25,7 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
   if [ -n "${TRICKLEWORKS_E2E_KEEP:-}" ]; then
-    mkdir -p "$TRICKLEWORKS_E2E_KEEP" && cp "$scratch"/*.png "$scratch"/*.txt "$TRICKLEWORKS_E2E_KEEP" 2>/dev/null
+    mkdir -p "$TRICKLEWORKS_E2E_KEEP" && cp "$scratch"/*.png "$scratch"/*.txt "$scratch"/*.gif "$TRICKLEWORKS_E2E_KEEP" 2>/dev/null
   fi
   rm -rf "$scratch"
 }
@@ -191,7 +191,8 @@ around="60x60+$((cx - 30))+$((cy - 30))"
 ring_near=$(differing on.png ring.png "$around")
 ring_far=$(differing on.png ring.png "${WIDTH}x$((HEIGHT / 3))+0+$((HEIGHT / 10))")
 [ "$ring_near" -ge 30 ] || fail "F4 drew no ring around the cursor ($ring_near pixels)"
-[ "$ring_far" -le 4 ] || fail "F4 changed the window far from the cursor ($ring_far pixels)"
+# The tracer glowing there is one picture pixel, 3 x 4 in the window.
+[ "$ring_far" -le 24 ] || fail "F4 changed the window far from the cursor ($ring_far pixels)"
 
 # --- The recording: no byte of the window's keys (F2-F7, F10-F12 make and
 # break codes), the speeds in comments only; its replay ends on F12's picture.
