@@ -14,6 +14,7 @@
 #include "hosts/window/window_settings.h"
 #include "input/cursor.h"
 #include "platform/host.h"
+#include "run_flags_of_system.h"
 #include "shell/drawing_colours.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
@@ -48,7 +49,7 @@ tw::hosts::SystemView ViewOfSystem() {
           [] {
             return tw::hosts::CursorPosition{tw::cursor.cursor_x, tw::cursor.cursor_y};
           },
-          tw::SceneWithoutParticles};
+          tw::SceneWithoutParticles, tw::RunFlagsOfSystem};
 }
 
 // As trickleworks-scene import chooses: picture colours leave the program's
