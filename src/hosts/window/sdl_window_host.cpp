@@ -61,11 +61,6 @@ SdlWindowHost::SdlWindowHost(const WindowSettings& settings, SystemView system,
 
 void SdlWindowHost::RecordInto(RunRecorder* recorder) {
   recorder_ = recorder;
-  if (recorder_ == nullptr) return;
-  speed_text_ = "speed ";
-  AppendSpeed(speed_text_, pacer_.frames_per_second());
-  speed_text_ += " (the host's pace; a replay keeps the frames, not the time)";
-  recorder_->Comment(speed_text_);
 }
 
 SdlWindowHost::~SdlWindowHost() {
@@ -93,6 +88,13 @@ void SdlWindowHost::OnEnterGraphics() {
   help_without_font_ = false;
   shown_title_ = title_;
   status_.Start(std::chrono::steady_clock::now());
+  if (recorder_ != nullptr) {
+    // The pace the run starts at, for the reader: a replay keeps the frames.
+    speed_text_ = "speed ";
+    AppendSpeed(speed_text_, pacer_.frames_per_second());
+    speed_text_ += " (the window's pace; a replay keeps the frames, not the time)";
+    recorder_->Comment(speed_text_);
+  }
   decorated_ = false;
   UpdateStatus();
   CatchInterruptSignal();

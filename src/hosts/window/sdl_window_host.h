@@ -44,6 +44,8 @@ class SdlWindowHost final : public platform::Host {
   ~SdlWindowHost() override;
 
   // Every console line and input byte from now on is recorded there.
+  // The speed is noted in comments: the one the graphics start at, and each
+  // change.
   void RecordInto(RunRecorder* recorder);
   // What F10's captures are encoded with; without it F10 says there is none.
   void CaptureWith(CaptureEncoderMaker maker) { capture_ = AnimatedCapture(std::move(maker)); }
