@@ -140,9 +140,6 @@ function screenshot() {
   return pngOfRgb(program.HEAPU8.slice(at, at + 3 * width * height), width, height);
 }
 
-const widened = (c) => (c << 2) | (c >> 4);
-const hex = (c) => widened(c).toString(16).padStart(2, '0');
-
 // A picture made into a background image file, as trickleworks-scene import makes it.
 async function sceneOfPicture(file) {
   const { width, height, rgba } = await decodePicture(file);
@@ -151,10 +148,8 @@ async function sceneOfPicture(file) {
   try {
     const { at, numbers } = borrow(6, (report) =>
       program._tw_web_import_picture(pixels, width, height, report));
-    const [size, walls, merged, red, green, blue] = numbers;
-    const summary = `a ${width} x ${height} picture, free space #${hex(red)}${hex(green)}${hex(blue)}, ` +
-      `${walls} wall colour${walls === 1 ? '' : 's'}` +
-      (merged > 0 ? `, median cut merged ${merged} of them into others to fit 255 entries` : '');
+    const [size] = numbers;
+    const summary = program.UTF8ToString(program._tw_web_import_report());
     return { bytes: program.HEAPU8.slice(at, at + size), summary };
   } finally {
     program._free(pixels);

@@ -330,6 +330,15 @@ await check('/? shows the three help pages, from the address and from the consol
   await closePage(page);
 });
 
+await check('a 300-character argument reaches the program as its first 255, as natively', async () => {
+  const page = await openPage(`arg=${'a'.repeat(300)}`);
+  await waitForEnd(page, 1);
+  const text = await consoleText(page);
+  expect(text.includes(`Background file: ${'a'.repeat(255)}`), 'the console lacks the 255 characters');
+  expect(!text.includes('a'.repeat(256)), 'the page handed over more than 255 characters');
+  await closePage(page);
+});
+
 await check('opened files go into the program: aa.col, then a background file', async () => {
   const page = await openPage('n=500&speed=0&hold=30');
   await waitForHeld(page, 30, 1);

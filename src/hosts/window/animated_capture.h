@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "hosts/common/capture_pace.h"
-#include "hosts/window/saved_files.h"
+#include "hosts/pictures/saved_files.h"
 #include "platform/picture_size.h"
 
 namespace tw::hosts {

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/common/changed_rows.h"
 #include "hosts/common/marker_ring.h"
-#include "hosts/window/changed_rows.h"
-#include "hosts/window/picture_layout.h"
+#include "hosts/common/picture_layout.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

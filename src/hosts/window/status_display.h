@@ -15,9 +15,9 @@
 #include "hosts/common/fade_timer.h"
 #include "hosts/common/marker_ring.h"
 #include "hosts/common/run_flags.h"
+#include "hosts/common/system_view.h"
 #include "hosts/common/text_picture.h"
 #include "hosts/window/picture_window.h"
-#include "hosts/window/system_view.h"
 
 struct SDL_Surface;
 
