@@ -49,15 +49,20 @@ install(TARGETS trickleworks trickleworks-replay RUNTIME DESTINATION ${CMAKE_INS
 if(TARGET trickleworks-scene)
   install(TARGETS trickleworks-scene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# What the menu entry starts: the program, then a pause before its terminal
+# closes.
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/desktop/trickleworks-from-menu
+        DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages, with the version and the key table filled in: every page is
 # filled (and so checked by the tests), but a page is installed only with its
 # program.
-foreach(page IN ITEMS trickleworks.6 trickleworks-replay.6 trickleworks-scene.1)
+foreach(page IN ITEMS trickleworks.6 trickleworks-replay.6 trickleworks-scene.1
+                      trickleworks-from-menu.6)
   set(filled ${CMAKE_BINARY_DIR}/man/${page})
   configure_file(${CMAKE_SOURCE_DIR}/docs/man/${page}.in ${filled} @ONLY)
   string(REGEX REPLACE "\\.[0-9]$" "" program ${page})
-  if(NOT TARGET ${program})
+  if(NOT TARGET ${program} AND NOT program STREQUAL "trickleworks-from-menu")
     continue()
   endif()
   trickleworks_compress(${filled})

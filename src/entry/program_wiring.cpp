@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "entry/run_flags_of_system.h"
 #include "gfx/palette.h"
 #include "input/cursor.h"
 #include "platform/exit_statuses.h"
@@ -21,7 +22,7 @@ hosts::SystemView ViewOfSystem() {
           [] {
             return hosts::CursorPosition{cursor.cursor_x, cursor.cursor_y};
           },
-          SceneWithoutParticles};
+          SceneWithoutParticles, RunFlagsOfSystem};
 }
 
 hosts::ImportChoices ImportChoicesOfTheProgram() {

@@ -13,7 +13,8 @@
 
 namespace tw::entry {
 
-// The title, the cursor and the scene without particles, from the system.
+// The title, the cursor, the scene without particles and the count and mode
+// flags, from the system.
 hosts::SystemView ViewOfSystem();
 
 // As trickleworks-scene import and the page choose: picture colours leave

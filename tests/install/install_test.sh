@@ -48,8 +48,9 @@ fi
 # --- Every file in place.
 app_id=invalid.trickleworks.trickleworks
 expected=(
-  bin/trickleworks bin/trickleworks-replay
+  bin/trickleworks bin/trickleworks-replay bin/trickleworks-from-menu
   share/man/man6/trickleworks.6.gz share/man/man6/trickleworks-replay.6.gz
+  share/man/man6/trickleworks-from-menu.6.gz
   "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
   share/doc/trickleworks/README.md share/doc/trickleworks/NEWS.md
   share/doc/trickleworks/replay-format.md share/doc/trickleworks/LICENSE
@@ -61,6 +62,9 @@ for size in 16 32 48 64 128 256; do
 done
 for file in "${expected[@]}"; do
   [ -f "$staged/$file" ] || fail "not installed: $file"
+done
+for program in trickleworks trickleworks-replay trickleworks-from-menu; do
+  [ -x "$staged/bin/$program" ] || fail "$program is not executable"
 done
 # Modes: every folder the install made (from the DESTDIR down), every file.
 while IFS=' ' read -r mode type path; do
@@ -109,7 +113,8 @@ if ! desktop-file-validate "$entry" >validate.out 2>&1 || [ -s validate.out ]; t
   fail "desktop-file-validate: $(cat validate.out)"
 fi
 grep -qx 'Terminal=true' "$entry" || fail "the menu entry does not start in a terminal"
-grep -qx 'Exec=trickleworks' "$entry" || fail "the menu entry does not start trickleworks"
+grep -qx 'Exec=trickleworks-from-menu' "$entry" ||
+  fail "the menu entry does not start trickleworks-from-menu: $(grep '^Exec' "$entry")"
 metainfo="$staged/share/metainfo/$app_id.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" >appstream.out 2>&1 ||
   fail "appstreamcli validate --no-net: $(cat appstream.out)"
@@ -123,6 +128,30 @@ grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo has n
 zcat "$staged/share/doc/trickleworks/changelog.gz" >changelog
 shown=$(dpkg-parsechangelog -l changelog -S Version 2>&1)
 [ "$shown" = "$version" ] || fail "the changelog's version is '$shown', expected $version"
+
+# --- What the menu starts: the program beside it (the staged one, not one on
+# the PATH), then the terminal waits for Enter with the credits still on it,
+# and the program's own status comes back.
+mkfifo menu.in
+"$staged/bin/trickleworks-from-menu" '/?' <menu.in >menu.out 2>menu.err &
+menu_pid=$!
+exec 3>menu.in
+printf '\n\n' >&3  # past the help's pages
+for _ in $(seq 300); do
+  grep -q 'Press Enter to close' menu.out && break
+  kill -0 "$menu_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q "It WILL happen... eventually..." menu.out || fail "trickleworks-from-menu ran no trickleworks"
+[ "$(tail -c 23 menu.out)" = $'\nPress Enter to close. ' ] ||
+  fail "trickleworks-from-menu ended without asking for Enter: $(tail -c 80 menu.out)"
+kill -0 "$menu_pid" 2>/dev/null || fail "trickleworks-from-menu did not wait for Enter"
+printf '\n' >&3
+exec 3>&-
+wait "$menu_pid"
+status=$?
+[ "$status" -eq 1 ] || fail "trickleworks-from-menu ended with $status, expected trickleworks' 1"
+[ ! -s menu.err ] || fail "trickleworks-from-menu wrote: $(cat menu.err)"
 
 # --- The manual pages: every one the build fills in (also those of programs
 # not built) without warnings, and the installed ones with the version.

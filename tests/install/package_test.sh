@@ -56,8 +56,9 @@ dpkg-deb -c "$deb" >"$scratch/listing"
 awk '{ print $NF }' "$scratch/listing" | sed 's|^\./|/|' >"$scratch/contents"
 app_id=invalid.trickleworks.trickleworks
 wanted=(
-  /usr/games/trickleworks /usr/games/trickleworks-replay
+  /usr/games/trickleworks /usr/games/trickleworks-replay /usr/games/trickleworks-from-menu
   /usr/share/man/man6/trickleworks.6.gz /usr/share/man/man6/trickleworks-replay.6.gz
+  /usr/share/man/man6/trickleworks-from-menu.6.gz
   "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml"
   /usr/share/icons/hicolor/48x48/apps/trickleworks.png
   /usr/share/doc/trickleworks/copyright /usr/share/doc/trickleworks/changelog.gz
@@ -88,7 +89,15 @@ check_options=()
 if ! readelf -n "$start_file" 2>/dev/null | grep -q 'x86 feature: IBT'; then
   check_options+=(--nocfprotection)
 fi
-packaged=("$scratch"/unpacked/usr/games/*)
+# The compiled programs, that is: the menu's script is no program to harden.
+packaged=()
+for program in "$scratch"/unpacked/usr/games/*; do
+  if [ "$(head -c 4 "$program" | od -An -c | tr -d ' ')" = '177ELF' ]; then
+    packaged+=("$program")
+  elif [ "$(head -c 2 "$program")" != '#!' ]; then
+    fail "$(basename "$program") is neither a compiled program nor a script"
+  fi
+done
 if hardening-check "${check_options[@]}" "${packaged[@]}" >"$scratch/hardening.txt" 2>&1; then
   echo "hardening-check ${check_options[*]}: ${#packaged[@]} programs pass"
 else

@@ -18,6 +18,14 @@ class FramePacer {
   // The moment the next frame may start; now itself when unpaced.
   Clock::time_point NextFrame(Clock::time_point now);
 
+  // A new rate from the next frame on, paced afresh from then.
+  void SetRate(int frames_per_second) {
+    if (frames_per_second == frames_per_second_) return;
+    frames_per_second_ = frames_per_second;
+    started_ = false;
+  }
+  int frames_per_second() const { return frames_per_second_; }
+
  private:
   Clock::time_point FrameTime(int64_t frame) const;
 

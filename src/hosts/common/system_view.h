@@ -1,6 +1,7 @@
 // What a host needs to know of the system: the title it shows, where the
-// system's cursor is (the pointer moves it by the difference), and the scene
-// as walls alone, without particles or the marker (for saving it). The entry
+// system's cursor is (the pointer moves it by the difference), the scene
+// as walls alone, without particles or the marker (for saving it), and the
+// count and mode flags (for the status line). The entry
 // point fills it in, so the hosts never include the system's headers.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "hosts/common/run_flags.h"
 #include "platform/picture_size.h"
 
 namespace tw::hosts {
@@ -22,6 +24,7 @@ struct SystemView {
   std::function<void(std::string& title)> title;
   std::function<CursorPosition()> cursor;
   std::function<void(std::span<uint8_t, kScreenBytes> scene)> scene;
+  std::function<RunFlags()> flags;
 };
 
 }  // namespace tw::hosts

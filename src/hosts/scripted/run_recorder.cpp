@@ -49,6 +49,13 @@ void RunRecorder::MouseBytes(uint32_t boundary, std::span<const uint8_t> bytes) 
   Bytes(boundary, "mouse", bytes);
 }
 
+void RunRecorder::Comment(std::string_view text) {
+  if (!Writing() || !ScriptLineCanHold(text)) return;
+  std::fputs("# ", file_);
+  std::fwrite(text.data(), 1, text.size(), file_);
+  std::fputc('\n', file_);
+}
+
 void RunRecorder::Text(std::string_view keyword, std::string_view text) {
   if (!Writing()) return;
   if (!ScriptLineCanHold(text)) {

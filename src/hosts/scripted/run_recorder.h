@@ -37,6 +37,10 @@ class RunRecorder final : public RecordingHook {
   void TypedLine(std::string_view text) override;
   void KeyBytes(uint32_t boundary, std::span<const uint8_t> bytes) override;
   void MouseBytes(uint32_t boundary, std::span<const uint8_t> bytes) override;
+  // A comment line for the reader ("# " and the text), which a replay
+  // ignores: what the host did that the system never saw (the speed). A
+  // text a line cannot hold is left out.
+  void Comment(std::string_view text) override;
   // Pushes what was recorded out to the file. Returns an empty string, or why
   // the recording is lost; once lost it stays lost.
   std::string Flush() override;

@@ -186,6 +186,9 @@ PictureWindow::PictureWindow(const std::string& title, Aspect aspect, bool fulls
 PictureWindow::~PictureWindow() {
   SDL_ShowCursor(SDL_ENABLE);
   if (overlay_texture_ != nullptr) SDL_DestroyTexture(overlay_texture_);
+  for (const LabelTexture& label : label_textures_) {
+    if (label.texture != nullptr) SDL_DestroyTexture(label.texture);
+  }
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -202,7 +205,7 @@ void PictureWindow::Show(const uint8_t* frame_buffer, const uint8_t* palette_reg
   if (draws_on_window_surface_) {
     // What could not be drawn now is drawn whole next time; under an overlay
     // every drawing is whole, so the overlay stays on top.
-    if (!DrawOnWindowSurface(rows, everything || overlay_)) redraw_ = true;
+    if (!DrawOnWindowSurface(rows, everything || overlay_ || decorations_)) redraw_ = true;
   } else {
     DrawWithRenderer(rows);
   }
@@ -253,6 +256,7 @@ void PictureWindow::DrawWithRenderer(const ChangedRows& rows) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   DrawOverlayWithRenderer(area);
+  DrawDecorationsWithRenderer(area);
   SDL_RenderPresent(renderer_);
 }
 
@@ -314,6 +318,7 @@ bool PictureWindow::DrawOnWindowSurface(const ChangedRows& rows, bool everything
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (everything) {
     DrawOverlayOnSurface(surface, area);
+    DrawDecorationsOnSurface(surface, area);
     SDL_UpdateWindowSurface(window_);
   } else if (band_count > 0) {
     SDL_UpdateWindowSurfaceRects(window_, bands.data(), band_count);
@@ -324,6 +329,67 @@ bool PictureWindow::DrawOnWindowSurface(const ChangedRows& rows, bool everything
 void PictureWindow::SetOverlay(OverlaySource source) {
   overlay_ = std::move(source);
   redraw_ = true;
+}
+
+void PictureWindow::SetDecorations(DecorationSource source) {
+  decorations_ = std::move(source);
+  redraw_ = true;
+}
+
+void PictureWindow::DrawDecorationsWithRenderer(const Rect& area) {
+  if (!decorations_) return;
+  const PictureDecorations drawn = decorations_(area);
+  for (std::size_t i = 0; i < drawn.labels.size() && i < kLabelTextures; ++i) {
+    const PictureLabel& label = drawn.labels[i];
+    if (label.surface == nullptr || label.opacity == 0 || label.w <= 0) continue;
+    LabelTexture& made = label_textures_[i];
+    if (made.of != label.surface) {
+      if (made.texture != nullptr) SDL_DestroyTexture(made.texture);
+      made.texture =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                            label.surface->w, label.surface->h);
+      made.of = made.texture != nullptr ? label.surface : nullptr;
+      if (made.texture == nullptr) continue;
+      SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+      made.version = label.version - 1;
+    }
+    if (made.version != label.version) {
+      SDL_UpdateTexture(made.texture, nullptr, label.surface->pixels, label.surface->pitch);
+      made.version = label.version;
+    }
+    SDL_SetTextureAlphaMod(made.texture, label.opacity);
+    const SDL_Rect part{0, 0, label.w, label.h};
+    const SDL_Rect place{label.place.x, label.place.y, label.place.w, label.place.h};
+    SDL_RenderCopy(renderer_, made.texture, &part, &place);
+  }
+  const auto points = [this](std::span<const RingPoint> ring, Uint8 level) {
+    SDL_SetRenderDrawColor(renderer_, level, level, level, 255);
+    for (const RingPoint& point : ring) SDL_RenderDrawPoint(renderer_, point.x, point.y);
+  };
+  points(drawn.dark, 0);
+  points(drawn.light, 255);
+}
+
+void PictureWindow::DrawDecorationsOnSurface(SDL_Surface* target, const Rect& area) {
+  if (!decorations_) return;
+  const PictureDecorations drawn = decorations_(area);
+  for (const PictureLabel& label : drawn.labels) {
+    if (label.surface == nullptr || label.opacity == 0 || label.w <= 0) continue;
+    SDL_SetSurfaceBlendMode(label.surface, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(label.surface, label.opacity);
+    SDL_Rect part{0, 0, label.w, label.h};
+    SDL_Rect place{label.place.x, label.place.y, label.place.w, label.place.h};
+    SDL_BlitScaled(label.surface, &part, target, &place);
+  }
+  const auto points = [target](std::span<const RingPoint> ring, Uint8 level) {
+    const Uint32 colour = SDL_MapRGB(target->format, level, level, level);
+    for (const RingPoint& point : ring) {
+      SDL_Rect dot{point.x, point.y, 1, 1};  // cut to the surface by SDL
+      SDL_FillRect(target, &dot, colour);
+    }
+  };
+  points(drawn.dark, 0);
+  points(drawn.light, 255);
 }
 
 void PictureWindow::ToggleFullscreen() {

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 #include "hosts/common/changed_rows.h"
+#include "hosts/common/marker_ring.h"
 #include "hosts/common/picture_layout.h"
 
 struct SDL_Window;
@@ -39,6 +41,27 @@ class VideoSystem {
 // (a new one comes at a new address), or null for nothing.
 using OverlaySource = std::function<SDL_Surface*(int width, int height)>;
 
+// What the host draws over the picture besides the overlay, never part of
+// the picture itself: labels (surfaces with alpha, their top-left part of
+// the size given scaled into place, with an opacity) and the marker's ring,
+// light points inside dark ones so that it shows on any colour. All in the
+// window's coordinates.
+struct PictureLabel {
+  SDL_Surface* surface = nullptr;
+  uint32_t version = 0;  // changes whenever the surface's pixels do
+  int w = 0;             // the part of the surface drawn
+  int h = 0;
+  Rect place{};
+  uint8_t opacity = 255;
+};
+struct PictureDecorations {
+  std::span<const PictureLabel> labels;
+  std::span<const RingPoint> light;
+  std::span<const RingPoint> dark;
+};
+// Asked at every drawing, for the picture area given.
+using DecorationSource = std::function<PictureDecorations(const Rect& area)>;
+
 class PictureWindow {
  public:
   PictureWindow(const std::string& title, Aspect aspect, bool fullscreen);  // throws
@@ -53,6 +76,8 @@ class PictureWindow {
 
   // An empty source takes the overlay away.
   void SetOverlay(OverlaySource source);
+  // An empty source draws nothing; call NeedsRedraw when what it gives changes.
+  void SetDecorations(DecorationSource source);
 
   void ToggleFullscreen();
   void SetTitle(const char* title);
@@ -68,6 +93,8 @@ class PictureWindow {
   bool DrawOnWindowSurface(const ChangedRows& rows, bool everything);
   void DrawOverlayWithRenderer(const Rect& area);
   void DrawOverlayOnSurface(SDL_Surface* target, const Rect& area);
+  void DrawDecorationsWithRenderer(const Rect& area);
+  void DrawDecorationsOnSurface(SDL_Surface* target, const Rect& area);
 
   Aspect aspect_;
   SDL_Window* window_ = nullptr;
@@ -81,6 +108,14 @@ class PictureWindow {
   OverlaySource overlay_;
   SDL_Texture* overlay_texture_ = nullptr;
   const SDL_Surface* overlay_texture_of_ = nullptr;  // the surface it was made from
+  DecorationSource decorations_;
+  static constexpr std::size_t kLabelTextures = 2;
+  struct LabelTexture {
+    SDL_Texture* texture = nullptr;
+    const SDL_Surface* of = nullptr;
+    uint32_t version = 0;
+  };
+  std::array<LabelTexture, kLabelTextures> label_textures_{};
   std::chrono::steady_clock::duration refresh_period_;
   std::chrono::steady_clock::time_point last_shown_{};
   bool redraw_ = true;

@@ -33,6 +33,7 @@ void ReplayWindowHost::FrameBoundary() {
   script_.FrameBoundary();
   frame_.quit().Raise();
   frame_.UpdateTitle();
+  frame_.UpdateStatus();
 }
 
 }  // namespace tw::hosts

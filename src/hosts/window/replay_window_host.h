@@ -1,6 +1,7 @@
 // A replay shown in a window: the scripted host gives the console lines and
 // the input, the window frame shows the picture, paced like a live run. The
-// window's own keys still work; its keyboard and pointer never reach the
+// window's own keys still work (the status line, the speeds, the captures
+// among them); its keyboard and pointer never reach the
 // system, and closing it ends the run as Esc does.
 #pragma once
 

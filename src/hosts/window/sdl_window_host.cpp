@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
+#include "hosts/common/speed_ladder.h"
 #include "hosts/common/terminal_input.h"
 #include "hosts/window/scancode_table.h"
 #include "platform/services.h"
@@ -12,7 +14,9 @@
 namespace tw::hosts {
 
 SdlWindowHost::SdlWindowHost(const WindowSettings& settings, SystemView system)
-    : system_(system), frame_(settings, std::move(system)) {}
+    : system_(system), frame_(settings, std::move(system)) {
+  speed_text_.reserve(96);
+}
 
 SdlWindowHost::~SdlWindowHost() {
   if (frame_.is_open()) OnLeaveGraphics();
@@ -29,6 +33,12 @@ int SdlWindowHost::ReadLine(std::string& line) {
 
 void SdlWindowHost::OnEnterGraphics() {
   frame_.Open();
+  if (recorder_ == nullptr) return;
+  // The pace the run starts at, for the reader: a replay keeps the frames.
+  speed_text_ = "speed ";
+  AppendSpeed(speed_text_, frame_.frames_per_second());
+  speed_text_ += " (the window's pace; a replay keeps the frames, not the time)";
+  recorder_->Comment(speed_text_);
 }
 
 void SdlWindowHost::OnLeaveGraphics() {
@@ -43,6 +53,7 @@ void SdlWindowHost::FrameBoundary() {
   frame_.PollEvents(this);
   DeliverInput();
   frame_.UpdateTitle();
+  frame_.UpdateStatus();
   FlushRecording();
 }
 
@@ -65,6 +76,16 @@ void SdlWindowHost::FocusLost() {
   // Releases the system will never see otherwise: no key stays down.
   keys_.ReleaseAll();
   pointer_.SetButtons({});
+}
+
+// A comment in the recording, which keeps frames, not time.
+void SdlWindowHost::SpeedChanged(int frames_per_second) {
+  if (recorder_ == nullptr) return;
+  speed_text_ = "speed ";
+  AppendSpeed(speed_text_, frames_per_second);
+  speed_text_ += " from boundary ";
+  speed_text_ += std::to_string(boundary_);
+  recorder_->Comment(speed_text_);
 }
 
 void SdlWindowHost::DeliverInput() {

@@ -1,18 +1,20 @@
 // The desktop host: the display in an SDL window, console lines from the
 // terminal, key and pointer events turned into keyboard scan codes and serial
-// mouse packets, frames paced to a steady rate.
+// mouse packets, frames paced to the speed the window's keys choose.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "hosts/common/key_byte_queue.h"
 #include "hosts/common/pointer_packets.h"
 #include "hosts/common/recording_hook.h"
 #include "hosts/common/system_view.h"
 #include "hosts/common/window_settings.h"
+#include "hosts/window/animated_capture.h"
 #include "hosts/window/window_frame.h"
 #include "platform/host.h"
 
@@ -26,8 +28,12 @@ class SdlWindowHost final : public platform::Host, private EventSink {
   SdlWindowHost(const WindowSettings& settings, SystemView system);
   ~SdlWindowHost() override;
 
-  // Every console line and input byte from now on is recorded there.
+  // Every console line and input byte from now on is recorded there; the
+  // speed is noted in comments: the one the graphics start at, and each
+  // change.
   void RecordInto(RecordingHook* recorder) { recorder_ = recorder; }
+  // What F10's captures are encoded with; without it F10 says there is none.
+  void CaptureWith(CaptureEncoderMaker maker) { frame_.CaptureWith(std::move(maker)); }
   // The recording stopped during the run (the reason is already on standard
   // error): what was recorded would not replay this run.
   bool RecordingLost() const { return recording_failed_; }
@@ -42,6 +48,7 @@ class SdlWindowHost final : public platform::Host, private EventSink {
   void Pointer(PointerEvent event, std::optional<PicturePixel> under, PicturePixel nearest,
                PointerButton button) override;
   void FocusLost() override;
+  void SpeedChanged(int frames_per_second) override;
   void DeliverInput();
   void FlushRecording();
 
@@ -52,6 +59,7 @@ class SdlWindowHost final : public platform::Host, private EventSink {
   PointerQueue pointer_;
   uint32_t boundary_ = 0;
   bool recording_failed_ = false;
+  std::string speed_text_;
   std::array<uint8_t, 1024> delivered_keys_{};
   std::size_t delivered_key_count_ = 0;
   std::array<uint8_t, 64> delivered_mouse_{};

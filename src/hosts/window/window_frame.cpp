@@ -10,6 +10,7 @@
 
 #include "hosts/common/font_lookup.h"
 #include "hosts/common/interrupt_signal.h"
+#include "hosts/common/speed_ladder.h"
 #include "platform/services.h"
 
 namespace tw::hosts {
@@ -26,7 +27,12 @@ PointerButton ButtonOf(const SDL_Event& event) {
 }  // namespace
 
 WindowFrame::WindowFrame(const WindowSettings& settings, SystemView system)
-    : settings_(settings), system_(std::move(system)), pacer_(settings.frames_per_second) {}
+    : settings_(settings),
+      system_(std::move(system)),
+      pacer_(settings.frames_per_second),
+      chosen_speed_(settings.frames_per_second) {
+  speed_text_.reserve(64);
+}
 
 WindowFrame::~WindowFrame() {
   Close();
@@ -41,11 +47,15 @@ void WindowFrame::Open() {
   pointer_seen_ = false;
   help_shown_ = false;
   help_without_font_ = false;
+  status_.Start(std::chrono::steady_clock::now());
+  decorated_ = false;
+  UpdateStatus();
   CatchInterruptSignal();
 }
 
 void WindowFrame::Close() {
   if (!window_) return;
+  if (capture_.active()) EndCapture("the end of the run");
   RestoreInterruptSignal();
   window_.reset();
   SDL_PumpEvents();  // lets the desktop see the window go at once
@@ -53,6 +63,7 @@ void WindowFrame::Close() {
 
 void WindowFrame::ShowAndPace() {
   if (window_) window_->Show(platform::FrameBuffer(), platform::PaletteRegisters());
+  CaptureFrame();
   std::this_thread::sleep_until(pacer_.NextFrame(FramePacer::Clock::now()));
 }
 
@@ -85,14 +96,21 @@ void WindowFrame::PollEvents(EventSink* sink) {
 void WindowFrame::HandleKey(const SDL_Event& event, EventSink* sink) {
   const SDL_Scancode scancode = event.key.keysym.scancode;
   if (scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12 || scancode == SDL_SCANCODE_F2 ||
-      scancode == SDL_SCANCODE_F1) {
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && window_) HandleHostKey(scancode);
+      scancode == SDL_SCANCODE_F1 || (scancode >= SDL_SCANCODE_F3 && scancode <= SDL_SCANCODE_F7) ||
+      scancode == SDL_SCANCODE_F10) {
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && window_) {
+      HandleHostKey(scancode, sink);
+    }
+    if (event.type == SDL_KEYUP && scancode == SDL_SCANCODE_F7 && unpaced_held_) {
+      unpaced_held_ = false;
+      UpdateSpeed(sink);
+    }
     return;
   }
   if (sink != nullptr) sink->Key(event);
 }
 
-void WindowFrame::HandleHostKey(int scancode) {
+void WindowFrame::HandleHostKey(int scancode, EventSink* sink) {
   switch (scancode) {
     case SDL_SCANCODE_F11:
       window_->ToggleFullscreen();
@@ -107,8 +125,92 @@ void WindowFrame::HandleHostKey(int scancode) {
     case SDL_SCANCODE_F1:
       ToggleHelp();
       break;
+    case SDL_SCANCODE_F3:
+      status_.ToggleLine();
+      break;
+    case SDL_SCANCODE_F4:
+      status_.ToggleMarker();
+      break;
+    case SDL_SCANCODE_F5:
+      chosen_speed_ = SlowerSpeed(chosen_speed_);
+      UpdateSpeed(sink);
+      break;
+    case SDL_SCANCODE_F6:
+      chosen_speed_ = FasterSpeed(chosen_speed_);
+      UpdateSpeed(sink);
+      break;
+    case SDL_SCANCODE_F7:
+      unpaced_held_ = true;
+      UpdateSpeed(sink);
+      break;
+    case SDL_SCANCODE_F10:
+      ToggleCapture();
+      break;
     default:
       break;
+  }
+}
+
+void WindowFrame::ToggleCapture() {
+  if (capture_.active()) {
+    EndCapture("");
+    return;
+  }
+  const std::string refused =
+      capture_.Start({"", std::time(nullptr)}, std::chrono::steady_clock::now());
+  notice_ = refused.empty() ? "capturing (F10 ends it)" : "capture not started: " + refused;
+  if (!refused.empty()) std::fprintf(stderr, "trickleworks: %s\n", notice_.c_str());
+  notice_until_ = std::chrono::steady_clock::now() + kNoticeTime;
+}
+
+// The picture as the window shows it now, when the capture takes one.
+void WindowFrame::CaptureFrame() {
+  if (!capture_.active()) return;
+  if (capture_.Frame(platform::FrameBuffer(), platform::PaletteRegisters(),
+                     std::chrono::steady_clock::now())) {
+    EndCapture(capture_.limit_reached());
+  }
+}
+
+// why: empty for F10; else what ended it, which the title and standard error
+// say, since nobody asked for the end.
+void WindowFrame::EndCapture(const std::string& why) {
+  const SavedFile saved = capture_.Stop(std::chrono::steady_clock::now());
+  if (why.empty()) {
+    Announce("capture", saved);
+    return;
+  }
+  const std::string what = "capture ended at " + why + ",";
+  Announce(what.c_str(), saved);
+  if (saved.error.empty()) std::fprintf(stderr, "trickleworks: %s\n", notice_.c_str());
+}
+
+void WindowFrame::UpdateSpeed(EventSink* sink) {
+  const int speed = unpaced_held_ ? kUnpaced : chosen_speed_;
+  if (speed == pacer_.frames_per_second()) return;
+  pacer_.SetRate(speed);
+  speed_text_ = "speed ";
+  AppendSpeed(speed_text_, speed);
+  status_.Notice(speed_text_, std::chrono::steady_clock::now());
+  if (sink != nullptr) sink->SpeedChanged(speed);
+}
+
+// The window holds the status display's drawing only while there is
+// something to draw, so a plain picture is drawn as before.
+void WindowFrame::UpdateStatus() {
+  if (!window_) return;
+  const RunFlags flags = system_.flags ? system_.flags() : RunFlags{};
+  const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
+  const bool changed =
+      status_.Update(flags, pacer_.frames_per_second(), cursor, std::chrono::steady_clock::now());
+  const bool visible = status_.Visible();
+  if (visible != decorated_) {
+    decorated_ = visible;
+    window_->SetDecorations(
+        visible ? DecorationSource([this](const Rect& area) { return status_.Decorations(area); })
+                : DecorationSource());
+  } else if (changed) {
+    window_->NeedsRedraw();
   }
 }
 
@@ -176,6 +278,10 @@ void WindowFrame::HandleWindowEvent(const SDL_Event& event, EventSink* sink) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (sink != nullptr) sink->FocusLost();
+      if (unpaced_held_) {
+        unpaced_held_ = false;
+        UpdateSpeed(sink);
+      }
       break;
     case SDL_WINDOWEVENT_LEAVE:
       if (window_) window_->ShowPointer(true);
@@ -193,10 +299,13 @@ void WindowFrame::UpdateTitle() {
   if (!window_ || !system_.title) return;
   std::string& title = title_.Compose();
   system_.title(title);
+  title += " - ";
+  AppendSpeed(title, pacer_.frames_per_second());
   if (!notice_.empty() && std::chrono::steady_clock::now() < notice_until_) {
     title += " - ";
     title += notice_;
   }
+  if (capture_.active()) title += " - capturing";
   if (help_without_font_) title += kNoHelpFont;
   if (title_.Changed()) window_->SetTitle(title_.shown().c_str());
 }

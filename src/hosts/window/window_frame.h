@@ -1,9 +1,11 @@
 // The window around the picture, as every windowed host has it: opening and
-// closing with the graphics, showing the frame buffer paced to the frame
-// rate, the host keys (F11 fullscreen, F12 a screenshot, F2 the scene, F1 the
-// help, never seen by the system), the title with its notices, and the ways
-// to end the run (closing the window, Ctrl+C). What the events mean to the
-// system is the host's: it gets them through an EventSink.
+// closing with the graphics, showing the frame buffer paced to the chosen
+// speed, the host keys (F11 fullscreen, F12 a screenshot, F2 the scene, F1 the
+// help, F3 the status line, F4 the marker's ring, F5 and F6 slower and
+// faster, F7 held unpaced, F10 a capture on and off; never seen by the
+// system), the status display over the picture, the title with its notices,
+// and the ways to end the run (closing the window, Ctrl+C). What the events
+// mean to the system is the host's: it gets them through an EventSink.
 #pragma once
 
 #include <array>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "hosts/common/frame_pacer.h"
 #include "hosts/common/pointer_packets.h"
@@ -20,8 +23,10 @@
 #include "hosts/common/title_cache.h"
 #include "hosts/common/window_settings.h"
 #include "hosts/pictures/saved_files.h"
+#include "hosts/window/animated_capture.h"
 #include "hosts/window/help_overlay.h"
 #include "hosts/window/picture_window.h"
+#include "hosts/window/status_display.h"
 #include "platform/picture_size.h"
 
 union SDL_Event;
@@ -38,6 +43,8 @@ class EventSink {
   virtual void Pointer(PointerEvent event, std::optional<PicturePixel> under, PicturePixel nearest,
                        PointerButton button) = 0;
   virtual void FocusLost() = 0;
+  // The pace changed by a host key; the system never sees it.
+  virtual void SpeedChanged(int frames_per_second) = 0;
 };
 
 class WindowFrame {
@@ -55,13 +62,26 @@ class WindowFrame {
   // Takes the window's events; the system's go to sink, if there is one.
   void PollEvents(EventSink* sink);
   void UpdateTitle();
+  // The status display follows the system's flags and the speed.
+  void UpdateStatus();
+
+  // What F10's captures are encoded with; without it F10 says there is none.
+  void CaptureWith(CaptureEncoderMaker maker) { capture_ = AnimatedCapture(std::move(maker)); }
+  // Frames a second now, 0 unpaced.
+  int frames_per_second() const { return pacer_.frames_per_second(); }
 
   // Closing the window or Ctrl+C asked for the end of the run.
   QuitKey& quit() { return quit_; }
 
  private:
   void HandleKey(const SDL_Event& event, EventSink* sink);
-  void HandleHostKey(int scancode);
+  void HandleHostKey(int scancode, EventSink* sink);
+  void ToggleCapture();
+  void CaptureFrame();
+  void EndCapture(const std::string& why);
+  // The pace from now on: the chosen rung of the ladder, or unpaced while F7
+  // is held.
+  void UpdateSpeed(EventSink* sink);
   void SaveTheScene();
   void Announce(const char* what, const SavedFile& saved);
   void ToggleHelp();
@@ -77,6 +97,12 @@ class WindowFrame {
   bool help_without_font_ = false;  // F1 asked for it, but no font could be had
   bool pointer_seen_ = false;
   FramePacer pacer_;
+  int chosen_speed_;           // frames a second, 0 unpaced
+  bool unpaced_held_ = false;  // F7 is down
+  StatusDisplay status_;
+  AnimatedCapture capture_{CaptureEncoderMaker()};
+  bool decorated_ = false;  // the window has the status display's source
+  std::string speed_text_;
   QuitKey quit_;
   TitleCache title_{512};  // room for a notice with a long file name
   static constexpr std::chrono::seconds kNoticeTime{4};

@@ -58,5 +58,23 @@ TEST(FramePacer, ZeroFramesPerSecondIsUnpaced) {
   EXPECT_EQ(pacer.NextFrame(kStart + nanoseconds(1)), kStart + nanoseconds(1));
 }
 
+TEST(FramePacer, ANewRateTakesEffectAtTheNextFrameOnAFreshGrid) {
+  FramePacer pacer(50);  // 20 ms a frame
+  pacer.NextFrame(kStart);
+  EXPECT_EQ(pacer.NextFrame(kStart + milliseconds(1)), kStart + milliseconds(20));
+  pacer.SetRate(10);  // 100 ms a frame, counted from the moment it is asked
+  EXPECT_EQ(pacer.frames_per_second(), 10);
+  const Clock::time_point then = kStart + milliseconds(21);
+  EXPECT_EQ(pacer.NextFrame(then), then);
+  EXPECT_EQ(pacer.NextFrame(then + milliseconds(1)), then + milliseconds(100));
+  pacer.SetRate(0);  // unpaced: never a wait
+  EXPECT_EQ(pacer.NextFrame(then + milliseconds(2)), then + milliseconds(2));
+  EXPECT_EQ(pacer.NextFrame(then + milliseconds(3)), then + milliseconds(3));
+  pacer.SetRate(10);  // the same rate again keeps its grid
+  pacer.NextFrame(then + milliseconds(4));
+  pacer.SetRate(10);
+  EXPECT_EQ(pacer.NextFrame(then + milliseconds(5)), then + milliseconds(104));
+}
+
 }  // namespace
 }  // namespace tw::hosts

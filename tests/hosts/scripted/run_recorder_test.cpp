@@ -69,6 +69,25 @@ TEST_F(RunRecorderTest, RecordsARunAsAScriptTheRunnerReads) {
   EXPECT_EQ(script.actions[2].bytes, (std::vector<uint8_t>{0x48}));
 }
 
+TEST_F(RunRecorderTest, CommentsAreReadByPeopleAndIgnoredByTheReplay) {
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.TypedLine("1001");
+  const uint8_t gas[] = {0x22};
+  recorder.KeyBytes(3, gas);
+  recorder.Comment("speed 140 fps from boundary 4");
+  recorder.Comment("at 5 key 01");         // a comment, whatever it says
+  recorder.Comment("speed\nat 6 key 01");  // cannot be one line: left out
+  recorder.KeyBytes(9, gas);
+  ASSERT_EQ(recorder.Flush(), "");
+  EXPECT_NE(Recorded().find("\n# speed 140 fps from boundary 4\n"), std::string::npos);
+  EXPECT_EQ(Recorded().find("at 6"), std::string::npos);
+  const ReplayScript script = Parsed();
+  ASSERT_EQ(script.actions.size(), 2u);
+  EXPECT_EQ(script.actions[0].boundary, 3u);
+  EXPECT_EQ(script.actions[1].boundary, 9u);
+}
+
 TEST_F(RunRecorderTest, WhatWasFlushedIsOnDiskWhileTheRunGoesOn) {
   RunRecorder recorder;
   ASSERT_EQ(recorder.Open(path_), 0);

@@ -89,17 +89,20 @@ program_pid=$!
 wait_for 20 xdo search --name '^Trickleworks' || fail "no window appeared"
 window=$(xdo search --name '^Trickleworks' | head -n1)
 title=$(xdo getwindowname "$window")
-[[ "$title" == "Trickleworks - 1001 particles - liquid" ]] || fail "title: $title"
+[[ "$title" == "Trickleworks - 1001 particles - liquid - 70 fps" ]] || fail "title: $title"
 eval "$(xdo getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
 [ "$WIDTH" -eq 960 ] && [ "$HEIGHT" -eq 720 ] || fail "window ${WIDTH}x${HEIGHT}, expected 960x720"
 xdo windowfocus --sync "$window" || fail "cannot focus the window"
+# The status line and the notices off, so that only the help is drawn over
+# the picture (they have a test of their own).
+xdo key F3
 
 # The window's pixel at the centre of picture pixel (x, y): 3 x 3.6 each.
 screen_x() { echo $((X + ($1 * 2 + 1) * WIDTH / 640)); }
 screen_y() { echo $((Y + ($1 * 2 + 1) * HEIGHT / 400)); }
 settle() { sleep 0.3; }
 
-press_for_title g "Trickleworks - 1001 particles - gas" "g did not switch to gas"
+press_for_title g "Trickleworks - 1001 particles - gas - 70 fps" "g did not switch to gas"
 xdo key --delay 120 Up Up Up Left Left space
 settle
 # A wall drawn with the left button held, from (60, 150) to (260, 150).
@@ -134,7 +137,7 @@ xdo key --delay 120 F1
 sleep 0.5
 hidden=$(light_pixels)
 [ "$hidden" -le 50 ] || fail "F1 again left $hidden light pixels (shown: $shown)"
-press_for_title p "* paused" "p did not pause"
+press_for_title p "* paused - 70 fps" "p did not pause"
 sleep 1  # paused: the picture stands still but for the glow
 xdo mousemove 5 5  # the pointer out of the picture
 sleep 0.5
@@ -238,9 +241,9 @@ wait_for 20 xdo search --name '^Trickleworks - 1 particle' || fail "no window fo
 window=$(xdo search --name '^Trickleworks - 1 particle' | head -n1)
 xdo windowfocus --sync "$window" || fail "cannot focus the window"
 no_font=" - F1 help: no font found (set TRICKLEWORKS_FONT)"
-press_for_title F1 "Trickleworks - 1 particle - liquid$no_font" "F1 without a font"
-press_for_title g "Trickleworks - 1 particle - gas$no_font" "g without a font"
-press_for_title F1 "Trickleworks - 1 particle - gas" "F1 again without a font"
+press_for_title F1 "Trickleworks - 1 particle - liquid - 70 fps$no_font" "F1 without a font"
+press_for_title g "Trickleworks - 1 particle - gas - 70 fps$no_font" "g without a font"
+press_for_title F1 "Trickleworks - 1 particle - gas - 70 fps" "F1 again without a font"
 xdo key Escape
 wait "$program_pid"
 status=$?

@@ -2,7 +2,8 @@
 # trickleworks-replay --window in a real X server (Xvfb): the replay shown in
 # a window ends in the same state as the headless replay of the same script
 # (the same dumps and picture, byte for byte, and the same console output),
-# and closing the window ends a long replay as Esc does.
+# and closing the window ends a long replay as Esc does; the window's speed
+# keys pace a replay too.
 # Usage: replay_window_test.sh TRICKLEWORKS-REPLAY SCENE.raw
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
@@ -82,6 +83,17 @@ printf 'type 100\nat 100000 dump never.bin\n' >"$scratch/window/long.txt"
 (cd "$scratch/window" && exec "$replay" --window long.txt >long.out 2>long.err) &
 replay_pid=$!
 wait_for 20 timeout 5 xdotool search --name '^Trickleworks' || fail "the replay's window did not appear"
+# The window's own keys work on a replay too: F5 and F6 change its pace,
+# which the title shows.
+window=$(timeout 5 xdotool search --name '^Trickleworks' | head -n1)
+title_ends() { [[ "$(timeout 5 xdotool getwindowname "$window")" == *" - $1" ]]; }
+wait_for 10 title_ends "70 fps" || fail "the replay's title: $(xdotool getwindowname "$window")"
+timeout 5 xdotool windowfocus --sync "$window" || fail "cannot focus the replay's window"
+timeout 5 xdotool key F5
+wait_for 5 title_ends "35 fps" || fail "F5 on a replay: the title is $(xdotool getwindowname "$window")"
+timeout 5 xdotool key F6 F6
+wait_for 5 title_ends "140 fps" || fail "F6 on a replay: the title is $(xdotool getwindowname "$window")"
+echo "ok - F5 and F6 pace the replay in a window"
 kill -INT "$replay_pid"
 wait_for 20 bash -c "! kill -0 $replay_pid" || { kill "$replay_pid"; fail "Ctrl+C did not end the replay"; }
 wait "$replay_pid"

@@ -1,0 +1,23 @@
+// A small built-in font for what the hosts write over the picture: 5 x 8
+// cells (7 rows above the baseline, one below for descenders) for the
+// digits, both cases of letters and the punctuation the hosts' texts use.
+// Built in, so the status line never depends on a font being installed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tw::hosts {
+
+inline constexpr int kGlyphWidth = 5;
+inline constexpr int kGlyphHeight = 8;
+inline constexpr int kGlyphAdvance = kGlyphWidth + 1;  // one blank column between letters
+
+// One row per byte, the leftmost pixel in bit 4.
+using GlyphRows = std::array<uint8_t, kGlyphHeight>;
+
+// The glyph of a character; a blank for the space, and a hollow box for a
+// character the font does not have.
+const GlyphRows& GlyphFor(char character);
+
+}  // namespace tw::hosts

@@ -1,0 +1,64 @@
+#include "hosts/common/status_text.h"
+
+#include <charconv>
+
+#include "hosts/common/speed_ladder.h"
+
+namespace tw::hosts {
+namespace {
+
+constexpr const char* kGap = "  ";
+
+void AppendNumber(std::string& text, int value) {
+  char digits[12];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, result.ptr);
+}
+
+void AppendWord(std::string& text, bool on, const char* word) {
+  if (!on) return;
+  text += kGap;
+  text += word;
+}
+
+}  // namespace
+
+const char* MotionWord(Motion motion) {
+  switch (motion) {
+    case Motion::kGas:
+      return "gas";
+    case Motion::kFire:
+      return "fire";
+    case Motion::kLiquid:
+      break;
+  }
+  return "liquid";
+}
+
+void AppendParticleCount(std::string& text, int32_t count) {
+  AppendNumber(text, count);
+  text += count == 1 ? " particle" : " particles";
+}
+
+void ComposeStatusLine(const RunFlags& flags, int frames_per_second, std::string& text) {
+  AppendParticleCount(text, flags.particle_count);
+  text += kGap;
+  text += MotionWord(flags.motion);
+  AppendWord(text, flags.boil, "boil");
+  if (flags.drift) {
+    text += kGap;
+    text += "drift ";
+    AppendNumber(text, flags.drift_period);
+  }
+  AppendWord(text, flags.paused, "paused");
+  AppendWord(text, flags.smoothed, "smoothed");
+  AppendWord(text, flags.blocked_colours, "blocked colours");
+  AppendWord(text, flags.marking, "marking");
+  AppendWord(text, flags.glow, "glow");
+  text += kGap;
+  AppendSpeed(text, frames_per_second);
+  text += kGap;
+  text += "F1 keys";
+}
+
+}  // namespace tw::hosts

@@ -1,0 +1,56 @@
+#include "hosts/window/animated_capture.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tw::hosts {
+
+AnimatedCapture::AnimatedCapture(CaptureEncoderMaker maker, CaptureLimits limits)
+    : maker_(std::move(maker)), limits_(limits) {}
+
+std::string AnimatedCapture::Start(const SavePlace& place, Clock::time_point now) {
+  if (active()) return "a capture is running";
+  encoder_ = maker_ ? maker_() : nullptr;
+  if (!encoder_) return "this build has no animated-picture encoder";
+  const std::string name = TimestampedName("trickleworks", place.when);
+  stem_ = place.folder.empty() ? name : place.folder + "/" + name;
+  pace_.Start(now);
+  limit_reached_.clear();
+  holding_ = false;
+  return "";
+}
+
+bool AnimatedCapture::Frame(const uint8_t* frame_buffer, const uint8_t* palette_registers,
+                            Clock::time_point now) {
+  if (!active()) return false;
+  if (pace_.Elapsed(now) >= limits_.longest) {
+    limit_reached_ =
+        "the time limit of " +
+        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits_.longest).count()) +
+        " s";
+    return true;
+  }
+  if (!pace_.Due(now)) return false;
+  const uint16_t delay = pace_.Take(now);
+  if (holding_) encoder_->AddPicture(held_pixels_, held_registers_, delay);
+  std::copy_n(frame_buffer, held_pixels_.size(), held_pixels_.begin());
+  std::copy_n(palette_registers, held_registers_.size(), held_registers_.begin());
+  holding_ = true;
+  if (encoder_->size() >= limits_.largest) {
+    limit_reached_ = "the size limit of " + std::to_string(limits_.largest >> 20) + " MiB";
+    return true;
+  }
+  return false;
+}
+
+SavedFile AnimatedCapture::Stop(Clock::time_point now) {
+  if (!active()) return {"", "no capture is running"};
+  if (holding_) encoder_->AddPicture(held_pixels_, held_registers_, pace_.Finish(now));
+  holding_ = false;
+  const std::vector<uint8_t> bytes = encoder_->Finish();
+  encoder_.reset();
+  if (bytes.empty()) return {stem_ + ".gif", "no picture was taken"};
+  return SaveUnderNewName(stem_, ".gif", bytes);
+}
+
+}  // namespace tw::hosts
