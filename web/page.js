@@ -3,6 +3,7 @@
 import { CommandBar, kFlagCount } from './command_bar.js';
 import { ConsolePanel } from './console_panel.js';
 import { CountPrompt } from './count_prompt.js';
+import { NoticeView } from './notice.js';
 import { PictureView } from './picture_view.js';
 import {
   decodePicture,
@@ -13,6 +14,7 @@ import {
   safeFileName,
   timestampedName,
 } from './site_files.js';
+import { SpeedControl } from './speed_control.js';
 import { DrawModeSwitch } from './touch_drawing.js';
 import { readUrlSettings } from './url_settings.js';
 
@@ -64,7 +66,7 @@ const view = new PictureView({
   box: byId('screen'),
   host: {
     key: (code, down, repeat) =>
-      program !== null && withText(code, (text) => program._tw_web_key(text, down, repeat)) === 1,
+      program === null ? 0 : withText(code, (text) => program._tw_web_key(text, down, repeat)),
     pointer: (kind, x, y, button) => program?._tw_web_pointer(kind, x, y, button),
     focusLost: () => program?._tw_web_focus_lost(),
   },
@@ -86,6 +88,17 @@ const bar = new CommandBar({
   afterPress: focusPicture,
 });
 
+const notice = new NoticeView({ element: byId('notice') });
+const speed = new SpeedControl({
+  slower: byId('speed-slower'),
+  faster: byId('speed-faster'),
+  shown: byId('speed-shown'),
+  step: (direction) => program?._tw_web_step_speed(direction),
+  afterStep: focusPicture,
+});
+// For the tests: the rate the host's pacer runs at (frames a second, 0 unpaced).
+window.trickleworksSpeed = () => (program ? program._tw_web_speed() : null);
+
 const countPrompt = new CountPrompt({
   form: byId('count-form'),
   input: byId('count-input'),
@@ -104,6 +117,7 @@ function showFlags() {
 const asksCount = () => runArgument !== '/?';
 let countAnswered = false;
 let endedText = '';  // the status a run's end left
+let statusLineShown = false;  // this run's status line is in the status bar
 
 function setStatus(text) {
   byId('status').textContent = text;
@@ -158,14 +172,24 @@ const page = {
   },
   title: (text) => {
     document.title = text;
+    if (!statusLineShown) setStatus(text);
+  },
+  // The host's status line (the count, the modes, the speed) and its notice
+  // of what changed, in the words the window shows.
+  statusLine: (text) => {
+    statusLineShown = true;
     setStatus(text);
   },
+  notice: (text) => notice.show(text),
+  speed: (framesPerSecond, text) => speed.show(framesPerSecond, text),
   reading: programReads,
   echo: (line) => panel.echo(line),
   started: (argument) => {
     betweenRuns = false;
     runArgument = argument;
     countAnswered = false;
+    statusLineShown = false;
+    notice.clear();
     runs += 1;
     document.body.dataset.state = 'running';
     document.body.dataset.runs = String(runs);

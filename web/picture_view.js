@@ -8,6 +8,9 @@ const kHeight = 200;
 const kPointerMove = 0;
 const kPointerPress = 1;
 const kPointerRelease = 2;
+// What host.key says of a key (tw_web_key): the system's, or the host's own.
+const kSystemKey = 1;
+const kHostKey = 2;
 
 // Elements where typing is text, not keys for the program.
 function isTextEntry(target) {
@@ -18,7 +21,9 @@ export class PictureView {
   constructor({ canvas, box, host }) {
     this.canvas = canvas;
     this.box = box;
-    this.host = host;  // key(code, down, repeat), pointer(event, x, y, button), focusLost()
+    // key(code, down, repeat) -> 0 unknown, 1 the system's, 2 the host's own;
+    // pointer(event, x, y, button); focusLost()
+    this.host = host;
     this.context = canvas.getContext('2d', { alpha: false });
     this.image = this.context.createImageData(kWidth, kHeight);
     this.active = false;
@@ -85,12 +90,13 @@ export class PictureView {
       if (event.target instanceof HTMLButtonElement && /^(Enter|NumpadEnter|Space)$/.test(event.code)) {
         return;
       }
-      const known = this.host.key(event.code, down, event.repeat);
+      const kind = this.host.key(event.code, down, event.repeat);
       // The page keeps no key the program uses; the browser's own shortcuts
-      // (with Ctrl or Meta, and the function keys) stay the browser's.
-      if (known && !event.ctrlKey && !event.metaKey && !/^F[0-9]+$/.test(event.code)) {
-        event.preventDefault();
-      }
+      // (with Ctrl or Meta, and the function keys) stay the browser's, but
+      // for the host's own keys (F5 slower, not a reload, while the picture
+      // has the keyboard).
+      const mine = kind === kHostKey || (kind === kSystemKey && !/^F[0-9]+$/.test(event.code));
+      if (mine && !event.ctrlKey && !event.metaKey) event.preventDefault();
     };
     window.addEventListener('keydown', (event) => handle(event, true));
     window.addEventListener('keyup', (event) => handle(event, false));

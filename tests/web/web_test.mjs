@@ -790,6 +790,173 @@ await check('on the desktop, a count typed in the console gives the picture the 
   await closePage(page);
 });
 
+// ---- the host's own: the notice, the status line and the speed ----------
+
+const noticeText = (page) => page.$eval('#notice', (n) => n.textContent);
+const statusText = (page) => page.$eval('#status', (s) => s.textContent);
+
+async function waitForNotice(page, text) {
+  await page.waitForFunction(
+    (t) => {
+      const notice = document.getElementById('notice');
+      return notice.textContent === t && notice.dataset.shown === 'true';
+    }, kWait, text);
+}
+
+// The host's pacer, as it reports itself: its getter and what it set on the page.
+async function pace(page) {
+  return page.evaluate(() => ({ rate: window.trickleworksSpeed(), shown: document.body.dataset.speed,
+                                words: document.getElementById('speed-shown').textContent }));
+}
+
+async function waitForPace(page, rate) {
+  await page.waitForFunction((r) => document.body.dataset.speed === String(r), kWait, rate);
+  const now = await pace(page);
+  expect(now.rate === rate, `the page shows ${rate} frames a second, the host's pacer runs at ${now.rate}`);
+  return now;
+}
+
+// What changed, by key or button, and the host's words for it over the picture.
+const kNoticeCases = [
+  { key: 'KeyG', notice: 'gas on', line: '1001 particles  gas  glow  70 fps' },
+  { button: 'KeyP', notice: 'paused', line: '1001 particles  gas  paused  glow  70 fps' },
+  { button: 'KeyB', notice: 'boil on', line: '1001 particles  gas  boil  paused  glow  70 fps' },
+  { key: 'NumpadAdd', notice: '1101 particles', line: '1101 particles  gas  boil  paused  glow  70 fps' },
+  { key: 'F6', notice: 'speed 140 fps', line: '1101 particles  gas  boil  paused  glow  140 fps' },
+  { key: 'KeyG', notice: 'gas off', line: '1101 particles  liquid  boil  paused  glow  140 fps' },
+];
+
+await check('a toggle by key or button shows the host\'s notice over the picture, the status its line',
+            async () => {
+  const page = await openPage('n=1001', { viewport: kDesktop });
+  await waitForFrames(page, 3);
+  expect(await statusText(page) === '1001 particles  liquid  glow  70 fps',
+         `the status says "${await statusText(page)}"`);
+  expect(await noticeText(page) === '', `a notice "${await noticeText(page)}" shows before any change`);
+  await page.focus('#picture');
+  for (const c of kNoticeCases) {
+    if (c.key) {
+      await page.keyboard.press(c.key);
+    } else {
+      await page.click(button(c.button));
+    }
+    await waitForNotice(page, c.notice);
+    await page.waitForFunction((t) => document.getElementById('status').textContent === t, kWait, c.line);
+  }
+  // The notice is over the picture, and fades.
+  const placed = await page.evaluate(() => {
+    const n = document.getElementById('notice').getBoundingClientRect();
+    const s = document.getElementById('screen').getBoundingClientRect();
+    return n.top >= s.top && n.bottom <= s.bottom && n.left >= s.left && n.right <= s.right;
+  });
+  expect(placed, 'the notice is not over the picture');
+  await page.waitForFunction(() => document.getElementById('notice').dataset.shown === 'false', kWait);
+  // A new run shows none of the last run's notices.
+  await page.keyboard.press('Escape');
+  await waitForEnd(page, 1);
+  await page.focus('#console-input');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
+  expect(await noticeText(page) === '', `the new run shows "${await noticeText(page)}"`);
+  await closePage(page);
+});
+
+await check('F5 and F6 step the host\'s pacer, F7 held runs it unpaced, the buttons step it too',
+            async () => {
+  const page = await openPage('n=300', { viewport: kDesktop });
+  await waitForFrames(page, 3);
+  expect((await pace(page)).rate === 70, `the pacer starts at ${(await pace(page)).rate}`);
+  await page.evaluate(() => {
+    window.reloadKept = null;
+    window.addEventListener('keydown', (e) => {
+      if (e.code === 'F5') window.reloadKept = e.defaultPrevented;
+    });
+  });
+  await page.focus('#picture');
+  const steps = [
+    { key: 'F6', rate: 140 }, { key: 'F6', rate: 280 }, { key: 'F6', rate: 560 },
+    { key: 'F6', rate: 0, words: 'unpaced' }, { key: 'F6', rate: 0 }, { key: 'F5', rate: 560 },
+    { key: 'F5', rate: 280 }, { key: 'F5', rate: 140 }, { key: 'F5', rate: 70 }, { key: 'F5', rate: 35 },
+    { key: 'F5', rate: 20 }, { key: 'F5', rate: 10, words: '10 fps' }, { key: 'F5', rate: 10 },
+    { button: '#speed-faster', rate: 20 }, { button: '#speed-faster', rate: 35, words: '35 fps' },
+    { button: '#speed-slower', rate: 20 },
+  ];
+  for (const step of steps) {
+    if (step.key) {
+      await page.keyboard.press(step.key);
+    } else {
+      await page.click(step.button);
+    }
+    const now = await waitForPace(page, step.rate);
+    if (step.words) expect(now.words === step.words, `the control shows "${now.words}" at ${step.rate}`);
+  }
+  expect(await page.evaluate(() => window.reloadKept) === true, 'F5 on the picture was left to the browser');
+  expect(await page.evaluate(() => document.activeElement?.id) === 'picture', 'a speed button kept the focus');
+  await page.keyboard.down('F7');
+  await waitForPace(page, 0);
+  await page.keyboard.up('F7');
+  await waitForPace(page, 20);
+  // Typing in the console, F5 stays the browser's (a reload) and the pace stays.
+  await page.focus('#console-input');
+  const taken = await page.evaluate(() =>
+    !document.getElementById('console-input').dispatchEvent(
+      new KeyboardEvent('keydown', { code: 'F5', key: 'F5', bubbles: true, cancelable: true })));
+  expect(!taken, 'F5 typed in the console was kept from the browser');
+  expect((await pace(page)).rate === 20, 'F5 typed in the console changed the pace');
+  // No key of the host's reached the system, and the page never reloaded.
+  expect(/301 particles - liquid$/.test(await title(page)), `the title is "${await title(page)}"`);
+  expect(page.navigations === 0 && await page.evaluate(() => document.body.dataset.runs) === '1',
+         `the page navigated ${page.navigations} times`);
+  await closePage(page);
+});
+
+await check('the address\'s speed is where the pacer starts; F6 from 560 is unpaced', async () => {
+  const page = await openPage('n=300&speed=560', { viewport: kDesktop });
+  await waitForFrames(page, 3);
+  const start = await pace(page);
+  expect(start.rate === 560 && start.words === '560 fps' && (await statusText(page)).endsWith('560 fps'),
+         `at the start: ${JSON.stringify(start)}, status "${await statusText(page)}"`);
+  await page.focus('#picture');
+  await page.keyboard.press('F6');
+  const unpaced = await waitForPace(page, 0);
+  expect(unpaced.words === 'unpaced', `the control shows "${unpaced.words}"`);
+  await waitForNotice(page, 'speed unpaced');
+  await closePage(page);
+});
+
+await check('the picture at a held boundary is the runner\'s whatever the speeds during the run',
+            async () => {
+  const frame = 300;
+  const native = nativePicture({ count: '2501', argument: 'scenes/basin.raw', frame });
+  const page = await openPage(`n=2501&scene=basin&speed=35&hold=${frame}`, { viewport: kDesktop });
+  await waitForFrames(page, 3);
+  await page.focus('#picture');
+  // Paced, up and down the ladder by keys and buttons...
+  await page.keyboard.press('F6');
+  await waitForPace(page, 70);
+  await waitForFrames(page, 5);
+  await page.click('#speed-faster');
+  await waitForPace(page, 140);
+  await waitForFrames(page, 5);
+  await page.keyboard.press('F5');
+  await page.keyboard.press('F5');
+  await waitForPace(page, 35);
+  await page.click('#speed-slower');
+  await waitForPace(page, 20);
+  await waitForFrames(page, 2);
+  const pacedTo = await frameOf(page);
+  expect(pacedTo < frame - 50, `the paced changes ended at frame ${pacedTo}, too near the hold`);
+  // ...then unpaced with F7 held, up to the hold.
+  await page.keyboard.down('F7');
+  await waitForPace(page, 0);
+  await waitForHeld(page, frame);
+  await page.keyboard.up('F7');
+  await waitForPace(page, 20);
+  const problem = difference(await canvasPixels(page), native);
+  expect(problem === null, problem);
+  await closePage(page);
+});
+
 const kFailingLinks = [
   { query: 'n=101&arg=nosuch.raw', message: 'I can find no file named nosuch.raw !!!' },
   { query: 'scene=nope&n=1001', message: 'I can find no file named scenes/nope.raw !!!' },

@@ -40,7 +40,8 @@ void AppendParticleCount(std::string& text, int32_t count) {
   text += count == 1 ? " particle" : " particles";
 }
 
-void ComposeStatusLine(const RunFlags& flags, int frames_per_second, std::string& text) {
+void ComposeStatusLine(const RunFlags& flags, int frames_per_second, std::string& text,
+                       const char* keys_hint) {
   AppendParticleCount(text, flags.particle_count);
   text += kGap;
   text += MotionWord(flags.motion);
@@ -57,8 +58,9 @@ void ComposeStatusLine(const RunFlags& flags, int frames_per_second, std::string
   AppendWord(text, flags.glow, "glow");
   text += kGap;
   AppendSpeed(text, frames_per_second);
+  if (keys_hint == nullptr) return;
   text += kGap;
-  text += "F1 keys";
+  text += keys_hint;
 }
 
 }  // namespace tw::hosts

@@ -10,8 +10,10 @@
 
 namespace tw::hosts {
 
-// Appends the line to text (the caller clears it).
-void ComposeStatusLine(const RunFlags& flags, int frames_per_second, std::string& text);
+// Appends the line to text (the caller clears it); keys_hint closes it, or
+// nothing closes it when null (a host that lists its keys elsewhere).
+void ComposeStatusLine(const RunFlags& flags, int frames_per_second, std::string& text,
+                       const char* keys_hint = "F1 keys");
 
 // "liquid", "gas" or "fire".
 const char* MotionWord(Motion motion);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "hosts/common/speed_ladder.h"
 #include "hosts/pictures/import_report.h"
 #include "hosts/pictures/scene_file.h"
 #include "hosts/web/key_codes.h"
@@ -18,6 +19,11 @@ EM_JS(void, tw_page_present, (const uint8_t* rgba, std::size_t size, uint32_t bo
 });
 EM_JS(void, tw_page_graphics, (int on), { Module.page.graphics(on != 0); });
 EM_JS(void, tw_page_title, (const char* title), { Module.page.title(UTF8ToString(title)); });
+EM_JS(void, tw_page_status_line, (const char* line),
+      { Module.page.statusLine(UTF8ToString(line)); });
+EM_JS(void, tw_page_notice, (const char* text), { Module.page.notice(UTF8ToString(text)); });
+EM_JS(void, tw_page_speed, (int frames_per_second, const char* text),
+      { Module.page.speed(frames_per_second, UTF8ToString(text)); });
 EM_JS(void, tw_page_reading, (int on), { Module.page.reading(on != 0); });
 EM_JS(void, tw_page_echo, (const char* line), { Module.page.echo(UTF8ToString(line)); });
 EM_JS(void, tw_page_started, (const char* argument),
@@ -43,8 +49,10 @@ WebHost::WebHost(const WebSettings& settings, SystemView system, ImportChoices i
     : settings_(settings),
       system_(std::move(system)),
       import_choices_(std::move(import_choices)),
+      speed_(settings.frames_per_second),
       pacer_(settings.frames_per_second) {
   page_host = this;
+  speed_text_.reserve(32);
 }
 
 void WebHost::BeginRun(const std::vector<std::string>& args) {
@@ -83,11 +91,16 @@ int WebHost::ReadLine(std::string& line) {
 void WebHost::OnEnterGraphics() {
   graphics_ = true;
   boundary_ = 0;
-  pacer_ = FramePacer(settings_.frames_per_second);
+  // The speed chosen on the page goes on from run to run.
+  pacer_ = FramePacer(speed_.rate());
   last_yield_ = Clock::now();
   title_.Shown({});
+  status_.Start();
   tw_page_graphics(1);
   UpdateTitle();
+  speed_text_.clear();
+  AppendSpeed(speed_text_, pacer_.frames_per_second());
+  tw_page_speed(pacer_.frames_per_second(), speed_text_.c_str());
 }
 
 void WebHost::OnLeaveGraphics() {
@@ -103,6 +116,7 @@ void WebHost::DiscardTypedInput() {
 
 void WebHost::FrameBoundary() {
   ++boundary_;
+  ReportStatus();
   if (boundary_ == settings_.hold_boundary) {
     HoldPicture();
   } else {
@@ -114,7 +128,7 @@ void WebHost::FrameBoundary() {
 
 void WebHost::WaitForNextFrame() {
   const Clock::time_point now = Clock::now();
-  if (settings_.frames_per_second > 0) {
+  if (pacer_.frames_per_second() > 0) {
     Present(false);
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pacer_.NextFrame(now) - now);
     // Even a frame that is due at once lets the browser take its events.
@@ -153,23 +167,54 @@ void WebHost::UpdateTitle() {
   if (title_.Changed()) tw_page_title(title_.shown().c_str());
 }
 
-bool WebHost::Key(std::string_view code, bool down, bool repeat) {
+// The state after the frame just drawn, for the page's status and notices.
+void WebHost::ReportStatus() {
+  if (!system_.flags) return;
+  const PageStatus::Changes changes = status_.Update(system_.flags(), pacer_.frames_per_second());
+  if (changes.line) tw_page_status_line(status_.line().c_str());
+  if (changes.notice) tw_page_notice(status_.notice().c_str());
+}
+
+// The pacer takes the page's speed from the next frame on; the page shows it.
+void WebHost::ApplySpeed() {
+  pacer_.SetRate(speed_.rate());
+  speed_text_.clear();
+  AppendSpeed(speed_text_, speed_.rate());
+  tw_page_speed(speed_.rate(), speed_text_.c_str());
+  if (!graphics_) return;
+  ReportStatus();
+  status_.SpeedChanged(speed_.rate());
+  tw_page_notice(status_.notice().c_str());
+}
+
+WebHost::KeyKind WebHost::Key(std::string_view code, bool down, bool repeat) {
+  if (const auto host_key = PageSpeed::KeyOf(code); host_key != PageSpeed::HostKey::kNone) {
+    // The host's keys act only while the picture has the keyboard, as the
+    // system's do; a release always counts, so F7 never stays held.
+    if ((graphics_ || !down) && speed_.Key(host_key, down, repeat)) ApplySpeed();
+    return KeyKind::kHost;
+  }
   const auto key = PcKeyForCode(code);
-  if (!key) return false;
+  if (!key) return KeyKind::kUnknown;
   // Keys reach the system only while it has the keyboard, as in a window.
-  if (!graphics_) return true;
+  if (!graphics_) return KeyKind::kSystem;
   if (down) {
     keys_.Press(*key, repeat);
   } else {
     keys_.Release(*key);
   }
-  return true;
+  return KeyKind::kSystem;
 }
 
 void WebHost::FocusLost() {
   // Releases the system would never see otherwise: no key or button stays down.
   keys_.ReleaseAll();
   pointer_.ReleaseButtons();
+  if (speed_.LetGo()) ApplySpeed();
+}
+
+void WebHost::StepSpeed(int direction) {
+  if (speed_.Step(direction)) ApplySpeed();
 }
 
 void WebHost::Pointer(PagePointer::Event event, int x, int y, int button) {
@@ -229,9 +274,24 @@ void WebHost::Restart(std::vector<std::string> args) {
 // program runs, and only once main has made the host (before, they do nothing).
 extern "C" {
 
+// 0: no key of the program's; 1: one of the system's; 2: one of the host's
+// own (the speed keys), which the system never sees.
 EMSCRIPTEN_KEEPALIVE int tw_web_key(const char* code, int down, int repeat) {
   using tw::hosts::page_host;
-  return page_host != nullptr && page_host->Key(code, down != 0, repeat != 0) ? 1 : 0;
+  if (page_host == nullptr) return 0;
+  return static_cast<int>(page_host->Key(code, down != 0, repeat != 0));
+}
+
+// The page's speed buttons: -1 one rung slower, 1 faster.
+EMSCRIPTEN_KEEPALIVE void tw_web_step_speed(int direction) {
+  using tw::hosts::page_host;
+  if (page_host != nullptr) page_host->StepSpeed(direction);
+}
+
+// The pacer's rate: frames a second, 0 unpaced.
+EMSCRIPTEN_KEEPALIVE int tw_web_speed() {
+  using tw::hosts::page_host;
+  return page_host == nullptr ? -1 : page_host->frames_per_second();
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_web_focus_lost() {

@@ -24,6 +24,8 @@
 #include "hosts/common/window_settings.h"
 #include "hosts/pictures/picture_import.h"
 #include "hosts/web/page_pointer.h"
+#include "hosts/web/page_speed.h"
+#include "hosts/web/page_status.h"
 #include "hosts/web/rgba_picture.h"
 #include "platform/host.h"
 
@@ -53,10 +55,16 @@ class WebHost final : public platform::Host {
   // command line comes from the page (its first argument, or none).
   std::vector<std::string> NextCommandLine(int status);
 
-  // The page's events, handled between frames. Key returns whether the key
-  // has a set-1 code.
-  bool Key(std::string_view code, bool down, bool repeat);
+  // The page's events, handled between frames. Key says whether the key is
+  // one of the system's (it has a set-1 code), one of the host's own (F5, F6
+  // and F7, the speed, which the system never sees) or neither.
+  enum class KeyKind { kUnknown = 0, kSystem = 1, kHost = 2 };
+  KeyKind Key(std::string_view code, bool down, bool repeat);
   void FocusLost();
+  // The page's speed buttons: one rung slower (direction < 0) or faster.
+  void StepSpeed(int direction);
+  // Frames a second now, 0 unpaced.
+  int frames_per_second() const { return pacer_.frames_per_second(); }
   void Pointer(PagePointer::Event event, int x, int y, int button);
   void TypedLine(std::string_view line);
   // Ends the run as Esc does (a held picture lets go); the next run starts
@@ -83,6 +91,8 @@ class WebHost final : public platform::Host {
   void Present(bool held);
   void DeliverInput();
   void UpdateTitle();
+  void ReportStatus();
+  void ApplySpeed();
 
   WebSettings settings_;
   SystemView system_;
@@ -93,7 +103,9 @@ class WebHost final : public platform::Host {
   ImportResult imported_;
   std::vector<uint8_t> imported_scene_file_;
   std::string imported_report_;
+  PageSpeed speed_;
   FramePacer pacer_;
+  PageStatus status_;
   KeyByteQueue keys_;
   PagePointer pointer_;
   std::deque<std::string> typed_;
@@ -103,6 +115,7 @@ class WebHost final : public platform::Host {
   QuitKey quit_;
   Clock::time_point last_yield_{};
   TitleCache title_{128};
+  std::string speed_text_;
   std::array<uint8_t, kRgbaPictureBytes> rgba_{};
 };
 

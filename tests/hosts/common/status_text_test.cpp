@@ -52,6 +52,17 @@ TEST(StatusLine, NamesEachModeThatIsOnInAFixedOrder) {
             "glow  560 fps  F1 keys");
 }
 
+TEST(StatusLine, EndsWithTheKeysHintGivenOrWithTheSpeed) {
+  RunFlags flags;
+  flags.particle_count = 2;
+  std::string text;
+  ComposeStatusLine(flags, 35, text, "keys below");
+  EXPECT_EQ(text, "2 particles  liquid  35 fps  keys below");
+  text.clear();
+  ComposeStatusLine(flags, 35, text, nullptr);
+  EXPECT_EQ(text, "2 particles  liquid  35 fps");
+}
+
 TEST(StatusLine, AppendsToWhatTheTextHolds) {
   std::string text = ">";
   ComposeStatusLine(RunFlags{}, 10, text);

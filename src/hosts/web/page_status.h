@@ -1,0 +1,40 @@
+// What the page shows of a run beside the picture: the status line (the
+// count, the modes, the speed) and a brief notice of what changed ("gas on",
+// "paused", "speed 140 fps"), in the words the window uses. Composed only
+// when the flags or the speed changed, into strings kept between frames.
+#pragma once
+
+#include <string>
+
+#include "hosts/common/run_flags.h"
+
+namespace tw::hosts {
+
+class PageStatus {
+ public:
+  PageStatus();
+
+  // A run's graphics begin: the next reading is where changes count from.
+  void Start();
+
+  struct Changes {
+    bool line = false;
+    bool notice = false;
+  };
+  // The flags and the speed after a frame.
+  Changes Update(const RunFlags& flags, int frames_per_second);
+  // The host changed the speed: the notice says so.
+  void SpeedChanged(int frames_per_second);
+
+  const std::string& line() const { return line_; }
+  const std::string& notice() const { return notice_; }
+
+ private:
+  RunFlags flags_{};
+  int frames_per_second_ = -1;
+  bool known_ = false;
+  std::string line_;
+  std::string notice_;
+};
+
+}  // namespace tw::hosts
