@@ -60,6 +60,7 @@ class SdlWindowHost final : public platform::Host {
   void SaveTheScene();
   void Announce(const char* what, const SavedFile& saved);
   void ToggleHelp();
+  void ReportUnusableFont();
   void HandlePointer(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
   void DeliverInput();
