@@ -4,12 +4,11 @@
 // program's own command line. When a run ends, the page gives the next
 // command line.
 #include <algorithm>
-#include <charconv>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "gfx/palette.h"
+#include "hosts/web/page_arguments.h"
 #include "hosts/web/web_host.h"
 #include "hosts/window/window_settings.h"
 #include "input/cursor.h"
@@ -22,24 +21,10 @@
 
 namespace {
 
-// A whole number within 0..largest, or the fallback.
-template <typename Number>
-Number NumberOr(const char* text, Number largest, Number fallback) {
-  const std::string_view digits(text);
-  Number value{};
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc{} || end != digits.data() + digits.size() || value > largest) {
-    return fallback;
-  }
-  return value;
-}
-
-tw::hosts::WebSettings SettingsFrom(int argc, char** argv) {
+tw::hosts::WebSettings SettingsFrom(const tw::hosts::PageArguments& page) {
   tw::hosts::WebSettings settings;
-  if (argc > 1)
-    settings.frames_per_second =
-        NumberOr(argv[1], tw::hosts::kFastestFrameRate, tw::hosts::kOriginalFrameRate);
-  if (argc > 2) settings.hold_boundary = NumberOr<uint32_t>(argv[2], UINT32_MAX, 0);
+  settings.frames_per_second = page.frames_per_second;
+  settings.hold_boundary = page.hold_boundary;
   return settings;
 }
 
@@ -69,10 +54,9 @@ tw::hosts::ImportChoices ImportChoicesOfTheProgram() {
 
 int main(int argc, char** argv) {
   // The host outlives every run; it is large, so it does not live on the stack.
-  static tw::hosts::WebHost host(SettingsFrom(argc, argv), ViewOfSystem(),
-                                 ImportChoicesOfTheProgram());
-  std::vector<std::string> args;
-  if (argc > 3) args.emplace_back(argv[3]);
+  const tw::hosts::PageArguments page = tw::hosts::ReadPageArguments(argc, argv);
+  static tw::hosts::WebHost host(SettingsFrom(page), ViewOfSystem(), ImportChoicesOfTheProgram());
+  std::vector<std::string> args = page.command_line;
   for (;;) {
     // A fresh program each run: the reset below lets the host go too.
     tw::platform::SetActiveHost(&host);
