@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "hosts/scripted/shown_text.h"
+
 namespace tw::hosts {
 namespace {
 
@@ -17,7 +19,8 @@ std::optional<std::string_view> Value(const EnvironmentLookup& variable, const c
 
 std::string Problem(const char* name, std::string_view value, const char* expected,
                     const char* fallback) {
-  return "trickleworks: " + std::string(name) + "=" + std::string(value) + " is not " + expected +
+  // The value as typed, with control characters escaped: the problem stays one line.
+  return "trickleworks: " + std::string(name) + "=" + ShownText(value) + " is not " + expected +
          "; using " + fallback;
 }
 

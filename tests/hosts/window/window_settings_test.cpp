@@ -61,6 +61,13 @@ TEST(WindowSettings, BadValuesAreReportedAndFallBackToTheDefault) {
   }
 }
 
+TEST(WindowSettings, AProblemIsOneLineWhateverTheValueHolds) {
+  const auto read = Read({{"TRICKLEWORKS_SPEED", "7\n\x1b[31mred"}});
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_NE(read.problems[0].find("TRICKLEWORKS_SPEED=7\\n\\x1b[31mred is not"), std::string::npos)
+      << read.problems[0];
+}
+
 TEST(WindowSettings, AnEmptyValueCountsAsUnset) {
   const auto read = Read({{"TRICKLEWORKS_SPEED", ""}, {"TRICKLEWORKS_RECORD", ""}});
   EXPECT_EQ(read.settings.frames_per_second, 70);
