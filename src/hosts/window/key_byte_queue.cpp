@@ -11,8 +11,9 @@ void KeyByteQueue::Press(PcKey key, bool repeat) {
     Push({key.make, key.extended, Kind::kRepeat});
     return;
   }
-  if (repeat && count_ >= kRepeatBacklog) return;
-  // The make code, and room kept for the break code to come.
+  // A key not held goes down, even if the desktop calls it a repeat (its
+  // press came before the window had the keyboard). The make code, and room
+  // kept for the break code to come: with every drop done there always is.
   if (!MakeRoom(2, false)) return;  // not held, so its release sends nothing
   held = true;
   ++held_count_;
@@ -51,6 +52,7 @@ bool KeyByteQueue::MakeRoom(std::size_t codes, bool injected) {
 }
 
 bool KeyByteQueue::DropOldestRepeat() {
+  if (repeats_ == 0) return false;
   for (std::size_t i = 0; i < count_; ++i) {
     if (At(i).kind == Kind::kRepeat) {
       Erase(i);
@@ -79,8 +81,15 @@ bool KeyByteQueue::DropOldestTap() {
   return false;
 }
 
+// What is dropped is mostly near the front: the shorter side moves up.
 void KeyByteQueue::Erase(std::size_t position) {
-  for (std::size_t i = position; i + 1 < count_; ++i) At(i) = At(i + 1);
+  if (At(position).kind == Kind::kRepeat) --repeats_;
+  if (position < count_ / 2) {
+    for (std::size_t i = position; i > 0; --i) At(i) = At(i - 1);
+    head_ = (head_ + 1) % kCapacity;
+  } else {
+    for (std::size_t i = position; i + 1 < count_; ++i) At(i) = At(i + 1);
+  }
   --count_;
 }
 
@@ -88,12 +97,14 @@ void KeyByteQueue::Push(const Code& code) {
   if (count_ == kCapacity) return;  // cannot happen: releases have room kept
   codes_[(head_ + count_) % kCapacity] = code;
   ++count_;
+  if (code.kind == Kind::kRepeat) ++repeats_;
 }
 
 KeyByteQueue::Code KeyByteQueue::Pop() {
   const Code code = codes_[head_];
   head_ = (head_ + 1) % kCapacity;
   --count_;
+  if (code.kind == Kind::kRepeat) --repeats_;
   return code;
 }
 

@@ -75,6 +75,7 @@ class KeyByteQueue {
   std::size_t head_ = 0;
   std::size_t count_ = 0;
   std::size_t held_count_ = 0;  // each held key has room kept for its release
+  std::size_t repeats_ = 0;     // repeats waiting
   std::array<bool, 128> held_{};
   std::array<bool, 128> held_extended_{};
 };

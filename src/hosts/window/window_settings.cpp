@@ -29,8 +29,9 @@ void ReadSpeed(const EnvironmentLookup& variable, WindowSettingsRead& read) {
   if (!value) return;
   int speed = -1;
   const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), speed);
-  if (error == std::errc{} && end == value->data() + value->size() && speed >= 0 &&
-      speed <= kFastestFrameRate) {
+  // Digits only: "-0" is no number of frames.
+  if (error == std::errc{} && end == value->data() + value->size() && value->front() != '-' &&
+      speed >= 0 && speed <= kFastestFrameRate) {
     read.settings.frames_per_second = speed;
     return;
   }

@@ -44,10 +44,10 @@ TEST(WindowSettings, BadValuesAreReportedAndFallBackToTheDefault) {
     const char* value;
   };
   const Case cases[] = {
-      {"TRICKLEWORKS_SPEED", "fast"},        {"TRICKLEWORKS_SPEED", "-5"},
-      {"TRICKLEWORKS_SPEED", "1001"},        {"TRICKLEWORKS_SPEED", "70fps"},
-      {"TRICKLEWORKS_SPEED", "99999999999"}, {"TRICKLEWORKS_ASPECT", "16:9"},
-      {"TRICKLEWORKS_FULLSCREEN", "yes"},
+      {"TRICKLEWORKS_SPEED", "fast"},  {"TRICKLEWORKS_SPEED", "-5"},
+      {"TRICKLEWORKS_SPEED", "-0"},    {"TRICKLEWORKS_SPEED", "1001"},
+      {"TRICKLEWORKS_SPEED", "70fps"}, {"TRICKLEWORKS_SPEED", "99999999999"},
+      {"TRICKLEWORKS_ASPECT", "16:9"}, {"TRICKLEWORKS_FULLSCREEN", "yes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << "=" << c.value);
