@@ -48,11 +48,18 @@ for corpus in "$root"/fuzz/corpus/*/; do
   summary=$(grep -E '^Done [0-9]+ runs|^#[0-9]+: .*oom/timeout/crash|^SUMMARY: ' \
     "$logs/$target.log" | tail -n1 || true)
   echo "$target: ${summary:-no summary (see build/fuzz/logs/$target.log)}"
-  # The whole run's counts: inputs, programs run, loops reached, summed.
-  if compgen -G "$counts/$target/*" >/dev/null; then
-    cat "$counts/$target"/* | awk -v t="$target" '{ i += $1; p += $2; l += $3 } END {
-      printf "%s: %d inputs ran the program %d times, %d of them into its loop (%.1f %%)\n",
-        t, i, p, l, i ? 100 * l / i : 0 }'
+  # The whole run's counts: inputs, programs run, loops reached, summed over
+  # the processes. Most inputs must reach the loop, or the time goes into
+  # the reader's refusals.
+  if [ "$target" = whole_run ]; then
+    if ! cat "$counts/$target"/* 2>/dev/null | awk -v t="$target" '
+        { i += $1; p += $2; l += $3 } END {
+          printf "%s: %d inputs ran the program %d times, %d of them into its loop (%.1f %%)\n",
+            t, i, p, l, i ? 100 * l / i : 0
+          exit !(i > 0 && 2 * l > i) }'; then
+      echo "$target: FINDING: no counts, or most inputs did not reach the loop" >&2
+      failed=1
+    fi
   fi
   found=$(find "$findings" -name "$target-*" | wc -l)
   if [ "$status" -ne 0 ] || [ "$found" -gt 0 ]; then
