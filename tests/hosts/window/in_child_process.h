@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,7 +34,8 @@ inline std::optional<std::string> InChildProcess(const std::function<std::string
     result.emplace();
     char buffer[256];
     ssize_t got = 0;
-    while ((got = read(ends[0], buffer, sizeof buffer)) > 0) result->append(buffer, static_cast<std::size_t>(got));
+    while ((got = read(ends[0], buffer, sizeof buffer)) > 0)
+      result->append(buffer, static_cast<std::size_t>(got));
   }
   close(ends[0]);
   if (child > 0) {
