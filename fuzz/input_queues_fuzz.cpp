@@ -12,8 +12,8 @@
 
 #include "fuzz_support.h"
 #include "gfx/screen.h"
-#include "hosts/window/key_byte_queue.h"
-#include "hosts/window/pointer_packets.h"
+#include "hosts/common/key_byte_queue.h"
+#include "hosts/common/pointer_packets.h"
 #include "input/cursor.h"
 #include "input/keyboard.h"
 #include "input/serial_mouse.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "hosts/common/font_lookup.h"
+#include "hosts/common/window_settings.h"
 #include "hosts/web/page_arguments.h"
-#include "hosts/window/font_lookup.h"
-#include "hosts/window/window_settings.h"
 
 namespace {
 

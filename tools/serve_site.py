@@ -19,6 +19,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".js": "text/javascript",
         ".raw": "application/octet-stream",
+        ".webmanifest": "application/manifest+json",
     }
 
     def send_head(self):

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "hosts/scripted/shown_text.h"
+#include "hosts/common/shown_text.h"
 
 namespace tw::hosts {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <utility>
 
+#include "hosts/common/quit_key.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/pictures/png_writer.h"
-#include "hosts/scripted/shown_text.h"
-#include "platform/scan_codes.h"
 #include "platform/services.h"
 
 namespace tw::hosts {
@@ -25,8 +25,8 @@ void ScriptedHost::FrameBoundary() {
          script_.actions[next_action_].boundary == boundary_) {
     Carry(script_.actions[next_action_++]);
   }
-  if (next_action_ == script_.actions.size())
-    platform::RaiseInterrupt(platform::Irq::kKeyboard, kScanEsc);
+  // The script's end ends the run, at every boundary until it has ended.
+  if (next_action_ == script_.actions.size()) RaiseQuitKey();
 }
 
 void ScriptedHost::Carry(const ScriptAction& action) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/window/window_settings.h"
+#include "hosts/common/window_settings.h"
 
 namespace tw::hosts {
 

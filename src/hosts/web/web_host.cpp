@@ -8,7 +8,6 @@
 
 #include "hosts/pictures/scene_file.h"
 #include "hosts/web/key_codes.h"
-#include "platform/scan_codes.h"
 #include "platform/services.h"
 
 // The page's side: the functions of the object the page hands the module as
@@ -44,14 +43,11 @@ WebHost::WebHost(const WebSettings& settings, SystemView system, ImportChoices i
       system_(std::move(system)),
       import_choices_(std::move(import_choices)),
       pacer_(settings.frames_per_second) {
-  title_.reserve(128);
-  shown_title_.reserve(128);
   page_host = this;
 }
 
 void WebHost::BeginRun(const std::vector<std::string>& args) {
-  quit_requested_ = false;
-  quit_delivered_ = false;
+  quit_.Reset();
   next_command_line_.reset();
   tw_page_started(args.empty() ? nullptr : args[0].c_str());
 }
@@ -76,7 +72,7 @@ std::string WebHost::TakeTypedLine() {
 
 int WebHost::ReadLine(std::string& line) {
   tw_page_reading(1);
-  while (typed_.empty() && !quit_requested_) emscripten_sleep(kPollMilliseconds);
+  while (typed_.empty() && !quit_.requested()) emscripten_sleep(kPollMilliseconds);
   tw_page_reading(0);
   // A run being ended reads end of input, an empty line.
   line = typed_.empty() ? std::string() : TakeTypedLine();
@@ -88,7 +84,7 @@ void WebHost::OnEnterGraphics() {
   boundary_ = 0;
   pacer_ = FramePacer(settings_.frames_per_second);
   last_yield_ = Clock::now();
-  shown_title_.clear();
+  title_.Shown({});
   tw_page_graphics(1);
   UpdateTitle();
 }
@@ -134,7 +130,7 @@ void WebHost::HoldPicture() {
   // The run stops advancing here and keeps showing this picture until the
   // page ends the run.
   Present(true);
-  while (!quit_requested_) emscripten_sleep(kPollMilliseconds);
+  while (!quit_.requested()) emscripten_sleep(kPollMilliseconds);
 }
 
 void WebHost::Present(bool held) {
@@ -143,10 +139,7 @@ void WebHost::Present(bool held) {
 }
 
 void WebHost::DeliverInput() {
-  if (quit_requested_ && !quit_delivered_) {
-    quit_delivered_ = true;
-    keys_.Inject(kScanEsc);
-  }
+  quit_.QueueInto(keys_);
   keys_.HandOver([](uint8_t byte) { platform::RaiseInterrupt(platform::Irq::kKeyboard, byte); });
   const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
   pointer_.HandOver(cursor.x, cursor.y,
@@ -155,11 +148,8 @@ void WebHost::DeliverInput() {
 
 void WebHost::UpdateTitle() {
   if (!system_.title) return;
-  title_.clear();
-  system_.title(title_);
-  if (title_ == shown_title_) return;
-  shown_title_ = title_;
-  tw_page_title(shown_title_.c_str());
+  system_.title(title_.Compose());
+  if (title_.Changed()) tw_page_title(title_.shown().c_str());
 }
 
 bool WebHost::Key(std::string_view code, bool down, bool repeat) {
@@ -211,12 +201,13 @@ const ImportResult& WebHost::ImportRgbaPicture(const uint8_t* rgba, int width, i
   picture.pixels.assign(rgba, rgba + std::size_t{4} * static_cast<std::size_t>(width * height));
   imported_ = ImportPicture(picture, import_choices_);
   imported_scene_file_ = EncodeSceneFile(imported_.scene);
+  imported_report_ = ImportReport(width, height, imported_);
   return imported_;
 }
 
 void WebHost::Restart(std::vector<std::string> args) {
   next_command_line_ = std::move(args);
-  quit_requested_ = true;
+  quit_.Request();
 }
 
 }  // namespace tw::hosts
@@ -298,6 +289,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_import_picture(const uint8_t* rgba, i
   report[2] = static_cast<uint32_t>(result.merged);
   for (std::size_t c = 0; c < 3; ++c) report[3 + c] = result.scene.palette[c];
   return file.data();
+}
+
+// What the last import made, as one line of text.
+EMSCRIPTEN_KEEPALIVE const char* tw_web_import_report() {
+  using tw::hosts::page_host;
+  return page_host == nullptr ? "" : page_host->ImportedReport().c_str();
 }
 
 }  // extern "C"

@@ -15,14 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/common/frame_pacer.h"
+#include "hosts/common/key_byte_queue.h"
+#include "hosts/common/quit_key.h"
+#include "hosts/common/screenshot.h"
+#include "hosts/common/system_view.h"
+#include "hosts/common/title_cache.h"
+#include "hosts/common/window_settings.h"
 #include "hosts/pictures/picture_import.h"
 #include "hosts/web/page_pointer.h"
 #include "hosts/web/rgba_picture.h"
-#include "hosts/window/frame_pacer.h"
-#include "hosts/window/key_byte_queue.h"
-#include "hosts/window/screenshot.h"
-#include "hosts/window/system_view.h"
-#include "hosts/window/window_settings.h"
 #include "platform/host.h"
 
 namespace tw::hosts {
@@ -69,6 +71,8 @@ class WebHost final : public platform::Host {
   const RgbPicture& TakeScreenshot(Aspect aspect);
   const ImportResult& ImportRgbaPicture(const uint8_t* rgba, int width, int height);
   const std::vector<uint8_t>& ImportedSceneFile() const { return imported_scene_file_; }
+  // The last import in the words trickleworks-scene uses.
+  const std::string& ImportedReport() const { return imported_report_; }
 
  private:
   using Clock = FramePacer::Clock;
@@ -88,6 +92,7 @@ class WebHost final : public platform::Host {
   RgbPicture screenshot_;
   ImportResult imported_;
   std::vector<uint8_t> imported_scene_file_;
+  std::string imported_report_;
   FramePacer pacer_;
   KeyByteQueue keys_;
   PagePointer pointer_;
@@ -95,11 +100,9 @@ class WebHost final : public platform::Host {
   std::optional<std::vector<std::string>> next_command_line_;
   uint32_t boundary_ = 0;
   bool graphics_ = false;
-  bool quit_requested_ = false;
-  bool quit_delivered_ = false;
+  QuitKey quit_;
   Clock::time_point last_yield_{};
-  std::string title_;
-  std::string shown_title_;
+  TitleCache title_{128};
   std::array<uint8_t, kRgbaPictureBytes> rgba_{};
 };
 

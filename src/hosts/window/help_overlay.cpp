@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "hosts/window/font_file.h"
+#include "hosts/common/font_file.h"
 #include "hosts/window/key_help_table.h"
 
 namespace tw::hosts {
