@@ -16,7 +16,7 @@ mkdir folder
 echo "not a font" >notes.txt
 title_has() { xdo getwindowname "$window" | grep -qF -- "$1"; }
 
-for case in "folder|a folder, not a font file" \
+for case in "fifo|a FIFO, not a font file" "folder|a folder, not a font file" \
   "/dev/zero|a device, not a font file" "notes.txt|not a font SDL_ttf can read"; do
   font=${case%%|*}
   problem=${case#*|}
