@@ -10,8 +10,8 @@
 
 #include "hosts/common/font_lookup.h"
 #include "hosts/common/interrupt_signal.h"
-#include "hosts/common/speed_ladder.h"
 #include "hosts/common/shown_text.h"
+#include "hosts/common/speed_ladder.h"
 #include "platform/services.h"
 
 namespace tw::hosts {
