@@ -61,6 +61,7 @@ int Replay(const std::string& script_name, tw::hosts::ReplayScript script, bool 
   args = tw::platform::HandOverArguments(std::move(args));
   tw::hosts::ScriptedHost host(std::move(script), tw::WriteStateDump);
   int status = 0;
+  int unused = 0;
   try {
     if (in_window) {
       status = RunInWindow(host, args);
@@ -68,13 +69,15 @@ int Replay(const std::string& script_name, tw::hosts::ReplayScript script, bool 
       tw::platform::SetActiveHost(&host);
       status = tw::RunProgram(args);
     }
+    unused = host.FirstUnusedLine();
+    host.FinishCaptures();  // what a capture the run outlived took so far
   } catch (const tw::hosts::ReplayOutputError& error) {
     tw::platform::SetActiveHost(nullptr);
     std::fprintf(stderr, "trickleworks-replay: %s\n", error.what());
     return tw::kStatusOutputFailed;
   }
   if (in_window && status == tw::kStatusNoWindow) return status;  // the run never started
-  if (const int unused = host.FirstUnusedLine(); unused != 0) {
+  if (unused != 0) {
     std::fprintf(stderr, "trickleworks-replay: %s: the run ended before line %d was carried out\n",
                  script_name.c_str(), unused);
   }
