@@ -71,6 +71,18 @@ bool RecordingLost(const tw::hosts::SdlWindowHost& host, tw::hosts::RunRecorder&
   return true;
 }
 
+// The files the run reads go into its recording, for as long as it runs.
+struct FilesReadInto {
+  explicit FilesReadInto(tw::hosts::RunRecorder& recorder) {
+    if (!recorder.is_open()) return;
+    tw::platform::ObserveFileOpens(
+        [&recorder](const std::string& name) { recorder.FileRead(name); });
+  }
+  ~FilesReadInto() { tw::platform::ObserveFileOpens({}); }
+  FilesReadInto(const FilesReadInto&) = delete;
+  FilesReadInto& operator=(const FilesReadInto&) = delete;
+};
+
 int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& settings) {
   tw::hosts::RunRecorder recorder;  // outlives the host, which flushes into it
   if (settings.record_path) {
@@ -78,6 +90,7 @@ int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& s
       return refused;
   }
   tw::hosts::SdlWindowHost host(settings, ViewOfSystem());
+  const FilesReadInto carried(recorder);
   if (recorder.is_open()) host.RecordInto(&recorder);
   tw::platform::SetActiveHost(&host);
   const int status = tw::RunProgram(args);
