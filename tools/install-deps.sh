@@ -13,6 +13,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick  # the window under a virtual X server
+  libgif-dev  # a GIF reader that is not ours, for the animated pictures
   desktop-file-utils lintian man-db dpkg-dev file  # the install and package checks
   # Further test steps add their packages here.
 )
