@@ -73,7 +73,7 @@ void Compress(std::span<const uint8_t> indices, std::vector<uint16_t>& children,
   int width = kMinimumCodeSize + 1;
   // A code's children are cleared when it is made, so only the roots need it.
   auto reset = [&] {
-    std::fill(children.begin(), children.begin() + 256 * 256, uint16_t{0});
+    std::fill_n(children.data(), 256 * 256, uint16_t{0});
     next_code = kFirstFreeCode;
     width = kMinimumCodeSize + 1;
   };
@@ -103,7 +103,7 @@ void Compress(std::span<const uint8_t> indices, std::vector<uint16_t>& children,
       reset();
     } else {
       children[slot] = next_code;
-      std::fill_n(children.begin() + std::size_t{next_code} * 256, 256, uint16_t{0});
+      std::fill_n(children.data() + std::size_t{next_code} * 256, 256, uint16_t{0});
       ++next_code;
     }
     current = byte;
