@@ -11,6 +11,7 @@ import {
   safeFileName,
   timestampedName,
 } from './site_files.js';
+import { kLinkedSceneName, listenForCopyLink, sceneOfFragment } from './share_link.js';
 import { readUrlSettings } from './url_settings.js';
 
 const settings = readUrlSettings(location.search);
@@ -243,6 +244,13 @@ function listenToFiles() {
     }
     download(new Blob([scene]), timestampedName('trickleworks-scene', 'raw'));
   });
+  listenForCopyLink({
+    button: byId('copy-link'),
+    box: byId('share-link'),
+    scene: savedScene,
+    settings: { count: settings.count, speed: settings.speed, square: () => view.square },
+    note: (line) => panel.note(line),
+  });
   const square = byId('square-pixels');
   square.checked = settings.square;
   view.setSquare(settings.square);
@@ -256,9 +264,18 @@ async function start() {
   for (const problem of settings.problems) panel.note(`[${problem}]`);
   listenToFiles();
   await fillSceneMenu();
-  let argument = settings.argument;
+  // A link's own scene comes before the other settings; one that cannot be
+  // read starts nothing.
+  const linked = await sceneOfFragment(location.hash);
+  if (linked?.error) {
+    panel.note(`[${linked.error}]`);
+    document.body.dataset.state = 'refused';
+    byId('status').textContent = 'The link cannot be used';
+    return;
+  }
+  let argument = linked ? kLinkedSceneName : settings.argument;
   let scene = null;
-  if (settings.scene !== null) {
+  if (settings.scene !== null && !linked) {
     scene = await fetchScene(settings.scene);
     if (scene === null) panel.note(`[This site has no sample scene named ${settings.scene}.]`);
     argument ??= `scenes/${settings.scene}.raw`;
@@ -269,6 +286,7 @@ async function start() {
     stderr: (byte) => panel.writeByte(byte),
   });
   if (scene !== null) writeFile(`scenes/${settings.scene}.raw`, scene);
+  if (linked) writeFile(kLinkedSceneName, linked.bytes);
   program.callMain([String(settings.speed), String(settings.hold), ...(argument === null ? [] : [argument])]);
 }
 

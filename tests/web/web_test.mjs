@@ -8,6 +8,7 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { parseArgs } from 'node:util';
 
 import { launchChromium } from './chromium.mjs';
@@ -464,6 +465,101 @@ await check('Save scene and Save picture download the run as it stands', async (
   }
   expect(mismatches === 0, `${mismatches} components of the saved picture are not the runner's`);
   await closePage(page);
+});
+
+// Copy link and Save scene in one task, so both take the scene at the same
+// boundary: the link, and the scene file Save scene downloads.
+async function linkAndScene(page) {
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.evaluate(() => {
+    delete document.body.dataset.link;
+    document.getElementById('copy-link').click();
+    document.getElementById('save-scene').click();
+  });
+  await page.waitForFunction(() => document.body.dataset.link !== undefined, kWait);
+  const link = await page.evaluate(() => document.body.dataset.link);
+  return { link, scene: await downloaded(folder, /^trickleworks-scene-\d{8}-\d{6}\.raw$/) };
+}
+
+function sceneDifference(a, b) {
+  const differs = [];
+  for (let i = 0; i < Math.max(a.length, b.length) && differs.length < 8; ++i) {
+    if (a[i] === b[i]) continue;
+    differs.push(i < 800 ? `header byte ${i}` : `(${(i - 800) % kWidth}, ${Math.floor((i - 800) / kWidth)})`);
+  }
+  return `${a.length} and ${b.length} bytes, differing at ${differs.join(', ')}`;
+}
+
+await check('Copy link carries the scene: the linked run starts on the very same scene file', async () => {
+  // A hand-drawn scene: walls drawn with the pointer in a run of 300.
+  const drawing = await openPage('n=300&speed=0');
+  await waitForFrames(drawing, 5);
+  await drag(drawing, 'left', { x: 40, y: 120 }, { x: 280, y: 150 });
+  await drag(drawing, 'left', { x: 60, y: 60 }, { x: 200, y: 30 });
+  await waitForFrames(drawing, 5);
+  const cases = [{ name: 'hand-drawn', ...(await linkAndScene(drawing)) }];
+  await closePage(drawing);
+  const drawnUrl = new URL(cases[0].link);
+  // The count the run has (300 asked makes 301), which asked again makes the same.
+  expect(drawnUrl.searchParams.get('n') === '301', `the link's count: ${drawnUrl.search}`);
+  expect(drawnUrl.searchParams.get('speed') === '0', `the link's speed: ${drawnUrl.search}`);
+  expect(!drawnUrl.searchParams.has('scene'), 'the link names a sample scene too');
+  const walls = cases[0].scene.subarray(800).filter((value) => value !== 0).length;
+  expect(walls > 300, `only ${walls} wall pixels were drawn`);
+  for (const name of sampleScenes) {
+    const page = await openPage(`scene=${name}&n=1001&speed=0&hold=2`);
+    await waitForHeld(page, 2);
+    cases.push({ name, ...(await linkAndScene(page)) });
+    await closePage(page);
+  }
+  const lengths = [];
+  for (const { name, link, scene } of cases) {
+    const url = new URL(link);
+    const carried = zlib.inflateRawSync(Buffer.from(url.hash.slice('#scene='.length), 'base64url'));
+    expect(carried.equals(scene), `${name}: the link carries ${sceneDifference(carried, scene)}`);
+    // Before its first frame the linked run shows its file as it is.
+    url.searchParams.set('hold', '1');
+    const opened = await openPage(url.search.slice(1) + url.hash);
+    await waitForHeld(opened, 1);
+    const again = (await linkAndScene(opened)).scene;
+    expect(again.equals(scene), `${name}: the linked run saved ${sceneDifference(again, scene)}`);
+    const text = await consoleText(opened);
+    expect(text.includes('Background file: linked-scene.raw'), `${name}: ${text.slice(0, 200)}`);
+    const count = url.searchParams.get('n');
+    expect((await title(opened)).startsWith(`Trickleworks - ${count} particles`),
+           `${name}: the linked run is titled ${await title(opened)}`);
+    await closePage(opened);
+    lengths.push(`${name} ${link.length - options.url.length}`);
+  }
+  console.log(`# link lengths beyond the page's address: ${lengths.join(', ')}`);
+});
+
+await check('A link whose scene cannot be read says so in one line and starts nothing', async () => {
+  const packed = (bytes) => {
+    const deflated = execFileSync('python3', ['-c',
+      'import sys, zlib; c = zlib.compressobj(9, zlib.DEFLATED, -15); ' +
+      'sys.stdout.buffer.write(c.compress(sys.stdin.buffer.read()) + c.flush())'], { input: bytes });
+    return deflated.toString('base64url');
+  };
+  const fragments = [
+    'scene=not*base64', 'scene=AAAA', `scene=${packed(Buffer.alloc(100))}`,
+    `scene=${packed(Buffer.alloc(64801))}`, `scene=${packed(Buffer.alloc(10000000))}`, 'elsewhere',
+    `scene=${packed(Buffer.alloc(64800)).slice(0, -8)}`,
+  ];
+  for (const fragment of fragments) {
+    const page = await openPage(`n=300#${fragment}`);
+    await page.waitForFunction(() => document.body.dataset.state === 'refused', kWait);
+    const text = await consoleText(page);
+    const lines = text.split('\n').filter((line) => line !== '');
+    expect(lines.length === 1 && /^\[This link's scene cannot be used: .*; nothing was started\.\]$/.test(lines[0]),
+           `${fragment.slice(0, 30)}: ${text}`);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(await page.evaluate(() => document.body.dataset.runs === undefined),
+           `${fragment.slice(0, 30)}: a run started`);
+    await closePage(page);
+  }
 });
 
 await browser.close();
