@@ -1,6 +1,7 @@
 // The page: wires the program (trickleworks.js and its .wasm) to the picture,
 // the console panel and the page's files, and starts it as the address says.
 import { ConsolePanel } from './console_panel.js';
+import { PageCapture } from './page_capture.js';
 import { PictureView } from './picture_view.js';
 import {
   decodePicture,
@@ -78,9 +79,18 @@ turns.port1.onmessage = () => {
   resume?.();
 };
 
+const capture = new PageCapture({
+  button: byId('record-gif'),
+  program: () => program,
+  note: (line) => panel.note(line),
+});
+
 // What the program's host calls (src/hosts/web/web_host.cpp).
 const page = {
-  present: (rgba, boundary, held) => view.show(rgba, boundary, held),
+  present: (rgba, boundary, held) => {
+    view.show(rgba, boundary, held);
+    capture.picture(boundary);
+  },
   graphics: (on) => view.setActive(on),
   title: (text) => {
     document.title = text;

@@ -129,6 +129,7 @@ void GifWriter::AddPicture(std::span<const uint8_t> pixels, std::span<const uint
       pictures_ == 0 ? Rectangle{0, 0, width_, height_} : ChangedRectangle(pixels, six_bits);
   // Graphic control: shown for `delay`, then left in place for the next one.
   bytes_.insert(bytes_.end(), {0x21, 0xF9, 0x04, 0x04});
+  last_delay_at_ = bytes_.size();
   PutWord(bytes_, delay);
   bytes_.insert(bytes_.end(), {0x00, 0x00});
   // Image descriptor, with a local colour table when the colours differ
@@ -145,6 +146,12 @@ void GifWriter::AddPicture(std::span<const uint8_t> pixels, std::span<const uint
   previous_pixels_.assign(pixels.begin(), pixels.end());
   previous_registers_ = std::move(six_bits);
   ++pictures_;
+}
+
+void GifWriter::SetLastDelay(uint16_t delay) {
+  if (pictures_ == 0) return;
+  bytes_[last_delay_at_] = static_cast<uint8_t>(delay & 0xFF);
+  bytes_[last_delay_at_ + 1] = static_cast<uint8_t>(delay >> 8);
 }
 
 void GifWriter::WriteHeader(std::span<const uint8_t> registers) {

@@ -24,6 +24,10 @@ class GifWriter {
   void AddPicture(std::span<const uint8_t> pixels, std::span<const uint8_t> registers,
                   uint16_t delay);
 
+  // Changes how long the last picture added is shown, for a capture that
+  // learns it only when the next picture comes.
+  void SetLastDelay(uint16_t delay);
+
   std::size_t picture_count() const { return pictures_; }
   // The bytes so far, the trailer not counted.
   std::size_t size() const { return bytes_.size(); }
@@ -49,6 +53,7 @@ class GifWriter {
   int height_;
   int scale_;
   std::size_t pictures_ = 0;
+  std::size_t last_delay_at_ = 0;  // where the last picture's delay is in bytes_
   std::vector<uint8_t> bytes_;
   std::vector<uint8_t> previous_pixels_;
   std::vector<uint8_t> previous_registers_;

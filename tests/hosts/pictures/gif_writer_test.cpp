@@ -11,6 +11,7 @@
 #include "gif_frames.h"
 #include "gtest/gtest.h"
 #include "hosts/pictures/png_writer.h"
+#include "hosts/web/page_capture.h"
 
 namespace tw::hosts {
 namespace {
@@ -33,7 +34,8 @@ std::vector<uint8_t> Expected(const Picture& picture, int scale) {
   for (int y = 0; y < kHeight * scale; ++y) {
     for (int x = 0; x < kWidth * scale; ++x) {
       const uint8_t index = picture.pixels[At(x / scale, y / scale)];
-      for (int c = 0; c < 3; ++c) rgb.push_back(WidenComponent(picture.registers[3u * index + static_cast<std::size_t>(c)]));
+      for (int c = 0; c < 3; ++c)
+        rgb.push_back(WidenComponent(picture.registers[3u * index + static_cast<std::size_t>(c)]));
     }
   }
   return rgb;
@@ -121,6 +123,35 @@ TEST(GifPace, DelaysCarryTheirRoundingSoTheTotalStaysRight) {
   }
   EXPECT_EQ(GifPace(70).NextDelay(), 100);
   EXPECT_EQ(GifPace(65535).NextDelay(), 65535);  // 936 s: the longest a GIF holds
+}
+
+TEST(PageCapture, PicturesAreDoubledAndShownUntilTheNextBoundary) {
+  const std::vector<Picture> pictures = Sequence();
+  PageCapture capture;
+  capture.Start();
+  // Boundaries as a page is shown them: unevenly, once twice.
+  const uint32_t boundaries[] = {10, 13, 13, 20, 27, 29};
+  std::vector<std::size_t> taken;
+  for (std::size_t i = 0; i < 6; ++i) {
+    ASSERT_TRUE(capture.Add(boundaries[i], pictures[i].pixels, pictures[i].registers));
+    if (i != 2) taken.push_back(i);
+  }
+  // The limit: 60 s of the run after the first picture.
+  EXPECT_FALSE(capture.Add(10 + PageCapture::kLongestBoundaries + 1, pictures[0].pixels,
+                           pictures[0].registers));
+  const testing::GifShown shown = testing::DecodeGif(capture.Finish());
+  ASSERT_EQ(shown.error, "");
+  EXPECT_EQ(shown.width, 640);
+  ASSERT_EQ(shown.pictures.size(), taken.size());
+  for (std::size_t k = 0; k < taken.size(); ++k) {
+    EXPECT_TRUE(shown.pictures[k].rgb == Expected(pictures[taken[k]], 2)) << k;
+  }
+  // 3, 7, 7 and 2 frames at 70 a second, with the rounding carried.
+  std::vector<int> delays;
+  for (const auto& picture : shown.pictures) delays.push_back(picture.delay);
+  EXPECT_EQ(delays, (std::vector<int>{4, 10, 10, 3, 1}));
+  EXPECT_FALSE(capture.capturing());
+  EXPECT_TRUE(capture.Finish().empty());
 }
 
 }  // namespace
