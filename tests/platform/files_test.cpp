@@ -105,10 +105,13 @@ TEST(Files, ProvidedFilesAreFoundBeforeTheDiskAndNothingIsWritten) {
     const char* name;
     const char* read;
   } cases[] = {
-      {"scene.raw", "mem"},         {"./scene.raw", "mem"},        {"sub//pic.raw", "p"},
-      {"./sub/./pic.raw", "p"},     {"other.raw", "only on disk"},  // the disk after the script's
-                                                                    // files
-      {"sub", "<cannot open>"},                                     // no folder is made up
+      {"scene.raw", "mem"},
+      {"./scene.raw", "mem"},
+      {"sub//pic.raw", "p"},
+      {"./sub/./pic.raw", "p"},
+      {"other.raw", "only on disk"},  // the disk after the script's
+                                      // files
+      {"sub", "<cannot open>"},       // no folder is made up
       {"pic.raw", "<cannot open>"},
   };
   for (const Case& c : cases) {

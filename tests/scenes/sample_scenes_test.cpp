@@ -90,8 +90,8 @@ TEST_P(SampleScene, ScriptReplaysToTheReadmePicture) {
   ASSERT_FALSE(made.empty()) << "the script wrote no " << GetParam() << ".gif";
   EXPECT_LE(made.size(), 1024u * 1024u);
   const std::string shown = ReadWhole(kSources / "docs" / "scenes" / (GetParam() + ".gif"));
-  EXPECT_TRUE(made == shown)
-      << "docs/scenes/" << GetParam() << ".gif is out of date: run tools/make-scene-pictures.sh";
+  EXPECT_TRUE(made == shown) << "docs/scenes/" << GetParam()
+                             << ".gif is out of date: run tools/make-scene-pictures.sh";
 }
 
 TEST_P(SampleScene, SourceIsWhatTheDrawingProgramDraws) {
