@@ -3,17 +3,24 @@
 // unpaced) and the boundary at which the picture holds (0: never), then the
 // program's own command line. When a run ends, the page gives the next
 // command line.
+#include <emscripten/emscripten.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "gfx/palette.h"
 #include "hosts/web/web_host.h"
+#include "hosts/window/run_recorder.h"
 #include "hosts/window/window_settings.h"
 #include "input/cursor.h"
 #include "platform/host.h"
+#include "platform/services.h"
 #include "shell/drawing_colours.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
@@ -65,9 +72,41 @@ tw::hosts::ImportChoices ImportChoicesOfTheProgram() {
   return choices;
 }
 
+// Each run is recorded, as the window's TRICKLEWORKS_RECORD does, for the
+// page's "Save recording".
+constexpr const char* kRecordingPath = "/trickleworks-recording.txt";
+tw::hosts::RunRecorder recorder;
+std::vector<uint8_t> saved_recording;
+
+void RecordRun(const std::vector<std::string>& args) {
+  if (recorder.Open(kRecordingPath) != 0) return;
+  if (!args.empty()) recorder.Argument(args[0]);
+  tw::platform::ObserveFileOpens([](const std::string& name) { recorder.FileRead(name); });
+}
+
 }  // namespace
 
+extern "C" {
+
+// The run so far as a replay script, or a size of 0 before its first frame
+// or once it could not be recorded; the bytes stay until the next call.
+EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_recording(std::size_t* size) {
+  saved_recording.clear();
+  if (recorder.is_open() && recorder.Flush().empty()) {
+    std::ifstream in(kRecordingPath, std::ios::binary);  // the page's own memory file
+    saved_recording.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  *size = saved_recording.size();
+  return saved_recording.data();
+}
+
+}  // extern "C"
+
 int main(int argc, char** argv) {
+  // Emscripten's file system starts with a umask that leaves new files no
+  // permission at all, so the recording could not be read back; this is a
+  // desktop's usual one.
+  umask(022);
   // The host outlives every run; it is large, so it does not live on the stack.
   static tw::hosts::WebHost host(SettingsFrom(argc, argv), ViewOfSystem(),
                                  ImportChoicesOfTheProgram());
@@ -76,6 +115,8 @@ int main(int argc, char** argv) {
   for (;;) {
     // A fresh program each run: the reset below lets the host go too.
     tw::platform::SetActiveHost(&host);
+    RecordRun(args);
+    host.RecordInto(&recorder);
     host.BeginRun(args);
     const int status = tw::RunProgram(args);
     args = host.NextCommandLine(status);

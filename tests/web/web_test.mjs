@@ -597,6 +597,35 @@ await check('Record GIF saves what the page showed, at the run\'s pace, ending o
   expect(wrong === 0, `${wrong} components of the last picture are not the runner's at ${frame}`);
 });
 
+await check('Save recording: the page\'s run replays natively in an empty folder to the page\'s picture', async () => {
+  const frame = 200;
+  const page = await openPage(`scene=shelves&n=300&hold=${frame}`);
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await waitForFrames(page, 5);
+  await page.focus('#picture');
+  await page.keyboard.press('KeyG');
+  await drag(page, 'left', { x: 50, y: 100 }, { x: 250, y: 110 });
+  await page.keyboard.press('KeyG');
+  await waitForHeld(page, frame);
+  await page.click('#save-recording');
+  const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
+  const shown = await canvasPixels(page);
+  await closePage(page);
+  expect(/^file [A-Za-z0-9+/=]+ shelves\.raw$/m.test(script), `no file line: ${script.slice(0, 120)}`);
+  expect(/^arg shelves\.raw$/m.test(script), 'the argument is not the carried file');
+  expect(/^type 300$/m.test(script), 'the typed count is missing');
+  expect(/^at \d+ key 22$/m.test(script) && /^at \d+ mouse /m.test(script), 'keys or pointer missing');
+  const empty = fs.mkdtempSync(path.join(options.work, 'empty-'));
+  const picture = path.join(options.work, 'recorded.png');
+  fs.writeFileSync(path.join(empty, 'run.txt'), `${script}at ${frame} png ${picture}\n`);
+  execFileSync(options.replay, ['run.txt'], { cwd: empty, stdio: ['ignore', 'ignore', 'inherit'] });
+  expect(fs.readdirSync(empty).join() === 'run.txt', `the replay wrote ${fs.readdirSync(empty)}`);
+  const apart = difference(shown, readPngPixels(fs.readFileSync(picture)).rgba);
+  expect(apart === null, `the native replay ends elsewhere: ${apart}`);
+});
+
 await browser.close();
 console.log(`web: ${results.passed} passed, ${results.failed} failed`);
 process.exit(results.failed === 0 ? 0 : 1);

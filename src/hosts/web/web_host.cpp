@@ -80,6 +80,7 @@ int WebHost::ReadLine(std::string& line) {
   tw_page_reading(0);
   // A run being ended reads end of input, an empty line.
   line = typed_.empty() ? std::string() : TakeTypedLine();
+  if (recorder_ != nullptr) recorder_->TypedLine(line);
   return 0;
 }
 
@@ -147,10 +148,22 @@ void WebHost::DeliverInput() {
     quit_delivered_ = true;
     keys_.Inject(kScanEsc);
   }
-  keys_.HandOver([](uint8_t byte) { platform::RaiseInterrupt(platform::Irq::kKeyboard, byte); });
+  delivered_key_count_ = 0;
+  keys_.HandOver([this](uint8_t byte) {
+    platform::RaiseInterrupt(platform::Irq::kKeyboard, byte);
+    if (delivered_key_count_ < delivered_keys_.size())
+      delivered_keys_[delivered_key_count_++] = byte;
+  });
+  delivered_mouse_count_ = 0;
   const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
-  pointer_.HandOver(cursor.x, cursor.y,
-                    [](uint8_t byte) { platform::RaiseInterrupt(platform::Irq::kMouse, byte); });
+  pointer_.HandOver(cursor.x, cursor.y, [this](uint8_t byte) {
+    platform::RaiseInterrupt(platform::Irq::kMouse, byte);
+    if (delivered_mouse_count_ < delivered_mouse_.size())
+      delivered_mouse_[delivered_mouse_count_++] = byte;
+  });
+  if (recorder_ == nullptr) return;
+  recorder_->KeyBytes(boundary_, {delivered_keys_.data(), delivered_key_count_});
+  recorder_->MouseBytes(boundary_, {delivered_mouse_.data(), delivered_mouse_count_});
 }
 
 void WebHost::UpdateTitle() {

@@ -20,6 +20,7 @@
 #include "hosts/web/rgba_picture.h"
 #include "hosts/window/frame_pacer.h"
 #include "hosts/window/key_byte_queue.h"
+#include "hosts/window/run_recorder.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/system_view.h"
 #include "hosts/window/window_settings.h"
@@ -60,6 +61,9 @@ class WebHost final : public platform::Host {
   // Ends the run as Esc does (a held picture lets go); the next run starts
   // with this command line.
   void Restart(std::vector<std::string> args);
+
+  // Every line read and byte delivered from now on goes into the recorder.
+  void RecordInto(RunRecorder* recorder) { recorder_ = recorder; }
   // What the page saves and converts, each kept until the next call of its
   // kind. The scene as a background image file (as F2 saves it), empty
   // outside a run's frames; the picture as the window shows it, four times
@@ -101,6 +105,12 @@ class WebHost final : public platform::Host {
   std::string title_;
   std::string shown_title_;
   std::array<uint8_t, kRgbaPictureBytes> rgba_{};
+  RunRecorder* recorder_ = nullptr;
+  // What one boundary delivered, for the recording.
+  std::array<uint8_t, 256> delivered_keys_{};
+  std::size_t delivered_key_count_ = 0;
+  std::array<uint8_t, 256> delivered_mouse_{};
+  std::size_t delivered_mouse_count_ = 0;
 };
 
 }  // namespace tw::hosts

@@ -1,11 +1,12 @@
 #include "hosts/window/run_recorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "hosts/pictures/file_bytes.h"
 #include "hosts/scripted/base64.h"
 #include "hosts/scripted/script_file.h"
 #include "hosts/scripted/shown_text.h"
@@ -17,6 +18,32 @@ namespace {
 // A carried file's line is a third longer than the file; the script as a
 // whole must stay readable.
 constexpr std::size_t kLargestCarriedFile = kLargestScriptBytes / 2;
+
+// The whole regular file, at most `limit` bytes; returns an empty string or
+// why it cannot be had. Never waits: the file was just opened by the run.
+std::string ReadCarriedFile(const std::string& name, std::size_t limit,
+                            std::vector<uint8_t>& bytes) {
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  struct stat info {};
+  std::string why;
+  if (fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    why = "not a regular file";
+  }
+  uint8_t chunk[65536];
+  while (why.empty()) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = std::strerror(errno);
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (bytes.size() > limit) why = "larger than a replay script can carry";
+  }
+  close(fd);
+  return why;
+}
 
 std::string BaseName(const std::string& name) {
   const std::size_t slash = name.rfind('/');
@@ -89,14 +116,14 @@ void RunRecorder::FileRead(const std::string& name) {
         "the name of " + ShownText(name) + " holds a line end, which a replay script cannot hold";
     return;
   }
-  const FileBytes read = ReadWholeFile(name, kLargestCarriedFile);
-  if (!read.error.empty()) {
-    lost_ = "cannot carry a file the run read: " + ShownText(read.error);
+  std::vector<uint8_t> bytes;
+  if (const std::string why = ReadCarriedFile(name, kLargestCarriedFile, bytes); !why.empty()) {
+    lost_ = "cannot carry " + ShownText(name) + ", which the run read: " + why;
     return;
   }
   files_.push_back({name, recorded});
   // Written at once, before the first boundary and so before any 'at' line.
-  const std::string line = "file " + EncodeBase64(read.bytes) + " " + recorded + "\n";
+  const std::string line = "file " + EncodeBase64(bytes) + " " + recorded + "\n";
   std::fwrite(line.data(), 1, line.size(), file_);
 }
 
