@@ -10,11 +10,16 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "gfx/palette.h"
+#include "hosts/scripted/replay_script.h"
+#include "hosts/scripted/script_file.h"
+#include "hosts/web/page_playback.h"
 #include "hosts/web/web_host.h"
 #include "hosts/window/run_recorder.h"
 #include "hosts/window/window_settings.h"
@@ -84,9 +89,36 @@ void RecordRun(const std::vector<std::string>& args) {
   tw::platform::ObserveFileOpens([](const std::string& name) { recorder.FileRead(name); });
 }
 
+tw::hosts::WebHost* the_host = nullptr;
+// A recording the page opened: played by the next run.
+std::unique_ptr<tw::hosts::PagePlayback> pending_playback;
+std::unique_ptr<tw::hosts::PagePlayback> playback;
+std::string refusal;
+
 }  // namespace
 
 extern "C" {
+
+// Plays the script in the next run, which starts at once; returns an empty
+// string, or why the script cannot be played (naming its line, as the runner
+// does). The text is the page's until the call returns.
+EMSCRIPTEN_KEEPALIVE const char* tw_web_open_recording(const char* text, std::size_t size) {
+  refusal.clear();
+  if (the_host == nullptr) return "the program has not started";
+  if (size > tw::hosts::kLargestScriptBytes) {
+    refusal = "it is larger than 64 MiB";
+    return refusal.c_str();
+  }
+  auto parsed = tw::hosts::ParseReplayScript(std::string_view(text, size));
+  if (const auto* error = std::get_if<tw::hosts::ScriptError>(&parsed)) {
+    refusal = "line " + std::to_string(error->line_number) + ": " + error->message;
+    return refusal.c_str();
+  }
+  pending_playback = std::make_unique<tw::hosts::PagePlayback>(
+      std::get<tw::hosts::ReplayScript>(std::move(parsed)));
+  the_host->Restart({});
+  return refusal.c_str();
+}
 
 // The run so far as a replay script, or a size of 0 before its first frame
 // or once it could not be recorded; the bytes stay until the next call.
@@ -112,13 +144,22 @@ int main(int argc, char** argv) {
                                  ImportChoicesOfTheProgram());
   std::vector<std::string> args;
   if (argc > 3) args.emplace_back(argv[3]);
+  the_host = &host;
   for (;;) {
     // A fresh program each run: the reset below lets the host go too.
     tw::platform::SetActiveHost(&host);
+    playback = std::move(pending_playback);
+    if (playback) {
+      playback->Begin();
+      args = playback->CommandLine();
+    }
+    host.PlayFrom(playback.get());  // its files are in place before the recording notes reads
     RecordRun(args);
     host.RecordInto(&recorder);
     host.BeginRun(args);
     const int status = tw::RunProgram(args);
+    host.PlayFrom(nullptr);
+    playback.reset();
     args = host.NextCommandLine(status);
     tw::ResetProgramState();
   }

@@ -2,7 +2,7 @@
 // the console panel and the page's files, and starts it as the address says.
 import { ConsolePanel } from './console_panel.js';
 import { PageCapture } from './page_capture.js';
-import { listenForSaveRecording } from './page_recording.js';
+import { listenForOpenRecording, listenForSaveRecording } from './page_recording.js';
 import { PictureView } from './picture_view.js';
 import {
   decodePicture,
@@ -254,6 +254,11 @@ function listenToFiles() {
       return;
     }
     download(new Blob([scene]), timestampedName('trickleworks-scene', 'raw'));
+  });
+  listenForOpenRecording({
+    input: byId('open-recording'),
+    program: () => program,
+    note: (line) => panel.note(line),
   });
   listenForSaveRecording({
     button: byId('save-recording'),

@@ -626,6 +626,37 @@ await check('Save recording: the page\'s run replays natively in an empty folder
   expect(apart === null, `the native replay ends elsewhere: ${apart}`);
 });
 
+await check('Open recording plays a script in the page, paced, to the runner\'s picture', async () => {
+  const frame = 120;
+  // A script with a file of its own, a line drawn with the cursor keys and
+  // Space, and gas mode; its last line is at the boundary compared.
+  const lines = [
+    `file ${Buffer.from(scenes.basin).toString('base64')} my basin.raw`, 'arg my basin.raw', 'type 500',
+    'at 10 key 39 4D', 'at 40 key CD B9', 'at 60 key 22', 'at 61 key A2',
+    `at ${frame} png ${path.join(options.work, 'opened.png')}`,
+  ];
+  const script = path.join(options.work, 'opened.txt');
+  fs.writeFileSync(script, lines.join('\n') + '\n');
+  const empty = fs.mkdtempSync(path.join(options.work, 'empty-'));
+  execFileSync(options.replay, [script], { cwd: empty, stdio: ['ignore', 'ignore', 'inherit'] });
+  const native = readPngPixels(fs.readFileSync(path.join(options.work, 'opened.png'))).rgba;
+
+  const page = await openPage(`hold=${frame}`);
+  await waitForConsole(page, 'Amount of moleculae');
+  const bad = path.join(options.work, 'bad-recording.txt');
+  fs.writeFileSync(bad, 'type 1\nat 3 key zz\n');
+  await (await page.$('#open-recording')).uploadFile(bad);
+  await waitForConsole(page, 'bad-recording.txt cannot be played: line 2:');
+  expect(await page.evaluate(() => document.body.dataset.runs === '1'), 'a bad script started a run');
+  await (await page.$('#open-recording')).uploadFile(script);
+  await waitForHeld(page, frame, 2);
+  const text = await consoleText(page);
+  expect(text.includes('Background file: my basin.raw'), `the script's file was not used: ${text}`);
+  const apart = difference(await canvasPixels(page), native);
+  expect(apart === null, `the page ends elsewhere than the runner: ${apart}`);
+  await closePage(page);
+});
+
 await browser.close();
 console.log(`web: ${results.passed} passed, ${results.failed} failed`);
 process.exit(results.failed === 0 ? 0 : 1);

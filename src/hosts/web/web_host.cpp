@@ -75,6 +75,11 @@ std::string WebHost::TakeTypedLine() {
 }
 
 int WebHost::ReadLine(std::string& line) {
+  if (playback_ != nullptr) {
+    line = playback_->NextLine();
+    if (recorder_ != nullptr) recorder_->TypedLine(line);
+    return 0;
+  }
   tw_page_reading(1);
   while (typed_.empty() && !quit_requested_) emscripten_sleep(kPollMilliseconds);
   tw_page_reading(0);
@@ -146,21 +151,32 @@ void WebHost::Present(bool held) {
 void WebHost::DeliverInput() {
   if (quit_requested_ && !quit_delivered_) {
     quit_delivered_ = true;
-    keys_.Inject(kScanEsc);
+    if (playback_ != nullptr) {
+      platform::RaiseInterrupt(platform::Irq::kKeyboard, kScanEsc);  // the page ends it
+    } else {
+      keys_.Inject(kScanEsc);
+    }
   }
   delivered_key_count_ = 0;
-  keys_.HandOver([this](uint8_t byte) {
+  const auto key = [this](uint8_t byte) {
     platform::RaiseInterrupt(platform::Irq::kKeyboard, byte);
     if (delivered_key_count_ < delivered_keys_.size())
       delivered_keys_[delivered_key_count_++] = byte;
-  });
+  };
   delivered_mouse_count_ = 0;
-  const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
-  pointer_.HandOver(cursor.x, cursor.y, [this](uint8_t byte) {
+  const auto mouse = [this](uint8_t byte) {
     platform::RaiseInterrupt(platform::Irq::kMouse, byte);
     if (delivered_mouse_count_ < delivered_mouse_.size())
       delivered_mouse_[delivered_mouse_count_++] = byte;
-  });
+  };
+  if (playback_ != nullptr) {
+    // As the runner: the script's bytes, then Esc once every line is carried out.
+    if (playback_->HandOver(boundary_, key, mouse)) key(kScanEsc);
+  } else {
+    keys_.HandOver(key);
+    const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
+    pointer_.HandOver(cursor.x, cursor.y, mouse);
+  }
   if (recorder_ == nullptr) return;
   recorder_->KeyBytes(boundary_, {delivered_keys_.data(), delivered_key_count_});
   recorder_->MouseBytes(boundary_, {delivered_mouse_.data(), delivered_mouse_count_});
@@ -178,8 +194,9 @@ void WebHost::UpdateTitle() {
 bool WebHost::Key(std::string_view code, bool down, bool repeat) {
   const auto key = PcKeyForCode(code);
   if (!key) return false;
-  // Keys reach the system only while it has the keyboard, as in a window.
-  if (!graphics_) return true;
+  // Keys reach the system only while it has the keyboard, as in a window, and
+  // never while a recording plays.
+  if (!graphics_ || playback_ != nullptr) return true;
   if (down) {
     keys_.Press(*key, repeat);
   } else {
@@ -195,10 +212,11 @@ void WebHost::FocusLost() {
 }
 
 void WebHost::Pointer(PagePointer::Event event, int x, int y, int button) {
-  if (graphics_) pointer_.Handle(event, x, y, button);
+  if (graphics_ && playback_ == nullptr) pointer_.Handle(event, x, y, button);
 }
 
 void WebHost::TypedLine(std::string_view line) {
+  if (playback_ != nullptr) return;  // the script types its own lines
   typed_.emplace_back(line.substr(0, kLongestKeptLine));
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hosts/pictures/picture_import.h"
+#include "hosts/web/page_playback.h"
 #include "hosts/web/page_pointer.h"
 #include "hosts/web/rgba_picture.h"
 #include "hosts/window/frame_pacer.h"
@@ -64,6 +65,8 @@ class WebHost final : public platform::Host {
 
   // Every line read and byte delivered from now on goes into the recorder.
   void RecordInto(RunRecorder* recorder) { recorder_ = recorder; }
+  // The run's input comes from this script, not from the page (null: the page).
+  void PlayFrom(PagePlayback* playback) { playback_ = playback; }
   // What the page saves and converts, each kept until the next call of its
   // kind. The scene as a background image file (as F2 saves it), empty
   // outside a run's frames; the picture as the window shows it, four times
@@ -106,6 +109,7 @@ class WebHost final : public platform::Host {
   std::string shown_title_;
   std::array<uint8_t, kRgbaPictureBytes> rgba_{};
   RunRecorder* recorder_ = nullptr;
+  PagePlayback* playback_ = nullptr;
   // What one boundary delivered, for the recording.
   std::array<uint8_t, 256> delivered_keys_{};
   std::size_t delivered_key_count_ = 0;
