@@ -1,5 +1,6 @@
 // Whole phases of a headless run at the full 10001 particles, in ns per
-// particle-step, against a floor loop that does the least a pass can do.
+// particle-step, against two floors: a loop that does the least a pass can
+// do, and the real pour's moves replayed with the least work per step.
 // Each phase starts from the start positions in its mode; the passes before
 // the phase are run once, untimed, and every timed iteration starts again
 // from the scene they left.
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gfx/screen.h"
 #include "runtime/run_settings.h"
@@ -108,6 +110,65 @@ void FloorPass() {
   }
 }
 
+// The fair floor of the pour: the real pour's moves, recorded from the
+// program's own passes, replayed with the least work a step needs: read the
+// particle's position, erase its pixel in both screens, probe the one below,
+// move by the recorded step, draw in both. The probes are summed into a value
+// read at the end, so that none is dropped.
+void PourFloor(benchmark::State& state) {
+  constexpr int kPasses = 500;
+  BenchRun run;
+  run.Save();
+  const auto count = static_cast<std::size_t>(particles.particle_count);
+  // Per pass and particle, the step as (dx + 1) | (dy + 1) << 2.
+  std::vector<uint8_t> moves(kPasses * count);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const ParticleStore before = particles;
+    RunParticlePass();
+    for (std::size_t i = 1; i <= count; ++i) {
+      const int dx = particles.particle_x[i] - before.particle_x[i];
+      const int dy = particles.particle_y[i] - before.particle_y[i];
+      moves[static_cast<std::size_t>(pass) * count + i - 1] =
+          static_cast<uint8_t>((dx + 1) | (dy + 1) << 2);
+    }
+  }
+  unsigned probed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    run.Restore();
+    state.ResumeTiming();
+    uint8_t* const scene = screens.scene_buffer->data();
+    uint8_t* const display = screens.display->data();
+    int16_t* const xs = particles.particle_x.data();
+    int16_t* const ys = particles.particle_y.data();
+    for (int pass = 0; pass < kPasses; ++pass) {
+      const uint8_t* move = moves.data() + static_cast<std::size_t>(pass) * count;
+      for (std::size_t i = 1; i <= count; ++i) {
+        int x = xs[i];
+        int y = ys[i];
+        auto at = static_cast<std::size_t>(x + kScreenWidth * y);
+        scene[at] = 0;
+        display[at] = 0;
+        probed += scene[at + kScreenWidth];
+        x += (move[i - 1] & 3) - 1;
+        y += (move[i - 1] >> 2) - 1;
+        xs[i] = static_cast<int16_t>(x);
+        ys[i] = static_cast<int16_t>(y);
+        at = static_cast<std::size_t>(x + kScreenWidth * y);
+        scene[at] = 28;
+        display[at] = 28;
+      }
+      benchmark::ClobberMemory();
+    }
+  }
+  benchmark::DoNotOptimize(probed);
+  const double steps =
+      static_cast<double>(state.iterations()) * kPasses * static_cast<double>(count);
+  state.counters["ns_per_particle_step"] =
+      benchmark::Counter(steps / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PourFloor)->Name("PourFloor/passes_1_500");
+
 void SmoothPass() {
   RunParticlePass();
   RenderSmooth();
@@ -123,6 +184,13 @@ void GasDrift() {
 }
 void Fire() {
   settings.fire_mode = true;
+}
+void FireWithoutGravity() {
+  settings.fire_mode = true;
+  settings.gravity = false;
+}
+void Boil() {
+  settings.boil_mode = true;
 }
 void Smooth() {
   settings.smooth_view = true;
@@ -170,7 +238,10 @@ BENCHMARK(Phase<Liquid, RunParticlePass, 501, 8500>)->Name("Settled/passes_501_8
 BENCHMARK(Phase<Smooth, SmoothPass, 501, 8500>)->Name("SmoothedSettled/passes_501_8500");
 BENCHMARK(Phase<Gas, RunParticlePass, 501, 4500>)->Name("Gas/passes_501_4500");
 BENCHMARK(Phase<Fire, RunParticlePass, 501, 4500>)->Name("Fire/passes_501_4500");
+BENCHMARK(Phase<FireWithoutGravity, RunParticlePass, 501, 4500>)
+    ->Name("FireWithoutGravity/passes_501_4500");
 BENCHMARK(Phase<GasDrift, RunParticlePass, 501, 1500>)->Name("GasDrift/passes_501_1500");
+BENCHMARK(Phase<Boil, RunParticlePass, 501, 1500>)->Name("Boil/passes_501_1500");
 BENCHMARK(Phase<BoilSettled, RunParticlePass, 1, 1000>)->Name("BoilAfter3000/passes_1_1000");
 BENCHMARK(Phase<SmoothSettled, RenderSmooth, 1, 1000>)->Name("SmoothRenderOnlyAfter500/1000");
 

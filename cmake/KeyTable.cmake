@@ -62,7 +62,7 @@ function(trickleworks_read_key_table source)
        CONTENT "// Made by CMake from docs/keys.txt: edit that file, not this one.
 #pragma once
 
-#include \"hosts/window/help_layout.h\"
+#include \"hosts/common/help_layout.h\"
 
 namespace tw::hosts {
 

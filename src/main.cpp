@@ -9,28 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "entry/program_wiring.h"
+#include "hosts/common/record_target.h"
+#include "hosts/common/window_settings.h"
+#include "hosts/scripted/run_recorder.h"
 #include "hosts/window/picture_window.h"
-#include "hosts/window/record_target.h"
-#include "hosts/window/run_recorder.h"
 #include "hosts/window/sdl_window_host.h"
-#include "hosts/window/window_settings.h"
-#include "input/cursor.h"
 #include "platform/exit_statuses.h"
 #include "platform/services.h"
-#include "shell/program.h"
-#include "shell/scene_snapshot.h"
 #include "shell/startup_names.h"
-#include "shell/window_title.h"
 
 namespace {
-
-tw::hosts::SystemView ViewOfSystem() {
-  return {tw::ComposeWindowTitle,
-          [] {
-            return tw::hosts::CursorPosition{tw::cursor.cursor_x, tw::cursor.cursor_y};
-          },
-          tw::SceneWithoutParticles};
-}
 
 int CannotRecord(const std::string& path, const std::string& why) {
   std::fprintf(stderr, "trickleworks: cannot record into %s: %s\n", path.c_str(), why.c_str());
@@ -89,12 +78,10 @@ int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& s
     if (const int refused = StartRecording(*settings.record_path, args, recorder); refused != 0)
       return refused;
   }
-  tw::hosts::SdlWindowHost host(settings, ViewOfSystem());
+  tw::hosts::SdlWindowHost host(settings, tw::entry::ViewOfSystem());
   const FilesReadInto carried(recorder);
   if (recorder.is_open()) host.RecordInto(&recorder);
-  tw::platform::SetActiveHost(&host);
-  const int status = tw::RunProgram(args);
-  tw::platform::SetActiveHost(nullptr);
+  const int status = tw::entry::RunOnHost(host, args);
   if (recorder.is_open() && RecordingLost(host, recorder, *settings.record_path))
     return tw::kStatusCannotRecord;
   return status;
@@ -104,16 +91,12 @@ int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& s
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args =
-      tw::platform::HandOverArguments(std::vector<std::string>(argv + 1, argv + argc));
+      tw::entry::ProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
   const tw::hosts::WindowSettings settings = tw::hosts::WindowSettingsFromEnvironment();
   try {
     return Run(args, settings);
   } catch (const tw::hosts::WindowUnavailable& error) {
-    tw::platform::SetActiveHost(nullptr);
-    std::fprintf(stderr,
-                 "trickleworks: cannot open a window (%s); run it on a graphical desktop, or set "
-                 "DISPLAY to an X server\n",
-                 error.what());
-    return tw::kStatusNoWindow;
+    return tw::entry::NoWindow("trickleworks", error.what(),
+                               "run it on a graphical desktop, or set DISPLAY to an X server");
   }
 }

@@ -6,31 +6,26 @@
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
-#include "gfx/palette.h"
+#include "entry/page_playback.h"
+#include "entry/program_wiring.h"
+#include "hosts/common/window_settings.h"
 #include "hosts/scripted/replay_script.h"
+#include "hosts/scripted/run_recorder.h"
 #include "hosts/scripted/script_file.h"
-#include "hosts/web/page_playback.h"
 #include "hosts/web/web_host.h"
-#include "hosts/window/run_recorder.h"
-#include "hosts/window/window_settings.h"
-#include "input/cursor.h"
-#include "platform/host.h"
+#include "platform/output_files.h"
 #include "platform/services.h"
-#include "shell/drawing_colours.h"
-#include "shell/program.h"
 #include "shell/program_state.h"
-#include "shell/scene_snapshot.h"
-#include "shell/window_title.h"
 
 namespace {
 
@@ -55,28 +50,6 @@ tw::hosts::WebSettings SettingsFrom(int argc, char** argv) {
   return settings;
 }
 
-tw::hosts::SystemView ViewOfSystem() {
-  return {tw::ComposeWindowTitle,
-          [] {
-            return tw::hosts::CursorPosition{tw::cursor.cursor_x, tw::cursor.cursor_y};
-          },
-          tw::SceneWithoutParticles};
-}
-
-// As trickleworks-scene import chooses: picture colours leave the program's
-// own drawing colours their usual entries where they can, and the entries
-// they do not take keep the built-in palette. Building that palette touches
-// the program's state, so this runs before the first run's fresh start.
-tw::hosts::ImportChoices ImportChoicesOfTheProgram() {
-  tw::BuildDefaultPalette();
-  tw::hosts::ImportChoices choices;
-  std::copy(tw::palette_state.palette.begin(), tw::palette_state.palette.end(),
-            choices.base_palette.begin());
-  choices.drawing_indices = tw::DrawingColourIndices();
-  tw::ResetProgramState();
-  return choices;
-}
-
 // Each run is recorded, as the window's TRICKLEWORKS_RECORD does, for the
 // page's "Save recording".
 constexpr const char* kRecordingPath = "/trickleworks-recording.txt";
@@ -91,8 +64,8 @@ void RecordRun(const std::vector<std::string>& args) {
 
 tw::hosts::WebHost* the_host = nullptr;
 // A recording the page opened: played by the next run.
-std::unique_ptr<tw::hosts::PagePlayback> pending_playback;
-std::unique_ptr<tw::hosts::PagePlayback> playback;
+std::unique_ptr<tw::entry::PagePlayback> pending_playback;
+std::unique_ptr<tw::entry::PagePlayback> playback;
 std::string refusal;
 
 }  // namespace
@@ -114,7 +87,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_web_open_recording(const char* text, std::si
     refusal = "line " + std::to_string(error->line_number) + ": " + error->message;
     return refusal.c_str();
   }
-  pending_playback = std::make_unique<tw::hosts::PagePlayback>(
+  pending_playback = std::make_unique<tw::entry::PagePlayback>(
       std::get<tw::hosts::ReplayScript>(std::move(parsed)));
   the_host->Restart({});
   return refusal.c_str();
@@ -125,8 +98,8 @@ EMSCRIPTEN_KEEPALIVE const char* tw_web_open_recording(const char* text, std::si
 EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_recording(std::size_t* size) {
   saved_recording.clear();
   if (recorder.is_open() && recorder.Flush().empty()) {
-    std::ifstream in(kRecordingPath, std::ios::binary);  // the page's own memory file
-    saved_recording.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The page's own memory file; on failure nothing is saved.
+    tw::platform::ReadWholeFile(kRecordingPath, tw::hosts::kLargestScriptBytes, saved_recording);
   }
   *size = saved_recording.size();
   return saved_recording.data();
@@ -140,27 +113,28 @@ int main(int argc, char** argv) {
   // desktop's usual one.
   umask(022);
   // The host outlives every run; it is large, so it does not live on the stack.
-  static tw::hosts::WebHost host(SettingsFrom(argc, argv), ViewOfSystem(),
-                                 ImportChoicesOfTheProgram());
-  std::vector<std::string> args;
-  if (argc > 3) args.emplace_back(argv[3]);
+  static tw::hosts::WebHost host(SettingsFrom(argc, argv), tw::entry::ViewOfSystem(),
+                                 tw::entry::ImportChoicesOfTheProgram());
   the_host = &host;
+  std::vector<std::string> page_args;
+  if (argc > 3) page_args.emplace_back(argv[3]);
   for (;;) {
-    // A fresh program each run: the reset below lets the host go too.
-    tw::platform::SetActiveHost(&host);
     playback = std::move(pending_playback);
     if (playback) {
       playback->Begin();
-      args = playback->CommandLine();
+      page_args = playback->CommandLine();
     }
+    // The command line as the native program gets it, every run.
+    const std::vector<std::string> args = tw::entry::ProgramArguments(std::move(page_args));
     host.PlayFrom(playback.get());  // its files are in place before the recording notes reads
     RecordRun(args);
     host.RecordInto(&recorder);
     host.BeginRun(args);
-    const int status = tw::RunProgram(args);
+    const int status = tw::entry::RunOnHost(host, args);
     host.PlayFrom(nullptr);
     playback.reset();
-    args = host.NextCommandLine(status);
+    page_args = host.NextCommandLine(status);
+    // A fresh program each run.
     tw::ResetProgramState();
   }
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a folder it may not use, or
-# SDL outside src/hosts. The allowed directions are the table between the
+# Fails when a source file includes a header of a folder it may not use, SDL
+# outside src/hosts, or a host's file from another host (a host includes and
+# compiles only its own folder and the shared ones, hosts/common and
+# hosts/pictures). The allowed directions are the table between the
 # "layering" markers in docs/architecture.md; this script only enforces them.
 # Usage: tools/check-layering.sh [ROOT]   (ROOT defaults to the repository)
 set -euo pipefail
@@ -16,6 +18,10 @@ while IFS='|' read -r _ folder uses _; do
   allowed[$folder]=" $(tr -d '`,' <<<"$uses" | xargs) "
 done < <(sed -n '/<!-- layering: begin -->/,/<!-- layering: end -->/p' "$doc" | grep '^|')
 [ ${#allowed[@]} -gt 0 ] || { echo "layering: no table of allowed directions in $doc" >&2; exit 2; }
+
+# The host folders every host may use; any other folder under src/hosts is a
+# host of its own.
+shared_host_folders=" common pictures "
 
 failures=0
 report() {
@@ -43,8 +49,29 @@ while IFS= read -r -d '' file; do
       [[ "${allowed[$folder]}" == *" $target "* ]] ||
         report "$relative:$number: $folder may not include $target (\"${text#*\"}"
     fi
+    if [ "$folder" = hosts ] && [[ "$text" =~ \#include[[:space:]]*\"hosts/([a-z_]+)/ ]]; then
+      used=${BASH_REMATCH[1]}
+      own=${relative#hosts/}
+      own=${own%%/*}
+      [ "$used" = "$own" ] || [[ "$shared_host_folders" == *" $used "* ]] ||
+        report "$relative:$number: the $own host may not include another host's files (hosts/$used)"
+    fi
   done < <(grep -n '#include' "$file" || true)
 done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+
+# A host's library is built from its own folder's files and links the shared
+# libraries: no CMakeLists.txt in a host's folder names a source file outside
+# it.
+outside_source='\.\./[^[:space:])]*\.(cpp|h)'
+while IFS= read -r -d '' list; do
+  relative=${list#"$root/src/"}
+  while IFS= read -r line; do
+    number=${line%%:*}
+    text=${line#*:}
+    [[ "${text%%#*}" =~ $outside_source ]] &&
+      report "$relative:$number: a host compiles a file of another folder (${BASH_REMATCH[0]})"
+  done < <(grep -n '\.\./' "$list" || true)
+done < <(find "$root/src/hosts" -mindepth 2 -name CMakeLists.txt -print0 | sort -z)
 
 if [ "$failures" -gt 0 ]; then
   echo "layering: $failures include(s) against the layering" >&2

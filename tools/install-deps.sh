@@ -8,13 +8,16 @@ set -euo pipefail
 run_packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libpng-dev
+  dpkg-dev  # dpkg-buildflags: Debian's hardening flags for the programs
   fonts-dejavu-core  # the window's F1 help
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick  # the window under a virtual X server
   libgif-dev  # a GIF reader that is not ours, for the animated pictures
-  desktop-file-utils lintian man-db dpkg-dev file  # the install and package checks
+  desktop-file-utils lintian man-db file  # the install and package checks
+  appstream devscripts  # the software centres' entry, hardening-check
+  clang-format-14  # the formatting check (the JavaScript lint takes npm as the web tests do)
   # Further test steps add their packages here.
 )
 

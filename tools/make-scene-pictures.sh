@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of the sample scenes again: builds the scenes
 # and the headless runner, then replays each scenes/NAME.replay in a scratch
-# folder that holds the scenes, and keeps the animated NAME.gif its last line
-# writes as docs/scenes/NAME.gif (each at most 1 MB). Run it after changing a
-# scene, its script or the GIF encoder.
+# folder that holds the scenes, and keeps the animated NAME.gif it writes as
+# docs/scenes/NAME.gif (each at most 1 MB) and the still NAME.png of its last
+# line, the software centres' screenshot, as docs/scenes/NAME.png. Run it
+# after changing a scene, its script or the GIF encoder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -23,5 +24,6 @@ for script in scenes/*.replay; do
     exit 1
   fi
   cp "$scratch/$name.gif" "docs/scenes/$name.gif"
+  cp "$scratch/$name.png" "docs/scenes/$name.png"
   echo "docs/scenes/$name.gif ($size bytes)"
 done

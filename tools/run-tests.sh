@@ -59,7 +59,12 @@ run_ctest() {
 }
 
 quietly "packages for testing" bash tools/install-deps.sh test
+quietly "format" bash tools/check-format.sh
+quietly "javascript lint" bash tools/lint-js.sh
 failed=()
+# Every source file carries its licence (tools/add-licence-headers.sh adds
+# it); a file without one is named, and the tests still run.
+bash tools/check-licence-headers.sh || failed+=(licence-headers)
 for preset in ci ci-sanitize; do
   echo "== $preset"
   quietly "configure $preset" cmake --preset "$preset"

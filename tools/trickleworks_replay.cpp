@@ -12,19 +12,16 @@
 #include <variant>
 #include <vector>
 
+#include "entry/program_wiring.h"
+#include "hosts/common/shown_text.h"
+#include "hosts/common/window_settings.h"
 #include "hosts/scripted/replay_script.h"
 #include "hosts/scripted/script_file.h"
 #include "hosts/scripted/scripted_host.h"
-#include "hosts/scripted/shown_text.h"
 #include "hosts/window/picture_window.h"
-#include "hosts/window/sdl_window_host.h"
-#include "hosts/window/window_settings.h"
+#include "hosts/window/replay_window_host.h"
 #include "platform/exit_statuses.h"
-#include "platform/services.h"
-#include "shell/program.h"
-#include "shell/scene_snapshot.h"
 #include "shell/state_dump.h"
-#include "shell/window_title.h"
 
 namespace {
 
@@ -38,27 +35,20 @@ int Usage() {
 // The scripted host behind a window that shows the run.
 int RunInWindow(tw::hosts::ScriptedHost& scripted, const std::vector<std::string>& args) {
   try {
-    tw::hosts::SdlWindowHost window(tw::hosts::WindowSettingsFromEnvironment(),
-                                    {tw::ComposeWindowTitle, {}, tw::SceneWithoutParticles},
-                                    &scripted);
-    tw::platform::SetActiveHost(&window);
-    const int status = tw::RunProgram(args);
-    tw::platform::SetActiveHost(nullptr);
-    return status;
+    tw::hosts::ReplayWindowHost window(scripted, tw::hosts::WindowSettingsFromEnvironment(),
+                                       tw::entry::ViewOfSystem());
+    return tw::entry::RunOnHost(window, args);
   } catch (const tw::hosts::WindowUnavailable& error) {
-    tw::platform::SetActiveHost(nullptr);
-    std::fprintf(stderr,
-                 "trickleworks-replay: cannot open a window (%s); run it on a graphical desktop, "
-                 "set DISPLAY to an X server, or replay without --window\n",
-                 error.what());
-    return tw::kStatusNoWindow;
+    return tw::entry::NoWindow(
+        "trickleworks-replay", error.what(),
+        "run it on a graphical desktop, set DISPLAY to an X server, or replay without --window");
   }
 }
 
 int Replay(const std::string& script_name, tw::hosts::ReplayScript script, bool in_window) {
   std::vector<std::string> args;
   if (script.argument) args.push_back(*script.argument);
-  args = tw::platform::HandOverArguments(std::move(args));
+  args = tw::entry::ProgramArguments(std::move(args));
   tw::hosts::ScriptedHost host(std::move(script), tw::WriteStateDump);
   int status = 0;
   int unused = 0;
@@ -66,13 +56,11 @@ int Replay(const std::string& script_name, tw::hosts::ReplayScript script, bool 
     if (in_window) {
       status = RunInWindow(host, args);
     } else {
-      tw::platform::SetActiveHost(&host);
-      status = tw::RunProgram(args);
+      status = tw::entry::RunOnHost(host, args);
     }
     unused = host.FirstUnusedLine();
     host.FinishCaptures();  // what a capture the run outlived took so far
   } catch (const tw::hosts::ReplayOutputError& error) {
-    tw::platform::SetActiveHost(nullptr);
     std::fprintf(stderr, "trickleworks-replay: %s\n", error.what());
     return tw::kStatusOutputFailed;
   }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/palette.h"
+#include "entry/program_wiring.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/pictures/scene_commands.h"
-#include "shell/drawing_colours.h"
 
 namespace {
 
@@ -32,40 +32,19 @@ int Failed(const std::string& error) {
   return kFailedStatus;
 }
 
-// Picture colours leave the program's own drawing colours their usual
-// values where they can, and every entry they do not take keeps the
-// program's built-in palette.
-tw::hosts::ImportChoices DefaultChoices() {
-  tw::BuildDefaultPalette();
-  tw::hosts::ImportChoices choices;
-  std::copy(tw::palette_state.palette.begin(), tw::palette_state.palette.end(),
-            choices.base_palette.begin());
-  choices.drawing_indices = tw::DrawingColourIndices();
-  return choices;
-}
-
 void Report(const std::string& scene_path, const tw::hosts::ImportSummary& summary) {
-  const tw::hosts::ImportResult& result = summary.result;
-  std::printf("%s: a %d x %d picture, free space %s, %zu wall colour%s", scene_path.c_str(),
-              summary.width, summary.height,
-              tw::hosts::HexColour(
-                  {result.scene.palette[0], result.scene.palette[1], result.scene.palette[2]})
-                  .c_str(),
-              result.wall_colours, result.wall_colours == 1 ? "" : "s");
-  if (result.merged != 0) {
-    std::printf(", median cut merged %zu of them into others to fit 255 entries", result.merged);
-  }
-  std::printf("\n");
+  std::printf("%s: %s\n", tw::hosts::ShownText(scene_path).c_str(),
+              tw::hosts::ImportReport(summary.width, summary.height, summary.result).c_str());
 }
 
 int Import(const std::vector<std::string>& args) {
   if (args.size() != 2 && !(args.size() == 4 && args[2] == "--free")) return Usage();
-  tw::hosts::ImportChoices choices = DefaultChoices();
+  tw::hosts::ImportChoices choices = tw::entry::ImportChoicesOfTheProgram();
   if (args.size() == 4) {
     choices.free_colour = tw::hosts::ParseHexColour(args[3]);
     if (!choices.free_colour) {
       std::fprintf(stderr, "trickleworks-scene: --free takes a colour as #rrggbb, not \"%s\"\n",
-                   args[3].c_str());
+                   tw::hosts::ShownText(args[3]).c_str());
       return Usage();
     }
   }
@@ -78,7 +57,7 @@ int Import(const std::vector<std::string>& args) {
     std::fprintf(stderr,
                  "trickleworks-scene: no pixel of %s has the colour %s; only transparent pixels "
                  "are free space\n",
-                 args[0].c_str(), args[3].c_str());
+                 tw::hosts::ShownText(args[0]).c_str(), tw::hosts::ShownText(args[3]).c_str());
   }
   Report(args[1], summary);
   return 0;

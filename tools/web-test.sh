@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the web site and tests it in headless Chromium against the native
 # runner: pictures at held boundaries pixel for pixel, keys, the pointer,
-# the console (help pages, credits) and the page's files. Closes with
-# "web: N passed, M failed" and exits non-zero on any failure.
+# the console (help pages, credits) and the page's files; on a phone-sized
+# touch screen, finger strokes, the layout, the count prompt and the command
+# bar; links that fail, pictures the browser decodes, and a second visit
+# with the server gone. Closes with "web: N passed, M failed" and exits
+# non-zero on any failure. Arguments go to the test (--only PATTERN).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -19,4 +22,4 @@ cp -r build/web/site "$work/site"
 serve_folder "$work/site" "$work/server.log"
 node tests/web/web_test.mjs --url "$site_url" --site "$work/site" --work "$work" \
   --replay "$root/build/ci/trickleworks-replay" --scene-tool "$root/build/ci/trickleworks-scene" \
-  --chromium "$chromium"
+  --chromium "$chromium" "$@"

@@ -4,6 +4,7 @@
 // takes the next command line.
 
 const kKeptCharacters = 200000;  // older text scrolls away, as on a terminal
+const kTailCharacters = 400;
 
 export class ConsolePanel {
   constructor({ output, form, input, prompt }) {
@@ -13,6 +14,7 @@ export class ConsolePanel {
     this.decoder = new TextDecoder('utf-8');
     this.pending = [];
     this.flushScheduled = false;
+    this.programTail = '';  // the end of what the program wrote, for its last line
     this.onLine = () => {};
     form.addEventListener('submit', (event) => {
       event.preventDefault();
@@ -36,7 +38,15 @@ export class ConsolePanel {
     if (this.pending.length === 0) return;
     const text = this.decoder.decode(new Uint8Array(this.pending), { stream: true });
     this.pending = [];
+    this.programTail = (this.programTail + text).slice(-kTailCharacters);
     this.append(text);
+  }
+
+  // The last line the program wrote that is not empty (its last message).
+  lastProgramLine() {
+    this.flush();
+    const lines = this.programTail.split('\n').map((line) => line.trim());
+    return lines.filter((line) => line.length > 0).pop()?.slice(0, kTailCharacters) ?? '';
   }
 
   append(text, className) {

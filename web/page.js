@@ -1,6 +1,8 @@
 // The page: wires the program (trickleworks.js and its .wasm) to the picture,
 // the console panel and the page's files, and starts it as the address says.
+import { CommandBar, kFlagCount } from './command_bar.js';
 import { ConsolePanel } from './console_panel.js';
+import { CountPrompt } from './count_prompt.js';
 import { PageCapture } from './page_capture.js';
 import { listenForOpenRecording, listenForSaveRecording } from './page_recording.js';
 import { PictureView } from './picture_view.js';
@@ -14,6 +16,7 @@ import {
   timestampedName,
 } from './site_files.js';
 import { kLinkedSceneName, listenForCopyLink, sceneOfFragment } from './share_link.js';
+import { DrawModeSwitch } from './touch_drawing.js';
 import { readUrlSettings } from './url_settings.js';
 
 const settings = readUrlSettings(location.search);
@@ -23,6 +26,7 @@ let program = null;  // the module, once loaded
 let betweenRuns = false;
 let runArgument = null;  // the running program's command-line argument
 let runs = 0;
+let flagSlots = 0;  // where the program writes its flags for the command bar
 
 // A string for the program: UTF-8 in its memory for the length of the call.
 function withText(text, call) {
@@ -71,6 +75,71 @@ const view = new PictureView({
 
 window.trickleworksTiming = view.timing;
 
+view.pointerButtons = new DrawModeSwitch({ button: byId('draw-mode') });
+
+const focusPicture = () => byId('picture').focus({ preventScroll: true });
+const bar = new CommandBar({
+  bar: byId('commands'),
+  // As a key tapped: down, then up; the queue hands the make code over at
+  // one boundary and the break code at the next.
+  press: (code) => {
+    view.host.key(code, true, false);
+    view.host.key(code, false, false);
+  },
+  afterPress: focusPicture,
+});
+
+const countPrompt = new CountPrompt({
+  form: byId('count-form'),
+  input: byId('count-input'),
+  onAnswer: (line) => typeLine(line),
+});
+
+// The bar shows the system's own flags as the frame just shown left them.
+function showFlags() {
+  if (flagSlots === 0) return;
+  program._tw_web_system_flags(flagSlots);
+  bar.show(program.HEAP32.subarray(flagSlots >> 2, (flagSlots >> 2) + kFlagCount));
+}
+
+// Whether this run's reads are the particle count (a help run reads lines
+// between its pages instead).
+const asksCount = () => runArgument !== '/?';
+let countAnswered = false;
+let endedText = '';  // the status a run's end left
+
+function setStatus(text) {
+  byId('status').textContent = text;
+}
+
+function programReads(on) {
+  panel.waiting(on, betweenRuns);
+  if (betweenRuns) {
+    if (on) setStatus(`${endedText}. Type a command line below, or choose a scene.`);
+    return;
+  }
+  if (!asksCount()) {
+    if (on) setStatus('The program waits for a line: press Enter in the console.');
+    return;
+  }
+  if (on) {
+    // The link's count answers the question only when the program asks it,
+    // so a run that ends before asking leaves nothing queued for the next.
+    if (settings.count !== null && !countAnswered) {
+      countAnswered = true;
+      typeLine(settings.count);
+      return;
+    }
+    document.body.dataset.state = 'count';
+    setStatus('The program waits for the particle count (at most 10000; empty for 1000).');
+    countPrompt.ask();
+  } else {
+    countPrompt.hide();
+    document.body.dataset.state = 'running';
+    focusPicture();
+  }
+}
+
 // The browser's turn between two unpaced frames, without a timer's delay.
 const turns = new MessageChannel();
 let endTurn = null;
@@ -91,29 +160,37 @@ const page = {
   present: (rgba, boundary, held) => {
     view.show(rgba, boundary, held);
     capture.picture(boundary);
+    showFlags();
   },
-  graphics: (on) => view.setActive(on),
+  graphics: (on) => {
+    view.setActive(on);
+    bar.setEnabled(on);
+  },
   title: (text) => {
     document.title = text;
-    byId('status').textContent = text;
+    setStatus(text);
   },
-  reading: (on) => panel.waiting(on, betweenRuns),
+  reading: programReads,
   echo: (line) => panel.echo(line),
   started: (argument) => {
     betweenRuns = false;
     runArgument = argument;
+    countAnswered = false;
     runs += 1;
     document.body.dataset.state = 'running';
     document.body.dataset.runs = String(runs);
     view.forget();
-    if (settings.count !== null && argument !== '/?') typeLine(settings.count);
+    setStatus('Starting…');
   },
   ended: (status) => {
     betweenRuns = true;
     document.body.dataset.state = 'ended';
     document.body.dataset.status = String(status);
     document.title = 'Trickleworks';
-    byId('status').textContent = `Ended with exit status ${status}`;
+    countPrompt.hide();
+    const said = panel.lastProgramLine();
+    endedText = `Ended with exit status ${status}` + (said ? `: ${said}` : '');
+    setStatus(endedText);
     panel.note(
       `[The program ended with exit status ${status}. Type a command line to run it again ` +
         '(a file name, /? or nothing), or choose a scene.]',
@@ -152,21 +229,18 @@ function screenshot() {
   return pngOfRgb(program.HEAPU8.slice(at, at + 3 * width * height), width, height);
 }
 
-const widened = (c) => (c << 2) | (c >> 4);
-const hex = (c) => widened(c).toString(16).padStart(2, '0');
-
 // A picture made into a background image file, as trickleworks-scene import makes it.
 async function sceneOfPicture(file) {
   const { width, height, rgba } = await decodePicture(file);
   const pixels = program._malloc(rgba.length);
+  if (pixels === 0) throw new Error(`the picture is ${width} x ${height}, more than the program's memory holds`);
   program.HEAPU8.set(rgba, pixels);
   try {
     const { at, numbers } = borrow(6, (report) =>
       program._tw_web_import_picture(pixels, width, height, report));
-    const [size, walls, merged, red, green, blue] = numbers;
-    const summary = `a ${width} x ${height} picture, free space #${hex(red)}${hex(green)}${hex(blue)}, ` +
-      `${walls} wall colour${walls === 1 ? '' : 's'}` +
-      (merged > 0 ? `, median cut merged ${merged} of them into others to fit 255 entries` : '');
+    const [size] = numbers;
+    if (size === 0) throw new Error(`the picture is ${width} x ${height}, which the import does not take`);
+    const summary = program.UTF8ToString(program._tw_web_import_report());
     return { bytes: program.HEAPU8.slice(at, at + size), summary };
   } finally {
     program._free(pixels);
@@ -232,6 +306,11 @@ async function openPalette(file) {
   restart(runArgument);
 }
 
+// Between runs: the run that ended, once more, as if its command line were typed.
+byId('run-again').addEventListener('click', () => {
+  if (betweenRuns) typeLine(runArgument ?? '');
+});
+
 function listenToFiles() {
   const onFile = (input, open) =>
     input.addEventListener('change', () => {
@@ -291,7 +370,7 @@ async function start() {
   if (linked?.error) {
     panel.note(`[${linked.error}]`);
     document.body.dataset.state = 'refused';
-    byId('status').textContent = 'The link cannot be used';
+    setStatus('The link cannot be used');
     return;
   }
   let argument = linked ? kLinkedSceneName : settings.argument;
@@ -308,7 +387,14 @@ async function start() {
   });
   if (scene !== null) writeFile(`scenes/${settings.scene}.raw`, scene);
   if (linked) writeFile(kLinkedSceneName, linked.bytes);
+  flagSlots = program._malloc(4 * kFlagCount);
   program.callMain([String(settings.speed), String(settings.hold), ...(argument === null ? [] : [argument])]);
 }
 
 start().catch((error) => panel.note(`[The program could not start: ${error}]`));
+
+// The site kept by the browser, so that the page opens again without a network.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('service_worker.js').catch((error) =>
+    panel.note(`[The page cannot be kept for use offline: ${error.message ?? error}]`));
+}

@@ -23,6 +23,12 @@ export class PictureView {
     this.image = this.context.createImageData(kWidth, kHeight);
     this.active = false;
     this.square = false;
+    // What a pointer's press stands for: buttonOf(event), isHeld(event, button)
+    // (the page's draw/erase switch replaces these mouse rules).
+    this.pointerButtons = {
+      buttonOf: (event) => event.button,
+      isHeld: (event, button) => (event.buttons & (button === 0 ? 1 : 2)) !== 0,
+    };
     // The first and the latest frame shown in this run, and when (for the
     // speed benchmark, tools/web-bench.sh).
     this.timing = { first: null, last: null };
@@ -59,6 +65,7 @@ export class PictureView {
 
   setSquare(square) {
     this.square = square;
+    this.box.classList.toggle('square', square);
     this.fit();
   }
 
@@ -73,6 +80,11 @@ export class PictureView {
   listenToKeys() {
     const handle = (event, down) => {
       if (!this.active || isTextEntry(event.target)) return;
+      // Enter and Space on a focused button (the command bar's, reached
+      // with Tab) press that button, not the program's key as well.
+      if (event.target instanceof HTMLButtonElement && /^(Enter|NumpadEnter|Space)$/.test(event.code)) {
+        return;
+      }
       const known = this.host.key(event.code, down, event.repeat);
       // The page keeps no key the program uses; the browser's own shortcuts
       // (with Ctrl or Meta, and the function keys) stay the browser's.
@@ -99,29 +111,39 @@ export class PictureView {
   }
 
   listenToPointer() {
-    const send = (event, kind) => {
+    const send = (event, kind, button = -1) => {
       if (!this.active) return;
       const { x, y } = this.pixelAt(event);
-      this.host.pointer(kind, x, y, event.button);
+      this.host.pointer(kind, x, y, button);
     };
+    // A finger's or a pen's press stands for the button the draw/erase
+    // switch chooses; a mouse keeps its own.
+    const buttonOf = (event) => this.pointerButtons.buttonOf(event);
+    const isHeld = (event, button) => this.pointerButtons.isHeld(event, button);
     this.canvas.addEventListener('pointerdown', (event) => {
       // The drag keeps the pointer, so it may go on past the picture's edge.
       this.canvas.setPointerCapture(event.pointerId);
       this.canvas.focus({ preventScroll: true });
       event.preventDefault();
-      send(event, kPointerPress);
+      send(event, kPointerPress, buttonOf(event));
     });
     this.canvas.addEventListener('pointermove', (event) => {
       // A second button pressed or let go during a drag comes as a move.
-      if (event.button === 0 || event.button === 2) {
-        const held = (event.buttons & (event.button === 0 ? 1 : 2)) !== 0;
-        send(event, held ? kPointerPress : kPointerRelease);
+      const button = event.button === -1 ? -1 : buttonOf(event);
+      if (button === 0 || button === 2) {
+        send(event, isHeld(event, button) ? kPointerPress : kPointerRelease, button);
       } else {
         send(event, kPointerMove);
       }
     });
-    this.canvas.addEventListener('pointerup', (event) => send(event, kPointerRelease));
+    this.canvas.addEventListener('pointerup', (event) =>
+      send(event, kPointerRelease, buttonOf(event)));
     this.canvas.addEventListener('pointercancel', () => this.host.focusLost());
+    // No menu on a right click or a long press, no scrolling, zooming or
+    // going back a page from a stroke on the picture.
     this.canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+    for (const kind of ['touchstart', 'touchmove']) {
+      this.canvas.addEventListener(kind, (event) => event.preventDefault(), { passive: false });
+    }
   }
 }

@@ -1,9 +1,6 @@
 // The page's files: the sample scenes, the user's own background file and
 // palette, and the pictures and scenes it saves as downloads.
 
-const kWidth = 320;
-const kHeight = 200;
-
 export async function loadSceneList() {
   try {
     const response = await fetch('scenes/scenes.json');
@@ -71,18 +68,21 @@ export function pngOfRgb(rgb, width, height) {
   return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
 }
 
-// A picture file's pixels as the browser decodes it: width, height and RGBA
-// bytes, its colours as stored (no colour management). Larger than the
-// picture is refused, as trickleworks-scene import refuses it.
+// A picture file's pixels as the browser decodes it (the first frame of an
+// animation): width, height and RGBA bytes, its colours as stored (no colour
+// management). Whether a picture of that size can be a scene is the
+// import's to say; a picture too large to hold is refused here.
+const kLargestPicturePixels = 50_000_000;
+
 export async function decodePicture(file) {
   const bitmap = await createImageBitmap(file, {
     colorSpaceConversion: 'none',
     premultiplyAlpha: 'none',
   });
   const { width, height } = bitmap;
-  if (width > kWidth || height > kHeight) {
+  if (width * height > kLargestPicturePixels) {
     bitmap.close();
-    throw new Error(`the picture is ${width} x ${height}; a scene is at most ${kWidth} x ${kHeight}`);
+    throw new Error(`the picture is ${width} x ${height}, more pixels than the page can hold`);
   }
   const canvas = document.createElement('canvas');
   canvas.width = width;

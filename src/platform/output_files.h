@@ -1,12 +1,16 @@
-// Files the hosts and tools write (recordings, state dumps, pictures). The
-// system itself writes nothing; these only make sure that what it is asked to
-// write never blocks on a FIFO nobody reads and never leaves a file half
-// written.
+// The one file layer of the hosts and tools: whole files read at once, whole
+// files written all or nothing (state dumps, pictures, scenes, the window's
+// saved files), and recordings, staged until put in place. The system itself
+// writes nothing; these make sure that what it is asked to write never blocks on a FIFO nobody
+// reads, never leaves a file half written and never renames anything over
+// what is not a regular file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tw::platform {
 
@@ -15,11 +19,57 @@ namespace tw::platform {
 // of waiting for a reader. Returns 0 or the errno.
 int OpenOutputFile(const std::string& path, int& descriptor);
 
+// What a write does with a file that is already there.
+enum class ExistingFile {
+  // Replaced whole: through a link, the file it names, keeping its
+  // permissions. What is no regular file (a device, a FIFO, a socket) is
+  // written in place, never renamed over.
+  kReplaceInPlace,
+  // Left alone: the write fails with EEXIST, whatever the name is.
+  kNeverReplace,
+};
+
 // Makes bytes the whole content of the file at path, or leaves the file as it
-// was: they go to a temporary file in the same folder, which replaces the
-// file (through a link, the file it names, keeping its permissions) only once
-// every byte is on disk. What exists and is no plain file (a device, a FIFO)
-// is written in place. Returns 0 or the errno.
-int WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+// was: they go to a temporary file with a short name in the same folder
+// (so any valid final name fits), which takes the final name only once every
+// byte is on disk. Returns 0 or the errno.
+int WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes,
+                   ExistingFile existing = ExistingFile::kReplaceInPlace);
+
+// An output written over time (a recording) that takes the place of the file
+// at its path only once it is put in place: until then, and for ever if the
+// run it records never starts, what was there stays as it was.
+class StagedOutput {
+ public:
+  StagedOutput() = default;
+  ~StagedOutput();  // an output never put in place is removed
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+
+  // Gives a descriptor to write to, which the caller then owns: a temporary
+  // file with a short name beside the final one (through a link, beside the
+  // file it names, with that file's permissions), or, for what exists and is
+  // no regular file (a device, a FIFO), the output itself, in place, opened
+  // as OpenOutputFile does. Returns 0 or the errno.
+  int Open(const std::string& path, int& descriptor);
+
+  // Makes what was written the file at the path. Returns 0 or the errno; a
+  // second call does nothing.
+  int PutInPlace();
+
+ private:
+  std::string final_path_;
+  std::string temporary_path_;  // empty once in place, or when written in place
+};
+
+// Reads a regular file of at most max_bytes into bytes, without blocking on a
+// FIFO's open. Returns 0 or the errno: EISDIR for a folder, EINVAL for what is
+// no regular file, EFBIG for a larger file; bytes is then empty.
+int ReadWholeFile(const std::string& path, std::size_t max_bytes, std::vector<uint8_t>& bytes);
+
+// Whether the two names are one file: the same device and inode (a hard
+// link, a symbolic link, ./name and dir/../name alike), or, for what does not
+// exist yet, the same path once resolved.
+bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace tw::platform

@@ -23,7 +23,9 @@ void WriteBanner() {
   ConsoleWriteLine(RuleLine());
 }
 
-// Steps 4 to 7: where the background comes from; may end the program.
+// Where the background comes from: none (the empty frame), the help pages
+// for /?, or the file the argument names, which must be there; may end the
+// program.
 void ChooseBackground(const std::vector<std::string>& args) {
   if (args.empty()) {
     ConsoleWriteLine("Type Trickleworks /? for help");
@@ -44,7 +46,8 @@ void ChooseBackground(const std::vector<std::string>& args) {
   }
 }
 
-// Step 8: a background brings its own palette; otherwise "aa.col" if present.
+// The palette's source: a background brings its own palette; otherwise
+// "aa.col" if present.
 void ChoosePaletteSource() {
   startup_names.palette_name.clear();
   if (!startup_names.background_name.empty()) return;
@@ -71,7 +74,8 @@ struct ScreensGivenBack {
   ~ScreensGivenBack() { ReleaseScreens(); }
 };
 
-// Steps 12 to 15, in their fixed order.
+// The teardown after the loop, in its fixed order: the keyboard and mouse
+// handlers out, the screens given back, then text mode again.
 void TearDown() {
   RemoveKeyboard();
   RemoveMouse();

@@ -1,12 +1,15 @@
 #include "sim/fire_pass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "sim/fire_motion.h"
 #include "sim/general_step.h"
-#include "sim/liquid_step.h"
+#include "sim/motion.h"
 #include "sim/particle_drawing.h"
+#include "sim/pass_counts.h"
+#include "sim/pass_kernels.h"
 
 namespace tw {
 
@@ -63,8 +66,16 @@ bool NeighboursStayInside(int16_t x, int16_t y) {
          static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
 }
 
-[[gnu::always_inline]] inline unsigned OccupiedIn(uint32_t pixels, int byte) {
-  return FreeIn(pixels, byte) ? 0u : 1u;
+// The neighbours of the pixel at `from`, read byte by byte: a word that
+// overlaps a pixel the particle before has just drawn must wait for that
+// store, and without gravity the particles hang still beside each other.
+[[gnu::always_inline]] inline unsigned NeighbourBytesAt(const uint8_t* scene, std::size_t from) {
+  const uint8_t* p = scene + from;
+  auto occupied = [p](std::ptrdiff_t offset) { return p[offset] != 0 ? 1u : 0u; };
+  return occupied(-kScreenWidth - 1) | occupied(-kScreenWidth) << 1 |
+         occupied(-kScreenWidth + 1) << 2 | occupied(-1) << 3 | occupied(1) << 4 |
+         occupied(kScreenWidth - 1) << 5 | occupied(kScreenWidth) << 6 |
+         occupied(kScreenWidth + 1) << 7;
 }
 
 // The neighbours of the pixel at `from`, read as three words.
@@ -84,7 +95,6 @@ struct FireLocals {
   int16_t* ys;
   uint8_t* heats;
   int32_t count;
-  bool color_on_hit;
 };
 
 [[gnu::always_inline]] inline std::size_t Next(const FireLocals& l, int32_t i) {
@@ -97,24 +107,42 @@ template <bool kSmooth>
   if constexpr (!kSmooth) l.display[at] = colour;
 }
 
-// VerticalStep (which in fire mode only marks a particle sitting on
-// something hit and cools it), FireStep, and the fire draw, for particle
-// i >= 2: its successor is never itself.
-template <bool kSmooth, bool kMarked>
-[[gnu::always_inline]] inline void FireStepAt(const FireLocals& l, int32_t i, int16_t x, int16_t y,
-                                              bool& sway_left) {
+// VerticalStep, FireStep and the fire draw for particle i >= 2, whose
+// successor is never itself. With gravity, VerticalStep only marks a
+// particle sitting on something hit and cools it, and FireStep lets a free
+// one fall. Without gravity, VerticalStep's gas move is thrown away, but its
+// flags stand: gas_rise toggles, the particle is marked hit when the first
+// way was occupied, sway_left inverts when the row the move reached is a
+// multiple of 5, and gas_rise when the successor's row is (the drift probe
+// changes nothing); FireStep leaves a free particle where it was.
+template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
+[[gnu::always_inline]] inline void FireStepAt(const FireLocals& l, int32_t i, std::size_t next,
+                                              std::size_t after_next, int16_t x, int16_t y,
+                                              AlternationFlags& f) {
   const std::size_t from = At(x + kScreenWidth * y);
-  const unsigned occupied = NeighboursAt(l.scene, from);
-  const bool hit = (occupied & kBelow) != 0;
+  const unsigned occupied =
+      kGravity ? NeighboursAt(l.scene, from) : NeighbourBytesAt(l.scene, from);
+  const bool sits = (occupied & kBelow) != 0;
+  bool hit = sits;
+  bool successor_row_of_five = false;
+  if constexpr (!kGravity) {
+    const unsigned vertical =
+        GasIndex((occupied & kAbove) == 0, (occupied & kBelow) == 0, f.gas_rise);
+    hit = kGasMoves.blocked[vertical];
+    successor_row_of_five = IsMultipleOf(l.ys[next], 5);
+    f.gas_rise = !f.gas_rise != successor_row_of_five;
+    f.sway_left = f.sway_left != IsMultipleOf(static_cast<int16_t>(y + kGasMoves.dy[vertical]), 5);
+  }
   uint8_t heat = l.heats[At(i)];
-  if (hit && heat > 0) --heat;
+  if (hit) heat = Cooled(heat);
   int dx = 0;
-  int dy = 1;
-  if (hit) {
+  int dy = kGravity ? 1 : 0;
+  if (sits) {
+    if constexpr (kGravity) successor_row_of_five = IsMultipleOf(l.ys[next], 5);
     dy = (occupied & kAbove) == 0 ? -1 : 0;
-    const int sway = (sway_left != IsMultipleOf(l.ys[Next(l, i)], 5)) ? 1 : 0;
+    const int sway = (f.sway_left != successor_row_of_five) ? 1 : 0;
     dx = kFireSideways.dx[occupied][sway];
-    sway_left = kFireSideways.sway_left[occupied][sway];
+    f.sway_left = kFireSideways.sway_left[occupied][sway];
   }
   l.xs[At(i)] = static_cast<int16_t>(x + dx);
   l.ys[At(i)] = static_cast<int16_t>(y + dy);
@@ -123,56 +151,91 @@ template <bool kSmooth, bool kMarked>
   Plot<kSmooth>(l, from, kFreeColour);
   if constexpr (kMarked) {
     Plot<kSmooth>(l, to, kMarkedColour);
-  } else if (hit) {
-    if (!l.color_on_hit) {
-      Plot<kSmooth>(l, to, kSmooth ? kParticleColour : HeatColour(heat));
-      if (heat < 12) heat = static_cast<uint8_t>(heat + l.xs[Next(l, i)] % 3);
+  } else {
+    uint8_t colour = 0;
+    if (DrawFire(
+            hit, kHitColours, kSmooth, heat, colour, [&l, next] { return l.xs[next]; },
+            [&l, after_next] { return l.xs[after_next]; })) {
+      Plot<kSmooth>(l, to, colour);
     }
-  } else if (heat < 32) {
-    heat = static_cast<uint8_t>(heat + l.xs[Next(l, static_cast<int32_t>(Next(l, i)))] % 5);
   }
   l.heats[At(i)] = heat;
 }
 
-template <bool kSmooth, bool kMarked>
-void FireRange(StepState& context, int32_t first, int32_t last) {
-  const FireLocals l{context.scene,       context.display,       context.particle_x,
-                     context.particle_y,  context.particle_heat, context.particle_count,
-                     context.color_on_hit};
-  // A copy whose address is never taken, which the scene stores cannot alias.
-  bool sway_left = context.sway_left;
-  for (int32_t i = first; i <= last; ++i) {
-    const int16_t x = l.xs[At(i)];
-    const int16_t y = l.ys[At(i)];
-    if (!NeighboursStayInside(x, y)) [[unlikely]] {
-      context.sway_left = sway_left;
-      StepByTheRules(context, i);
-      sway_left = context.sway_left;
-      continue;
-    }
-    FireStepAt<kSmooth, kMarked>(l, i, x, y, sway_left);
+// Particle i >= 2 by the fast rules, or at the edges by the general ones.
+template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
+[[gnu::always_inline]] inline void FireVisit(StepState& context, const FireLocals& l, int32_t i,
+                                             std::size_t next, std::size_t after_next,
+                                             AlternationFlags& f) {
+  const int16_t x = l.xs[At(i)];
+  const int16_t y = l.ys[At(i)];
+  if (!NeighboursStayInside(x, y)) [[unlikely]] {
+    f = StepByTheRules(context, i, f);
+    return;
   }
-  context.sway_left = sway_left;
+  FireStepAt<kSmooth, kMarked, kGravity, kHitColours>(l, i, next, after_next, x, y, f);
 }
 
-template <bool kSmooth>
+template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
+void FireRange(StepState& context, int32_t first, int32_t last) {
+  const FireLocals l{context.scene,      context.display,       context.particle_x,
+                     context.particle_y, context.particle_heat, context.particle_count};
+  // A copy whose address is never taken, which the scene stores cannot alias.
+  AlternationFlags f{context.sway_left, context.gas_rise};
+  // Up to the last particle but two, the successor and its successor are
+  // the next two particles.
+  const int32_t plain_last = std::min(last, l.count - 2);
+  int32_t i = first;
+  for (; i <= plain_last; ++i) {
+    FireVisit<kSmooth, kMarked, kGravity, kHitColours>(context, l, i, At(i + 1), At(i + 2), f);
+  }
+  for (; i <= last; ++i) {
+    const std::size_t next = Next(l, i);
+    FireVisit<kSmooth, kMarked, kGravity, kHitColours>(context, l, i, next,
+                                                       Next(l, static_cast<int32_t>(next)), f);
+  }
+  context.sway_left = f.sway_left;
+  context.gas_rise = f.gas_rise;
+}
+
+template <bool kSmooth, bool kGravity, bool kHitColours>
 void FirePass(StepState& context) {
   TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
     if (marked) {
-      FireRange<kSmooth, true>(context, first, last);
+      FireRange<kSmooth, true, kGravity, kHitColours>(context, first, last);
     } else {
-      FireRange<kSmooth, false>(context, first, last);
+      FireRange<kSmooth, false, kGravity, kHitColours>(context, first, last);
     }
   });
+}
+
+template <bool kSmooth, bool kGravity>
+void FirePassForColours(StepState& context) {
+  if (context.color_on_hit) {
+    FirePass<kSmooth, kGravity, true>(context);
+  } else {
+    FirePass<kSmooth, kGravity, false>(context);
+  }
+}
+
+template <bool kSmooth>
+void FirePassForGravity(StepState& context) {
+  if (context.gravity) {
+    CountPass(PassForm::kFire);
+    FirePassForColours<kSmooth, true>(context);
+  } else {
+    CountPass(PassForm::kFireWithoutGravity);
+    FirePassForColours<kSmooth, false>(context);
+  }
 }
 
 }  // namespace
 
 void RunFirePass(StepState& context) {
   if (context.smooth_view) {
-    FirePass<true>(context);
+    FirePassForGravity<true>(context);
   } else {
-    FirePass<false>(context);
+    FirePassForGravity<false>(context);
   }
 }
 

@@ -1,7 +1,7 @@
-// The particle pass in fire mode with gravity, on local variables. It
-// applies exactly the rules of VerticalStep, FireStep and DrawParticle; the
-// tracer, and particles at the picture's edges, go through those general
-// rules themselves.
+// The particle pass in fire mode, with and without gravity, on local
+// variables. It applies exactly the rules of VerticalStep, FireStep and
+// DrawParticle; the tracer, and particles at the picture's edges, go through
+// those general rules themselves.
 #pragma once
 
 #include "sim/step_state.h"

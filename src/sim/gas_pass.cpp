@@ -1,21 +1,23 @@
 #include "sim/gas_pass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "sim/general_step.h"
-#include "sim/liquid_step.h"
-#include "sim/particle_drawing.h"
+#include "sim/pass_counts.h"
+#include "sim/pass_kernels.h"
 
 namespace tw {
 
 namespace {
 
-// Columns 1..318 and rows 1..197: the probes up, down, sideways and, after a
-// move down, the drift probe below all stay on the picture and in their row.
+// Columns 1..318 and rows 1..198: the probes up, down and sideways stay on
+// the picture and in their rows, and so does the drift probe below, but for
+// a particle that moved onto the last row.
 bool GasProbesStayInside(int16_t x, int16_t y) {
   return static_cast<uint16_t>(x - 1) <= kScreenWidth - 3 &&
-         static_cast<uint16_t>(y - 1) <= kScreenHeight - 4;
+         static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
 }
 
 // The loop's state, on locals whose address is never taken: the scene is
@@ -26,119 +28,107 @@ struct GasLocals {
   int16_t* xs;
   int16_t* ys;
   int32_t count;
-  int32_t drift_period;
+  MultipleTest drift;  // a multiple of drift_period
 };
-
-struct Flags {
-  bool sway_left;
-  bool gas_rise;
-};
-
-// The gas rules as tables, so that a pass looks a move up instead of
-// branching on what no predictor foresees: gas particles move every pass.
-// The vertical move for every combination of above free (bit 0), below free
-// (bit 1) and gas_rise (bit 2), both probed from the starting row; the
-// sideways move, where the diagonals never matter, for left free (bit 0),
-// right free (bit 1) and sway_left (bit 2).
-struct GasMoves {
-  int8_t dy[8];
-  bool blocked[8];  // the first way was occupied: MarkHit
-  int8_t dx[8];
-  bool leaves_occupied[8];  // marks it hit too, with hit colouring on
-};
-
-constexpr GasMoves MakeGasMoves() {
-  GasMoves table{};
-  for (int k = 0; k < 8; ++k) {
-    const bool a_free = (k & 1) != 0;  // above, or left
-    const bool b_free = (k & 2) != 0;  // below, or right
-    const bool flag = (k & 4) != 0;    // gas_rise, or sway_left
-    const int first = flag ? -1 : 1;
-    const bool first_free = flag ? a_free : b_free;
-    const bool second_free = flag ? b_free : a_free;
-    table.dy[k] = static_cast<int8_t>(first_free ? first : (second_free ? -first : 0));
-    table.blocked[k] = !first_free;
-    // sway_left set tries the right first.
-    const int step = flag ? (b_free ? 1 : (a_free ? -1 : 0)) : (a_free ? -1 : (b_free ? 1 : 0));
-    table.dx[k] = static_cast<int8_t>(step);
-    table.leaves_occupied[k] = step != 0 && (step > 0 ? !a_free : !b_free);
-  }
-  return table;
-}
-inline constexpr GasMoves kGasMoves = MakeGasMoves();
-
-[[gnu::always_inline]] inline unsigned GasIndex(bool a_free, bool b_free, bool flag) {
-  return unsigned{a_free} | unsigned{b_free} << 1 | unsigned{flag} << 2;
-}
 
 // The gas VerticalStep, SidewaysStep and the draw for particle i >= 2 at
-// (x, y). Particle i's successor is never itself.
-template <bool kSmooth, bool kDrift>
-[[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, int16_t x, int16_t y,
-                                           Flags& f, LiquidColours colours) {
+// (x, y), whose successor is never itself. Without hit colouring a hit
+// particle is drawn in the same colour as any other.
+template <bool kSmooth, bool kDrift, bool kHitColours>
+[[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, std::size_t successor,
+                                           int16_t x, int16_t y, AlternationFlags& f,
+                                           LiquidColours colours) {
   const std::size_t from = At(x + kScreenWidth * y);
   const unsigned vertical =
       GasIndex(l.scene[from - kScreenWidth] == 0, l.scene[from + kScreenWidth] == 0, f.gas_rise);
   f.gas_rise = !f.gas_rise;
-  const bool blocked = kGasMoves.blocked[vertical];
-  auto row = static_cast<int16_t>(y + kGasMoves.dy[vertical]);
-  f.sway_left = f.sway_left != IsMultipleOf(row, 5);
-  const std::size_t successor = At(i < l.count ? i + 1 : 1);
+  const int dy = kGasMoves.dy[vertical];
+  // Rows 0..199 here: never negative.
+  auto row = static_cast<uint32_t>(y + dy);
+  f.sway_left = f.sway_left != IsNaturalMultipleOf5(row);
   f.gas_rise = f.gas_rise != IsMultipleOf(l.ys[successor], 5);
+  auto at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * dy);
   if constexpr (kDrift) {
-    if (IsMultipleOf(l.xs[successor], l.drift_period) &&
-        l.scene[At(x + kScreenWidth * (row + 1))] == 0) {
-      ++row;
+    // About one successor in drift_period passes the test, so the probe
+    // below is made only for those.
+    if (l.drift.Holds(l.xs[successor])) [[unlikely]] {
+      const uint8_t* below =
+          at + kScreenWidth < kScreenBytes ? l.scene + at + kScreenWidth : kNoRowBelow;
+      const bool drifts = *below == 0;
+      row += drifts;
+      at += kScreenWidth * std::size_t{drifts};
     }
   }
-  const std::size_t at = At(x + kScreenWidth * row);
-  const uint32_t sides = FourPixels(l.scene + at - 1);
-  const unsigned sideways = GasIndex(FreeIn(sides, 0), FreeIn(sides, 2), f.sway_left);
+  // Byte by byte: a word here would often overlap a pixel the particle
+  // before has just drawn, and wait for that store.
+  const unsigned sideways = GasIndex(l.scene[at - 1] == 0, l.scene[at + 1] == 0, f.sway_left);
   f.sway_left = !f.sway_left;
   const int step = kGasMoves.dx[sideways];
-  const bool hit = blocked | kGasMoves.leaves_occupied[sideways];
-  l.ys[At(i)] = row;
+  uint8_t colour = colours.unhit;
+  if constexpr (kHitColours) {
+    if (kGasMoves.blocked[vertical] | kGasMoves.leaves_occupied[sideways]) colour = colours.hit;
+  }
+  l.ys[At(i)] = static_cast<int16_t>(row);
   l.xs[At(i)] = static_cast<int16_t>(x + step);
-  DrawMove<kSmooth>(l.scene, l.display, from, at + static_cast<std::size_t>(step),
-                    hit ? colours.hit : colours.unhit);
+  DrawMove<kSmooth>(l.scene, l.display, from, at + static_cast<std::size_t>(step), colour);
+}
+
+// Particle i >= 2 by the fast rules, or at the edges by the general ones.
+template <bool kSmooth, bool kDrift, bool kHitColours>
+[[gnu::always_inline]] inline void GasVisit(StepState& context, const GasLocals& l, int32_t i,
+                                            std::size_t successor, AlternationFlags& f,
+                                            LiquidColours colours) {
+  const int16_t x = l.xs[At(i)];
+  const int16_t y = l.ys[At(i)];
+  if (!GasProbesStayInside(x, y)) [[unlikely]] {
+    f = StepByTheRules(context, i, f);
+    return;
+  }
+  GasStep<kSmooth, kDrift, kHitColours>(l, i, successor, x, y, f, colours);
 }
 
 // Particles first..last, drawn in `colours` unless hit.
-template <bool kSmooth, bool kDrift>
+template <bool kSmooth, bool kDrift, bool kHitColours>
 void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
   const GasLocals l{context.scene,      context.display,        context.particle_x,
-                    context.particle_y, context.particle_count, context.drift_period};
+                    context.particle_y, context.particle_count, MultipleTest(context.drift_period)};
   // A copy whose address is never taken, which the scene stores cannot alias.
-  Flags f{context.sway_left, context.gas_rise};
-  for (int32_t i = first; i <= last; ++i) {
-    const int16_t x = l.xs[At(i)];
-    const int16_t y = l.ys[At(i)];
-    if (!GasProbesStayInside(x, y)) [[unlikely]] {
-      context.sway_left = f.sway_left;
-      context.gas_rise = f.gas_rise;
-      StepByTheRules(context, i);
-      f = {context.sway_left, context.gas_rise};
-      continue;
-    }
-    GasStep<kSmooth, kDrift>(l, i, x, y, f, colours);
-  }
+  AlternationFlags f{context.sway_left, context.gas_rise};
+  // Up to the last particle but one, the successor is the next particle.
+  const int32_t plain_last = std::min(last, l.count - 1);
+  int32_t i = first;
+  for (; i <= plain_last; ++i)
+    GasVisit<kSmooth, kDrift, kHitColours>(context, l, i, At(i + 1), f, colours);
+  for (; i <= last; ++i) GasVisit<kSmooth, kDrift, kHitColours>(context, l, i, 1, f, colours);
   context.sway_left = f.sway_left;
   context.gas_rise = f.gas_rise;
 }
 
-template <bool kSmooth, bool kDrift>
+template <bool kSmooth, bool kDrift, bool kHitColours>
 void GasPass(StepState& context) {
   TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
-    GasRange<kSmooth, kDrift>(context, first, last, ColoursFor(marked, context.color_on_hit));
+    GasRange<kSmooth, kDrift, kHitColours>(context, first, last,
+                                           ColoursFor(marked, context.color_on_hit));
   });
+}
+
+template <bool kSmooth, bool kDrift>
+void GasPassForColours(StepState& context) {
+  if (context.color_on_hit) {
+    GasPass<kSmooth, kDrift, true>(context);
+  } else {
+    GasPass<kSmooth, kDrift, false>(context);
+  }
 }
 
 template <bool kSmooth>
 void GasPassForDrift(StepState& context) {
   if (context.drift_mode) {
-    GasPass<kSmooth, true>(context);
+    CountPass(PassForm::kGasDrift);
+    GasPassForColours<kSmooth, true>(context);
   } else {
-    GasPass<kSmooth, false>(context);
+    CountPass(PassForm::kGas);
+    GasPassForColours<kSmooth, false>(context);
   }
 }
 

@@ -16,6 +16,23 @@ namespace tw {
 // alternation flags as the pass has them, which the step then changes.
 void StepByTheRules(StepState& c, int32_t i);
 
+// The alternation flags as a fast pass keeps them, on locals whose address is
+// never taken (which the scene's byte stores cannot alias).
+struct AlternationFlags {
+  bool sway_left;
+  bool gas_rise;
+};
+
+// StepByTheRules for particle i from the pass's flags; returns them as the
+// step left them.
+[[gnu::always_inline]] inline AlternationFlags StepByTheRules(StepState& c, int32_t i,
+                                                              AlternationFlags flags) {
+  c.sway_left = flags.sway_left;
+  c.gas_rise = flags.gas_rise;
+  StepByTheRules(c, i);
+  return {c.sway_left, c.gas_rise};
+}
+
 // The tracer by the general rules, then the marked particles (up to 101,
 // while marking is on) and the others, so that a pass's colours are
 // constants of each group's loop: group(first, last, marked), with the

@@ -8,6 +8,7 @@
 #include "sim/general_step.h"
 #include "sim/liquid_step.h"
 #include "sim/particle_drawing.h"
+#include "sim/pass_counts.h"
 #include "sim/resting_set.h"
 
 namespace tw {
@@ -46,18 +47,7 @@ void GeneralStep(StepState& c, int32_t i, bool sway_left) {
   return !FreeIn(below, 2) && !FreeIn(row, 0) && !FreeIn(row, 2);
 }
 
-// The loop state of a pass, on locals whose address is never taken: the
-// scene is bytes, and a byte store may alias anything else.
-struct Locals {
-  uint8_t* scene;
-  uint8_t* display;
-  int16_t* xs;
-  int16_t* ys;
-};
-
-Locals LocalsOf(const StepState& c) {
-  return {c.scene, c.display, c.particle_x, c.particle_y};
-}
+using Locals = PassLocals;
 
 // The words around the particle at `from`: its row from its left neighbour,
 // and the row below from two columns left.
@@ -234,15 +224,18 @@ void LiquidPass(StepState& context) {
   if (count < 1) return;
   if (choice.policy != RestingParticles::kSkippedWhenWorthIt) {
     if (choice.policy == RestingParticles::kAlwaysSkipped) {
+      CountPass(PassForm::kLiquidResting);
       PrepareRestingSet(resting_set, context);
       VisitDueOnly<kSmooth>(resting_set, context);
     } else {
+      CountPass(PassForm::kLiquid);
       VisitAll<kSmooth>(context);
     }
     return;
   }
   if (choice.skipping) {
     // The pass that builds the set visits every particle and says nothing.
+    CountPass(PassForm::kLiquidResting);
     const bool built = PrepareRestingSet(resting_set, context);
     const int32_t visited = VisitDueOnly<kSmooth>(resting_set, context);
     if (built) return;
@@ -253,6 +246,7 @@ void LiquidPass(StepState& context) {
     }
     return;
   }
+  CountPass(PassForm::kLiquid);
   const int32_t resting = VisitAll<kSmooth>(context);
   choice.moving = count - resting;
   ++choice.waited;

@@ -10,11 +10,52 @@
 
 namespace tw {
 
+// A blocked fire particle loses one step of heat, never going below 0.
+[[gnu::always_inline]] constexpr uint8_t Cooled(uint8_t heat) {
+  return heat > 0 ? static_cast<uint8_t>(heat - 1) : heat;
+}
+
 [[gnu::always_inline]] inline void MarkHit(StepState& c) {
   c.hit = true;
   if (!c.fire_mode) return;
   uint8_t& heat = c.particle_heat[At(c.current_particle)];
-  if (heat > 0) --heat;
+  heat = Cooled(heat);
+}
+
+// The gas move up or down from what the two probes of the starting row found:
+// the first way gas_rise chooses, else the other. Toggles gas_rise; `blocked`
+// says the first way was occupied (the particle is marked hit). Returns the
+// change of row. The fast passes tabulate it.
+[[gnu::always_inline]] constexpr int GasVerticalRule(bool above_free, bool below_free,
+                                                     bool& gas_rise, bool& blocked) {
+  const int first = gas_rise ? -1 : 1;
+  const bool first_free = gas_rise ? above_free : below_free;
+  const bool second_free = gas_rise ? below_free : above_free;
+  gas_rise = !gas_rise;
+  blocked = !first_free;
+  if (first_free) return first;
+  return second_free ? -first : 0;
+}
+
+// The sideways decision from the four probes: a side is allowed when free and
+// the other side is occupied, or without gravity, or when its lower diagonal
+// is free; sway_left chooses which allowed side comes first, and toggles.
+// Returns the step across. The fast passes tabulate it.
+[[gnu::always_inline]] constexpr int SidewaysRule(bool left_free, bool right_free,
+                                                  bool below_left_free, bool below_right_free,
+                                                  bool gravity, bool& sway_left) {
+  const bool right_allowed = right_free && (!left_free || !gravity || below_right_free);
+  const bool left_allowed = left_free && (!right_free || !gravity || below_left_free);
+  const bool right_first = sway_left;
+  sway_left = !sway_left;
+  if (right_first) return right_allowed ? 1 : (left_allowed ? -1 : 0);
+  return left_allowed ? -1 : (right_allowed ? 1 : 0);
+}
+
+// A sideways move away from an occupied side marks the particle hit while
+// hit colouring is on.
+[[gnu::always_inline]] constexpr bool LeavesOccupied(int step, bool left_free, bool right_free) {
+  return step != 0 && (step > 0 ? !left_free : !right_free);
 }
 
 [[gnu::always_inline]] inline void LiquidVertical(StepState& c, int16_t x, int16_t& y) {
@@ -36,15 +77,10 @@ namespace tw {
 
 // Both probes of the up-or-down move are made from the starting row.
 [[gnu::always_inline]] inline void GasVertical(StepState& c, int16_t x, int16_t& y) {
-  const int16_t start = y;
-  const int32_t first = c.gas_rise ? -1 : 1;
-  c.gas_rise = !c.gas_rise;
-  if (IsFree(c, x, start + first)) {
-    y = Wrap16(start + first);
-  } else {
-    MarkHit(c);
-    if (IsFree(c, x, start - first)) y = Wrap16(start - first);
-  }
+  bool blocked = false;
+  const int dy = GasVerticalRule(IsFree(c, x, y - 1), IsFree(c, x, y + 1), c.gas_rise, blocked);
+  if (blocked) MarkHit(c);
+  y = Wrap16(y + dy);
   if (IsMultipleOf(y, 5)) c.sway_left = !c.sway_left;
   // A lone particle is its own successor and must be seen at its new row.
   c.particle_y[At(c.current_particle)] = y;
@@ -69,19 +105,10 @@ namespace tw {
   const Around around(c, x, y);
   const bool left_free = around.Free(-1, 0);
   const bool right_free = around.Free(1, 0);
-  const bool right_allowed = right_free && (!left_free || !c.gravity || around.Free(1, 1));
-  const bool left_allowed = left_free && (!right_free || !c.gravity || around.Free(-1, 1));
-  int step = 0;
-  if (c.sway_left) {
-    c.sway_left = false;
-    step = right_allowed ? 1 : (left_allowed ? -1 : 0);
-  } else {
-    c.sway_left = true;
-    step = left_allowed ? -1 : (right_allowed ? 1 : 0);
-  }
+  const int step = SidewaysRule(left_free, right_free, around.Free(-1, 1), around.Free(1, 1),
+                                c.gravity, c.sway_left);
   if (step == 0) return;
-  const bool leaves_occupied = step > 0 ? !left_free : !right_free;
-  if (c.color_on_hit && leaves_occupied) MarkHit(c);
+  if (c.color_on_hit && LeavesOccupied(step, left_free, right_free)) MarkHit(c);
   x = Wrap16(x + step);
 }
 

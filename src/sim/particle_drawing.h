@@ -21,9 +21,26 @@ inline constexpr int16_t kLastMarked = 101;
   return static_cast<uint8_t>(32 + std::abs(18 - int{heat}) / 2);
 }
 
-[[gnu::always_inline]] inline void Warm(const StepState& c, std::size_t i, int16_t column,
-                                        int divisor) {
-  c.particle_heat[i] = static_cast<uint8_t>(c.particle_heat[i] + column % divisor);
+// How the draw step treats a fire particle that is neither the tracer nor
+// marked: a blocked one is drawn in its heat colour (28 in the smoothed view)
+// and, while cold, warms by its successor's column; hit colouring leaves it
+// undrawn and as warm as it was; a free one stays undrawn and, while below 32,
+// warms by the column of its successor's successor. Returns whether it is
+// drawn, in `colour`. The columns are read only when needed, from
+// successor_column() and second_successor_column().
+template <typename SuccessorColumn, typename SecondSuccessorColumn>
+[[gnu::always_inline]] inline bool DrawFire(bool hit, bool color_on_hit, bool smooth_view,
+                                            uint8_t& heat, uint8_t& colour,
+                                            SuccessorColumn successor_column,
+                                            SecondSuccessorColumn second_successor_column) {
+  if (!hit) {
+    if (heat < 32) heat = static_cast<uint8_t>(heat + second_successor_column() % 5);
+    return false;
+  }
+  if (color_on_hit) return false;
+  colour = smooth_view ? kParticleColour : HeatColour(heat);
+  if (heat < 12) heat = static_cast<uint8_t>(heat + successor_column() % 3);
+  return true;
 }
 
 [[gnu::always_inline]] inline void DrawParticle(StepState& c) {
@@ -35,17 +52,17 @@ inline constexpr int16_t kLastMarked = 101;
     PlotPixel(c, x, y, kTracerColour);
   } else if (c.mark_first_hundred && i <= kLastMarked) {
     PlotPixel(c, x, y, kMarkedColour);
-  } else if (c.hit && c.color_on_hit) {
-    if (!c.fire_mode) PlotPixel(c, x, y, kMarkedColour);
-  } else if (c.fire_mode && c.hit) {
-    const uint8_t heat = c.particle_heat[At(i)];
-    PlotPixel(c, x, y, c.smooth_view ? kParticleColour : HeatColour(heat));
-    if (heat < 12) Warm(c, At(i), c.particle_x[At(SuccessorOf(c, i))], 3);
   } else if (c.fire_mode) {
-    const int16_t next = SuccessorOf(c, SuccessorOf(c, i));
-    if (c.particle_heat[At(i)] < 32) Warm(c, At(i), c.particle_x[At(next)], 5);
+    uint8_t colour = 0;
+    const int16_t next = SuccessorOf(c, i);
+    if (DrawFire(
+            c.hit, c.color_on_hit, c.smooth_view, c.particle_heat[At(i)], colour,
+            [&c, next] { return c.particle_x[At(next)]; },
+            [&c, next] { return c.particle_x[At(SuccessorOf(c, next))]; })) {
+      PlotPixel(c, x, y, colour);
+    }
   } else {
-    PlotPixel(c, x, y, kParticleColour);
+    PlotPixel(c, x, y, c.hit && c.color_on_hit ? kMarkedColour : kParticleColour);
   }
   c.hit = false;
 }

@@ -1,15 +1,30 @@
 #include "sim/particle_pass.h"
 
+#include "sim/boil_pass.h"
 #include "sim/fire_pass.h"
 #include "sim/gas_pass.h"
 #include "sim/liquid_pass.h"
 #include "sim/motion.h"
 #include "sim/particle_drawing.h"
+#include "sim/pass_counts.h"
 #include "sim/step_state.h"
 
 namespace tw {
 
+PassCounts pass_counts{};
+
 namespace {
+
+// The general rules for every live particle, on a copy of the step state.
+void GeneralLoop(StepState& c) {
+  CountPass(PassForm::kGeneral);
+  const int16_t count = c.particle_count;
+  for (int16_t i = 1; i <= count; ++i) {
+    BeginStep(c, i);
+    MoveParticle(c);
+    DrawParticle(c);
+  }
+}
 
 // The mode flags cannot change inside a pass, so the loop is compiled once
 // per combination of the flags that steer most of the work; fixing them in a
@@ -25,25 +40,22 @@ void PassLoop(StepState& shared) {
   // Other passes change what a resting set would have to catch up with.
   ForgetRestingParticles();
   if (kSmooth || shared.display != nullptr) {
-    if constexpr (kGravity && kFire) {
+    if constexpr (kFire) {
       RunFirePass(shared);
       return;
     }
-    if constexpr (!kGravity && !kFire) {
-      RunGasPass(shared);
+    if constexpr (kGravity) {
+      RunBoilPass(shared);
       return;
     }
+    RunGasPass(shared);
+    return;
   }
   StepState c = shared;
   c.gravity = kGravity;
   c.fire_mode = kFire;
   c.smooth_view = kSmooth;
-  const int16_t count = c.particle_count;
-  for (int16_t i = 1; i <= count; ++i) {
-    BeginStep(c, i);
-    MoveParticle(c);
-    DrawParticle(c);
-  }
+  GeneralLoop(c);
   shared = c;
 }
 
@@ -68,6 +80,12 @@ void RunParticlePass() {
   } else {
     c.fire_mode ? PassLoopForView<false, true>(c) : PassLoopForView<false, false>(c);
   }
+  StoreStepState(c);
+}
+
+void RunGeneralParticlePass() {
+  StepState c = LoadStepState();
+  GeneralLoop(c);
   StoreStepState(c);
 }
 

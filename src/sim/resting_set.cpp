@@ -10,6 +10,7 @@ RestingSet resting_set;
 namespace {
 
 constexpr std::size_t kBlock = 64;
+constexpr std::size_t kChunk = 4096;
 
 // Whether two blocks of kBlock bytes differ, word by word so that the
 // compiler turns it into vector compares.
@@ -27,27 +28,36 @@ bool BlocksDiffer(const uint8_t* a, const uint8_t* b) {
 }
 
 // Calls changed(index, was, now) for each element of `now` that differs from
-// `seen`, and brings `seen` up to date. Nearly always nothing changed, so the
-// blocks are compared whole first.
+// `seen`, and brings `seen` up to date, on elements first..last - 1.
 template <typename T, typename Changed>
-void ForEachChange(const T* now, T* seen, std::size_t count, Changed changed) {
-  constexpr std::size_t kPerBlock = kBlock / sizeof(T);
-  std::size_t first = 0;
-  for (; first + kPerBlock <= count; first += kPerBlock) {
-    if (!BlocksDiffer(reinterpret_cast<const uint8_t*>(now + first),
-                      reinterpret_cast<const uint8_t*>(seen + first))) {
-      continue;
-    }
-    for (std::size_t k = first; k < first + kPerBlock; ++k) {
-      if (now[k] == seen[k]) continue;
-      changed(k, seen[k], now[k]);
-      seen[k] = now[k];
-    }
-  }
-  for (std::size_t k = first; k < count; ++k) {
+void ForEachChangeIn(const T* now, T* seen, std::size_t first, std::size_t last, Changed changed) {
+  for (std::size_t k = first; k < last; ++k) {
     if (now[k] == seen[k]) continue;
     changed(k, seen[k], now[k]);
     seen[k] = now[k];
+  }
+}
+
+// The same on `count` elements. Nearly always nothing changed, so chunks of
+// kChunk bytes are compared whole first with memcmp, which the C library
+// does faster than any loop here, and only a chunk that differs is looked at
+// by blocks and elements.
+template <typename T, typename Changed>
+void ForEachChange(const T* now, T* seen, std::size_t count, Changed changed) {
+  constexpr std::size_t kPerBlock = kBlock / sizeof(T);
+  constexpr std::size_t kPerChunk = kChunk / sizeof(T);
+  std::size_t chunk = 0;
+  for (; chunk < count; chunk += kPerChunk) {
+    const std::size_t end = std::min(count, chunk + kPerChunk);
+    if (std::memcmp(now + chunk, seen + chunk, (end - chunk) * sizeof(T)) == 0) continue;
+    std::size_t first = chunk;
+    for (; first + kPerBlock <= end; first += kPerBlock) {
+      if (BlocksDiffer(reinterpret_cast<const uint8_t*>(now + first),
+                       reinterpret_cast<const uint8_t*>(seen + first))) {
+        ForEachChangeIn(now, seen, first, first + kPerBlock, changed);
+      }
+    }
+    ForEachChangeIn(now, seen, first, end, changed);
   }
 }
 

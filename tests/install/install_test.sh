@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# cmake --install into a scratch folder (DESTDIR, and a prefix of its own)
-# puts every file in place; the installed programs run from there; the menu
-# entry passes desktop-file-validate and each manual page man --warnings.
+# cmake --install into a scratch folder (DESTDIR, and a prefix of its own),
+# under umask 077, puts every file in place with folders 0755, files 0644 and
+# programs 0755; the installed programs run from there; the menu entry
+# passes desktop-file-validate, the software centres' entry appstreamcli
+# validate, the changelog dpkg-parsechangelog, and each manual page
+# man --warnings.
 # Usage: install_test.sh BUILD_DIR VERSION [--with-scene-tool] [--with-scenes]
-# Exits 77 (skipped) when desktop-file-validate, man or file is missing.
+# Exits 77 (skipped) when desktop-file-validate, appstreamcli,
+# dpkg-parsechangelog, man or file is missing.
 set -uo pipefail
 build=$(realpath "$1")
 version=$2
@@ -17,7 +21,7 @@ for option in "$@"; do
   esac
 done
 root=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in desktop-file-validate man file timeout; do
+for tool in desktop-file-validate appstreamcli dpkg-parsechangelog man file timeout; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -32,18 +36,23 @@ fail() {
 
 prefix=/opt/trickleworks
 staged="$scratch/root$prefix"
-if ! DESTDIR="$scratch/root" cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+# A umask that gives others nothing: what is installed must still be theirs
+# to run and read.
+if ! (umask 077 && DESTDIR="$scratch/root" cmake --install "$build" --prefix "$prefix") \
+  >"$scratch/install.log" 2>&1; then
   cat "$scratch/install.log"
   echo "FAIL: cmake --install failed"
   exit 1
 fi
 
 # --- Every file in place.
+app_id=invalid.trickleworks.trickleworks
 expected=(
   bin/trickleworks bin/trickleworks-replay
   share/man/man6/trickleworks.6.gz share/man/man6/trickleworks-replay.6.gz
-  share/applications/trickleworks.desktop
-  share/doc/trickleworks/README.md share/doc/trickleworks/replay-format.md
+  "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
+  share/doc/trickleworks/README.md share/doc/trickleworks/NEWS.md
+  share/doc/trickleworks/replay-format.md share/doc/trickleworks/LICENSE
   share/doc/trickleworks/copyright share/doc/trickleworks/changelog.gz
 )
 $scene_tool && expected+=(bin/trickleworks-scene share/man/man1/trickleworks-scene.1.gz)
@@ -53,9 +62,15 @@ done
 for file in "${expected[@]}"; do
   [ -f "$staged/$file" ] || fail "not installed: $file"
 done
-for program in trickleworks trickleworks-replay; do
-  [ -x "$staged/bin/$program" ] || fail "$program is not executable"
-done
+# Modes: every folder the install made (from the DESTDIR down), every file.
+while IFS=' ' read -r mode type path; do
+  case "$type" in
+    d) want=755 ;;
+    f) [[ "$path" == "${prefix#/}/bin/"* ]] && want=755 || want=644 ;;
+    *) want="a file or folder" ;;
+  esac
+  [ "$mode" = "$want" ] || fail "${path:-the DESTDIR} is installed as $type $mode, expected $want"
+done < <(find "$scratch/root" -printf '%m %y %P\n')
 for size in 16 32 48 64 128 256; do
   icon="$staged/share/icons/hicolor/${size}x${size}/apps/trickleworks.png"
   [ -f "$icon" ] || continue
@@ -87,13 +102,27 @@ for program in "${programs[@]}"; do
   [ "$shown" = "$program $version" ] || fail "$program --version printed '$shown'"
 done
 
-# --- The menu entry.
-entry="$staged/share/applications/trickleworks.desktop"
+# --- The menu entry, and the software centres' entry that names it (the
+# tree's check matches the two; no network: the screenshots are not fetched).
+entry="$staged/share/applications/$app_id.desktop"
 if ! desktop-file-validate "$entry" >validate.out 2>&1 || [ -s validate.out ]; then
   fail "desktop-file-validate: $(cat validate.out)"
 fi
 grep -qx 'Terminal=true' "$entry" || fail "the menu entry does not start in a terminal"
 grep -qx 'Exec=trickleworks' "$entry" || fail "the menu entry does not start trickleworks"
+metainfo="$staged/share/metainfo/$app_id.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >appstream.out 2>&1 ||
+  fail "appstreamcli validate --no-net: $(cat appstream.out)"
+appstreamcli validate-tree --no-net "$staged" >appstream-tree.out 2>&1 ||
+  fail "appstreamcli validate-tree --no-net: $(cat appstream-tree.out)"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $app_id.desktop"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+
+# --- The changelog: Debian's format, this version at the top.
+zcat "$staged/share/doc/trickleworks/changelog.gz" >changelog
+shown=$(dpkg-parsechangelog -l changelog -S Version 2>&1)
+[ "$shown" = "$version" ] || fail "the changelog's version is '$shown', expected $version"
 
 # --- The manual pages: every one the build fills in (also those of programs
 # not built) without warnings, and the installed ones with the version.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -100,6 +101,96 @@ TEST(WholeFile, WhatIsNoPlainFileIsWrittenInPlaceOrRefused) {
   }
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"fifo", "folder"}));
+}
+
+// What is already under the name, for each policy: the error, and what the
+// name holds afterwards.
+TEST(WholeFile, EachPolicyWithWhatIsAlreadyThere) {
+  struct Case {
+    const char* what;
+    ExistingFile existing;
+    int error;
+    const char* target_after;  // target.bin's content
+    bool link_kept;
+  } cases[] = {
+      {"a file, replaced", ExistingFile::kReplaceInPlace, 0, "new", true},
+      {"a file, never replaced", ExistingFile::kNeverReplace, EEXIST, "old", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ReplayDir dir;
+    dir.WriteFile("target.bin", "old");
+    ASSERT_EQ(chmod(dir.PathOf("target.bin").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("target.bin", dir.PathOf("link.bin").c_str()), 0);
+    EXPECT_EQ(WriteWholeFile(dir.PathOf("target.bin"), Bytes("new"), c.existing), c.error);
+    EXPECT_EQ(dir.ReadFile("target.bin"), c.target_after);
+    EXPECT_EQ(WriteWholeFile(dir.PathOf("link.bin"), Bytes("newer"), c.existing), c.error);
+    EXPECT_EQ(std::filesystem::is_symlink(dir.PathOf("link.bin")), c.link_kept);
+    EXPECT_EQ(Mode(dir.PathOf("target.bin")), 0600u);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"link.bin", "target.bin"}));
+  }
+  // A dangling link is there too: never replaced means not written through.
+  testing::ReplayDir dir;
+  ASSERT_EQ(symlink("nowhere.bin", dir.PathOf("dangling.bin").c_str()), 0);
+  EXPECT_EQ(WriteWholeFile(dir.PathOf("dangling.bin"), Bytes("x"), ExistingFile::kNeverReplace),
+            EEXIST);
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"dangling.bin"});
+  // A missing name is made under either policy.
+  EXPECT_EQ(WriteWholeFile(dir.PathOf("made.bin"), Bytes("x"), ExistingFile::kNeverReplace), 0);
+  EXPECT_EQ(dir.ReadFile("made.bin"), "x");
+}
+
+// The temporary name is short, so the longest name a folder allows works.
+TEST(WholeFile, TheLongestNameIsWrittenUnderEitherPolicy) {
+  testing::ReplayDir dir;
+  const std::string name(NAME_MAX, 'n');
+  EXPECT_EQ(WriteWholeFile(dir.PathOf(name), Bytes("one")), 0);
+  EXPECT_EQ(WriteWholeFile(dir.PathOf(name), Bytes("two")), 0);
+  EXPECT_EQ(dir.ReadFile(name), "two");
+  const std::string other(NAME_MAX, 'o');
+  EXPECT_EQ(WriteWholeFile(dir.PathOf(other), Bytes("x"), ExistingFile::kNeverReplace), 0);
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{name, other}));
+}
+
+TEST(WholeFile, ReadsARegularFileAndRefusesTheRest) {
+  testing::ReplayDir dir;
+  dir.WriteFile("file.bin", std::string(70000, 'x'));
+  ASSERT_EQ(mkfifo(dir.PathOf("fifo").c_str(), 0644), 0);
+  std::vector<uint8_t> bytes{1};
+  EXPECT_EQ(ReadWholeFile(dir.PathOf("file.bin"), 70000, bytes), 0);
+  EXPECT_EQ(bytes.size(), 70000u);
+  struct Case {
+    std::string path;
+    std::size_t max_bytes;
+    int error;
+  } cases[] = {
+      {dir.PathOf("file.bin"), 69999, EFBIG},
+      {dir.PathOf("fifo"), 10, EINVAL},
+      {"/dev/zero", 10, EINVAL},
+      {dir.path(), 10, EISDIR},
+      {dir.PathOf("none"), 10, ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ReadWholeFile(c.path, c.max_bytes, bytes), c.error);
+    EXPECT_TRUE(bytes.empty());
+  }
+}
+
+TEST(WholeFile, SameFileByDeviceAndInodeOrResolvedPath) {
+  testing::ReplayDir dir;
+  dir.WriteFile("a.bin", "a");
+  dir.WriteFile("b.bin", "b");
+  std::filesystem::create_directory(dir.PathOf("sub"));
+  ASSERT_EQ(link(dir.PathOf("a.bin").c_str(), dir.PathOf("hard.bin").c_str()), 0);
+  ASSERT_EQ(symlink("a.bin", dir.PathOf("soft.bin").c_str()), 0);
+  const std::string a = dir.PathOf("a.bin");
+  EXPECT_TRUE(SameFile(a, dir.PathOf("hard.bin")));
+  EXPECT_TRUE(SameFile(a, dir.PathOf("soft.bin")));
+  EXPECT_TRUE(SameFile(a, dir.PathOf("sub/../a.bin")));
+  EXPECT_TRUE(SameFile(dir.PathOf("new.bin"), dir.PathOf("./sub/../new.bin")));
+  EXPECT_FALSE(SameFile(a, dir.PathOf("b.bin")));
+  EXPECT_FALSE(SameFile(a, dir.PathOf("new.bin")));
 }
 
 TEST(OutputFile, AFifoOpensOnlyWhenSomeoneReadsAndThenBlocksAsUsual) {

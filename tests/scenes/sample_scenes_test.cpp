@@ -1,7 +1,8 @@
 // Every sample scene: its source is what tools/draw_sample_scenes.cpp draws,
 // the program loads it as its background, the water falls and stays on the
 // picture without wearing the walls away, and the scene's script replays to
-// the very animated picture the README shows.
+// the very animated picture the README shows and the still the software
+// centres list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,6 +93,12 @@ TEST_P(SampleScene, ScriptReplaysToTheReadmePicture) {
   const std::string shown = ReadWhole(kSources / "docs" / "scenes" / (GetParam() + ".gif"));
   EXPECT_TRUE(made == shown) << "docs/scenes/" << GetParam()
                              << ".gif is out of date: run tools/make-scene-pictures.sh";
+  // The last picture as a still, the software centres' screenshot.
+  const hosts::PngPicture still = Decoded(dir_.ReadFile(GetParam() + ".png"));
+  const hosts::PngPicture listed =
+      Decoded(ReadWhole(kSources / "docs" / "scenes" / (GetParam() + ".png")));
+  EXPECT_TRUE(still.pixels == listed.pixels)
+      << "docs/scenes/" << GetParam() << ".png is out of date: run tools/make-scene-pictures.sh";
 }
 
 TEST_P(SampleScene, SourceIsWhatTheDrawingProgramDraws) {

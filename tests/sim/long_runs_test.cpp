@@ -64,7 +64,9 @@ TEST_P(LongRunTest, EveryDumpAsBefore) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LongRunTest, ::testing::Values("liquid", "smooth", "gas", "fire"),
+INSTANTIATE_TEST_SUITE_P(Modes, LongRunTest,
+                         ::testing::Values("liquid", "smooth", "gas", "fire", "boil",
+                                           "weightless_fire"),
                          [](const auto& param_info) { return std::string(param_info.param); });
 
 }  // namespace

@@ -1,15 +1,21 @@
 // The fast particle passes against the general rules, the way video codecs
 // check their vector kernels against the plain C: two copies of one run, one
-// moved by RunParticlePass, the other by BeginStep, MoveParticle and
-// DrawParticle for every particle, compared byte for byte after every pass,
-// while the scene, the display, the modes and the population are changed
-// from outside as a user changes them.
+// moved by RunParticlePass, the other by RunGeneralParticlePass (BeginStep,
+// MoveParticle and DrawParticle for every particle), compared byte for byte
+// after every pass, while the scene, the display, the modes and the
+// population are changed from outside as a user changes them. The per-form
+// pass counts show that every pass ran the form its mode has: a fast form in
+// the one copy, the general rules in the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,7 +31,7 @@
 #include "sim/particle_drawing.h"
 #include "sim/particle_pass.h"
 #include "sim/particle_store.h"
-#include "sim/resting_set.h"
+#include "sim/pass_counts.h"
 #include "sim/smooth_view.h"
 #include "sim/step_state.h"
 #include "support/screen_fixture.h"
@@ -59,14 +65,60 @@ struct World {
   }
 };
 
-void GeneralPass() {
-  StepState c = LoadStepState();
-  for (int16_t i = 1; i <= c.particle_count; ++i) {
-    BeginStep(c, i);
-    MoveParticle(c);
-    DrawParticle(c);
+constexpr std::size_t kForms = static_cast<std::size_t>(PassForm::kCount);
+
+const char* NameOf(PassForm form) {
+  switch (form) {
+    case PassForm::kGeneral:
+      return "general";
+    case PassForm::kLiquid:
+      return "liquid";
+    case PassForm::kLiquidResting:
+      return "liquid with the resting set";
+    case PassForm::kBoil:
+      return "boil";
+    case PassForm::kGas:
+      return "gas";
+    case PassForm::kGasDrift:
+      return "gas with drift";
+    case PassForm::kFire:
+      return "fire";
+    case PassForm::kFireWithoutGravity:
+      return "fire without gravity";
+    case PassForm::kCount:
+      break;
   }
-  StoreStepState(c);
+  return "?";
+}
+
+// The fast forms a pass in these modes may take (the liquid pass decides
+// for itself whether to leave resting particles out).
+std::vector<PassForm> FastFormsFor(const RunSettings& modes) {
+  if (modes.fire_mode) return {modes.gravity ? PassForm::kFire : PassForm::kFireWithoutGravity};
+  if (!modes.gravity) return {modes.drift_mode ? PassForm::kGasDrift : PassForm::kGas};
+  if (modes.boil_mode) return {PassForm::kBoil};
+  return {PassForm::kLiquid, PassForm::kLiquidResting};
+}
+
+// Which forms ran since `before`, each once at most.
+std::vector<PassForm> FormsRunSince(const PassCounts& before) {
+  std::vector<PassForm> ran;
+  for (std::size_t k = 0; k < kForms; ++k) {
+    for (uint64_t n = before[k]; n < pass_counts[k]; ++n) ran.push_back(static_cast<PassForm>(k));
+  }
+  return ran;
+}
+
+// How many passes of a run each form made in the fast copy.
+using FormTally = std::array<int, kForms>;
+
+int Passes(const FormTally& tally, PassForm form) {
+  return tally[static_cast<std::size_t>(form)];
+}
+
+// The run made passes of every one of these fast forms.
+void ExpectRan(const FormTally& tally, std::initializer_list<PassForm> forms) {
+  for (const PassForm form : forms) EXPECT_GT(Passes(tally, form), 0) << NameOf(form);
 }
 
 std::string FirstDifference(const char* what, const uint8_t* a, const uint8_t* b, std::size_t n) {
@@ -133,14 +185,23 @@ class TwoWorldsTest : public ::testing::Test {
     general_.cursor_state = fast_.cursor_state;
   }
 
-  // One frame of the main loop in a world, with this frame's changes.
-  void Frame(World& world, int frame, const std::vector<Change>& changes, bool fast) {
+  // One frame of the main loop in a world, with this frame's changes. Says
+  // which forms its pass ran, and which it should have run (none while
+  // paused).
+  void Frame(World& world, int frame, const std::vector<Change>& changes, bool fast,
+             std::vector<PassForm>& ran, std::vector<PassForm>& due) {
     world.Enter();
     for (const Change& c : changes) {
       if (frame >= c.first && frame <= c.last && c.before) c.before(frame);
     }
     UpdateCursor();
-    if (settings.running) fast ? RunParticlePass() : GeneralPass();
+    const PassCounts before = pass_counts;
+    due.clear();
+    if (settings.running) {
+      due = fast ? FastFormsFor(settings) : std::vector<PassForm>{PassForm::kGeneral};
+      fast ? RunParticlePass() : RunGeneralParticlePass();
+    }
+    ran = FormsRunSince(before);
     for (const Change& c : changes) {
       if (frame >= c.first && frame <= c.last && c.after) c.after(frame);
     }
@@ -149,25 +210,50 @@ class TwoWorldsTest : public ::testing::Test {
     world.Leave();
   }
 
+  // A pass ran exactly one form, one of those due.
+  static bool RanOneOf(const std::vector<PassForm>& ran, const std::vector<PassForm>& due) {
+    if (due.empty()) return ran.empty();
+    return ran.size() == 1 && std::find(due.begin(), due.end(), ran[0]) != due.end();
+  }
+
+  static std::string Names(const std::vector<PassForm>& forms) {
+    std::string names;
+    for (const PassForm form : forms)
+      names += std::string(names.empty() ? "" : ", ") + NameOf(form);
+    return names.empty() ? "none" : names;
+  }
+
   // Runs both worlds frame by frame. The mode flags are not part of a world:
   // each world's frame starts from the flags as they were before it, and
-  // both make the same changes to them. Returns how many passes skipped
-  // resting particles.
-  int Run(int frames, const std::vector<Change>& changes) {
-    int skipping = 0;
+  // both make the same changes to them. Returns how many passes each form
+  // made in the fast world.
+  FormTally Run(int frames, const std::vector<Change>& changes) {
+    FormTally tally{};
+    std::vector<PassForm> ran;
+    std::vector<PassForm> due;
     for (int frame = 1; frame <= frames; ++frame) {
       const RunSettings modes = settings;
-      Frame(fast_, frame, changes, true);
-      if (resting_set.built && settings.running) ++skipping;
+      Frame(fast_, frame, changes, true, ran, due);
+      if (!RanOneOf(ran, due)) {
+        ADD_FAILURE() << "frame " << frame << ": the fast pass ran " << Names(ran) << ", not "
+                      << Names(due);
+        return tally;
+      }
+      for (const PassForm form : ran) ++tally[static_cast<std::size_t>(form)];
       settings = modes;
-      Frame(general_, frame, changes, false);
+      Frame(general_, frame, changes, false, ran, due);
+      if (!RanOneOf(ran, due)) {
+        ADD_FAILURE() << "frame " << frame << ": the compared pass ran " << Names(ran) << ", not "
+                      << Names(due);
+        return tally;
+      }
       const std::string d = Differences(fast_, general_);
       if (!d.empty()) {
         ADD_FAILURE() << "frame " << frame << ": " << d;
-        return skipping;
+        return tally;
       }
     }
-    return skipping;
+    return tally;
   }
 
   World fast_;
@@ -185,7 +271,8 @@ class PassEquivalenceTest : public TwoWorldsTest,
 
   // Passes that left resting particles out: none if they never do, and
   // otherwise at least as many as given.
-  static void ExpectSkipping(int skipping, int when_always, int when_worth_it) {
+  static void ExpectSkipping(const FormTally& tally, int when_always, int when_worth_it) {
+    const int skipping = Passes(tally, PassForm::kLiquidResting);
     switch (GetParam()) {
       case RestingParticles::kAlwaysSkipped:
         EXPECT_GE(skipping, when_always);
@@ -322,7 +409,10 @@ TEST_P(PassEquivalenceTest, SettledLiquidWithTheSceneChangedFromOutside) {
   };
   // The automatic choice leaves resting particles out once the pile has
   // settled, and takes them up again as the scene changes.
-  ExpectSkipping(Run(1100, changes), 1000, 20);
+  const FormTally tally = Run(1100, changes);
+  ExpectSkipping(tally, 1000, 20);
+  ExpectRan(tally, {PassForm::kGas, PassForm::kBoil, PassForm::kFire});
+  if (GetParam() != RestingParticles::kAlwaysSkipped) ExpectRan(tally, {PassForm::kLiquid});
 }
 
 // Without a frame, over scattered obstacles and a floor on the last row:
@@ -364,7 +454,9 @@ TEST_P(PassEquivalenceTest, ParticlesAtAndBeyondTheEdges) {
            particles.particle_y[7] = 199;
          }),
   };
-  ExpectSkipping(Run(320, changes), 300, 0);
+  const FormTally tally = Run(320, changes);
+  ExpectSkipping(tally, 300, 0);
+  if (GetParam() != RestingParticles::kAlwaysSkipped) ExpectRan(tally, {PassForm::kLiquid});
 }
 
 using OtherModesTest = TwoWorldsTest;
@@ -394,11 +486,15 @@ TEST_F(OtherModesTest, GasAndFireWithTheSceneChangedFromOutside) {
       At(150, ToggleSmoothView),
       At(170, ToggleSmoothView),
       At(190, [](int) { Toggle(settings.gravity); }),
+      At(195, [](int) { Toggle(settings.boil_mode); }),
       At(200, [](int) { Toggle(settings.fire_mode); }),
       At(230, [](int) { DrawLine(96, 90, 164, 110, kWall, *screens.scene_buffer); }),
       At(250, [](int) { Toggle(settings.color_on_hit); }),
       At(260, [](int) { Toggle(settings.mark_first_hundred); }),
       At(280, [](int) { Toggle(settings.gravity); }),
+      At(285, [](int) { Toggle(settings.drift_mode); }),
+      At(290, ToggleSmoothView),
+      At(295, ToggleSmoothView),
       At(300, [](int) { Toggle(settings.gravity); }),
       At(320, ToggleSmoothView),
       At(340, ToggleSmoothView),
@@ -407,9 +503,108 @@ TEST_F(OtherModesTest, GasAndFireWithTheSceneChangedFromOutside) {
       At(420, [](int) { AddParticles(); }),
       At(440, [](int) { RemoveParticles(); }),
       At(450, [](int) { Toggle(settings.gravity); }),
+      At(470, [](int) { Toggle(settings.boil_mode); }),
+      At(480, [](int) { Toggle(settings.drift_mode); }),
   };
-  Run(500, changes);
+  const FormTally tally = Run(500, changes);
+  ExpectRan(tally, {PassForm::kGas, PassForm::kGasDrift, PassForm::kLiquid, PassForm::kBoil,
+                    PassForm::kFire, PassForm::kFireWithoutGravity});
 }
+
+// One mode held for a whole run, from the box start: what users change from
+// outside meets every part of that mode's fast pass.
+struct HeldMode {
+  const char* name;
+  bool gravity;
+  bool boil_mode;
+  bool fire_mode;
+  bool drift_mode;
+  uint16_t drift_period;
+  PassForm form;
+};
+
+void PrintTo(const HeldMode& mode, std::ostream* out) {
+  *out << mode.name;
+}
+
+class HeldModeTest : public TwoWorldsTest, public ::testing::WithParamInterface<HeldMode> {};
+
+TEST_P(HeldModeTest, EveryPassAsTheGeneralRulesWithTheSceneChangedFromOutside) {
+  const HeldMode mode = GetParam();
+  Start([&mode] {
+    StartInTheBox();
+    settings.gravity = mode.gravity;
+    settings.boil_mode = mode.boil_mode;
+    settings.fire_mode = mode.fire_mode;
+    settings.drift_mode = mode.drift_mode;
+    settings.drift_period = mode.drift_period;
+  });
+  const std::vector<Change> changes = {
+      // Walls drawn across the moving particles with the cursor, then erased.
+      {40, 48,
+       [](int f) {
+         cursor.draw_pressed = f < 48;
+         cursor.cursor_x = 98 + 8 * (f - 40);
+         cursor.cursor_y = 100 + (f - 40);
+       },
+       nullptr},
+      {70, 76,
+       [](int f) {
+         cursor.erase_pressed = f < 76;
+         cursor.cursor_x = 100 + 9 * (f - 70);
+         cursor.cursor_y = 104;
+       },
+       nullptr},
+      At(90, [](int) { DrawLine(96, 80, 164, 118, kWall, *screens.scene_buffer); }),
+      At(100, [](int) { Toggle(settings.color_on_hit); }),
+      At(120, [](int) { Toggle(settings.mark_first_hundred); }),
+      At(140, ToggleSmoothView),
+      At(150, [](int) { Toggle(settings.color_on_hit); }),
+      At(160, ToggleSmoothView),
+      At(170, [](int) { screens.display->fill(7); }),
+      At(175, [](int) { ShowScene(); }),
+      // Particles written onto and beyond the picture's edges.
+      At(180,
+         [](int) {
+           particles.particle_x[5] = -1;
+           particles.particle_x[6] = 320;
+           particles.particle_x[7] = 1;
+           particles.particle_y[8] = 0;
+           particles.particle_y[9] = 198;
+           particles.particle_y[10] = 199;
+           particles.particle_x[11] = 318;
+           // The bottom right corner opened: particles move onto the last
+           // row in the last columns.
+           DrawLine(300, 199, 319, 199, 0, *screens.scene_buffer);
+           DrawLine(319, 180, 319, 199, 0, *screens.scene_buffer);
+           for (std::size_t i = 12; i <= 40; ++i) {
+             particles.particle_x[i] = static_cast<int16_t>(312 + i % 8);
+             particles.particle_y[i] = static_cast<int16_t>(196 + i % 4);
+           }
+         }),
+      At(190, [](int) { settings.running = false; }),
+      {191, 194, nullptr, [](int f) { Plot(static_cast<int16_t>(100 + f), 110, kWall); }},
+      At(195, [](int) { settings.running = true; }),
+      At(200, [](int) { AddParticles(); }),
+      At(220, [](int) { RemoveParticles(); }),
+      At(240, [](int) { ResetParticles(315); }),
+      At(260, [](int) { Toggle(settings.mark_first_hundred); }),
+  };
+  const FormTally tally = Run(300, changes);
+  EXPECT_EQ(Passes(tally, mode.form), 300 - 5) << "every running pass in the held mode's form";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, HeldModeTest,
+    ::testing::Values(HeldMode{"Boil", true, true, false, false, 4, PassForm::kBoil},
+                      HeldMode{"FireWithoutGravity", false, false, true, false, 4,
+                               PassForm::kFireWithoutGravity},
+                      HeldMode{"FireWithoutGravityDrifting", false, false, true, true, 1,
+                               PassForm::kFireWithoutGravity},
+                      HeldMode{"FireBoiling", true, true, true, false, 4, PassForm::kFire},
+                      HeldMode{"DriftEveryPass", false, false, false, true, 1, PassForm::kGasDrift},
+                      HeldMode{"DriftEvery20", false, false, false, true, 20, PassForm::kGasDrift}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Choices, PassEquivalenceTest,
                          ::testing::Values(RestingParticles::kSkippedWhenWorthIt,

@@ -101,3 +101,48 @@ export function bowlPicture() {
     return bowl ? [220, 30, 30, 255] : [120, 180, 240, 255];
   });
 }
+
+// An animated GIF of two 160 x 100 frames: the first a yellow bowl on blue,
+// the second all red. Returns its bytes and the first frame's RGBA pixels.
+// The picture data is LZW with a clear code every 100 pixels, so every code
+// stays 8 bits wide (a byte) and no encoder is needed.
+export function twoFrameGif() {
+  const width = 160;
+  const height = 100;
+  const colours = [[40, 100, 200], [240, 220, 60], [220, 30, 30]];
+  const first = (x, y) => (Math.abs(Math.hypot(x - 80, y - 20) - 60) < 4 && y > 30 ? 1 : 0);
+  const frames = [first, () => 2];
+  const kMinimumCodeSize = 7;  // 128 colours; codes start 8 bits wide
+  const kClear = 128;
+  const kEnd = 129;
+  const table = Buffer.alloc(128 * 3);
+  colours.forEach((colour, i) => table.set(colour, 3 * i));
+  const parts = [
+    Buffer.from('GIF89a', 'ascii'),
+    Buffer.from([width & 255, width >> 8, height & 255, height >> 8, 0xf6, 0, 0]),
+    table,
+    Buffer.from([0x21, 0xff, 0x0b, ...Buffer.from('NETSCAPE2.0', 'ascii'), 3, 1, 0, 0, 0]),
+  ];
+  for (const colour of frames) {
+    const codes = [];
+    for (let i = 0; i < width * height; ++i) {
+      if (i % 100 === 0) codes.push(kClear);
+      codes.push(colour(i % width, Math.floor(i / width)));
+    }
+    codes.push(kEnd);
+    parts.push(Buffer.from([0x21, 0xf9, 4, 0, 10, 0, 0, 0]));  // a tenth of a second a frame
+    parts.push(Buffer.from([0x2c, 0, 0, 0, 0, width & 255, width >> 8, height & 255, height >> 8, 0]));
+    parts.push(Buffer.from([kMinimumCodeSize]));
+    for (let at = 0; at < codes.length; at += 255) {
+      const block = codes.slice(at, at + 255);
+      parts.push(Buffer.from([block.length, ...block]));
+    }
+    parts.push(Buffer.from([0]));
+  }
+  parts.push(Buffer.from([0x3b]));
+  const rgba = Buffer.alloc(4 * width * height);
+  for (let i = 0; i < width * height; ++i) {
+    rgba.set([...colours[first(i % width, Math.floor(i / width))], 255], 4 * i);
+  }
+  return { bytes: Buffer.concat(parts), width, height, rgba };
+}

@@ -3,11 +3,13 @@
 //                     --scene-tool PATH --chromium PATH
 // URL serves DIR (a copy of the built site the test may add to); WORK is a
 // scratch folder; REPLAY and SCENE-TOOL are the native trickleworks-replay
-// and trickleworks-scene. Prints one line a
+// and trickleworks-scene; --only PATTERN runs only the checks whose names
+// match. Prints one line a
 // check and closes with "web: N passed, M failed"; exits non-zero on a failure.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 import { parseArgs } from 'node:util';
 
@@ -23,6 +25,7 @@ const { values: options } = parseArgs({
     replay: { type: 'string' },
     'scene-tool': { type: 'string' },
     chromium: { type: 'string' },
+    only: { type: 'string' },  // a pattern: only the checks whose names match it run
   },
 });
 for (const name of ['url', 'site', 'work', 'replay', 'scene-tool', 'chromium']) {
@@ -100,12 +103,22 @@ function pixel(rgba, x, y) {
 
 const browser = await launchChromium(options.chromium, options.work);
 
-async function openPage(query) {
+// A phone held upright, with a touch screen.
+const kPhone = { width: 390, height: 844, hasTouch: true, isMobile: true };
+const kDesktop = { width: 1280, height: 800 };
+
+async function openPage(query, { viewport = { width: 1280, height: 900 }, url = options.url } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 900 });
+  await page.setViewport(viewport);
   page.problems = [];
   page.on('pageerror', (error) => page.problems.push(error.message));
-  await page.goto(`${options.url}?${query}`);
+  // Every document the tab loads after the first: a swipe that went back a
+  // page would show here.
+  page.navigations = -1;
+  page.on('framenavigated', (frame) => {
+    if (frame === page.mainFrame()) page.navigations += 1;
+  });
+  await page.goto(`${url}?${query}`);
   return page;
 }
 
@@ -194,6 +207,7 @@ function expect(condition, message) {
 
 const results = { passed: 0, failed: 0 };
 async function check(name, body) {
+  if (options.only && !new RegExp(options.only).test(name)) return;
   try {
     await body();
     results.passed += 1;
@@ -331,6 +345,15 @@ await check('/? shows the three help pages, from the address and from the consol
   await closePage(page);
 });
 
+await check('a 300-character argument reaches the program as its first 255, as natively', async () => {
+  const page = await openPage(`arg=${'a'.repeat(300)}`);
+  await waitForEnd(page, 1);
+  const text = await consoleText(page);
+  expect(text.includes(`Background file: ${'a'.repeat(255)}`), 'the console lacks the 255 characters');
+  expect(!text.includes('a'.repeat(256)), 'the page handed over more than 255 characters');
+  await closePage(page);
+});
+
 await check('opened files go into the program: aa.col, then a background file', async () => {
   const page = await openPage('n=500&speed=0&hold=30');
   await waitForHeld(page, 30, 1);
@@ -377,6 +400,24 @@ await check('a PNG picture opened becomes the scene trickleworks-scene import ma
   fs.writeFileSync(large, scenes.makePng(321, 10, () => [1, 2, 3, 255]));
   await (await page.$('#open-background')).uploadFile(large);
   await waitForConsole(page, 'large.png cannot be made into a scene: the picture is 321 x 10');
+  // A phone's photo: refused whole, with the same message.
+  const photo = await page.evaluate(async () => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 4000;
+    canvas.height = 3000;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#6a8';
+    context.fillRect(0, 0, 4000, 3000);
+    const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/jpeg', 0.8));
+    let text = '';
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  const photoPath = path.join(options.work, 'photo.jpg');
+  fs.writeFileSync(photoPath, Buffer.from(photo, 'base64'));
+  await (await page.$('#open-background')).uploadFile(photoPath);
+  await waitForConsole(page, 'photo.jpg cannot be made into a scene: the picture is 4000 x 3000');
   expect(await page.evaluate(() => document.body.dataset.runs) === '2', 'the run started again');
   await closePage(page);
 });
@@ -655,6 +696,390 @@ await check('Open recording plays a script in the page, paced, to the runner\'s 
   const apart = difference(await canvasPixels(page), native);
   expect(apart === null, `the page ends elsewhere than the runner: ${apart}`);
   await closePage(page);
+});
+
+// ---- phones, the command bar, links that fail, pictures, offline -----------
+
+const button = (code) => `#commands button[data-code="${code}"]`;
+const pressed = (page, code) => page.$eval(button(code), (b) => b.getAttribute('aria-pressed'));
+
+async function waitForPressed(page, code, state) {
+  await page.waitForFunction(
+    (selector, s) => document.querySelector(selector)?.getAttribute('aria-pressed') === s,
+    kWait, button(code), String(state));
+}
+
+// A finger's stroke across the picture, from and to page coordinates.
+async function fingerStroke(page, from, to, steps = 30) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= steps; ++i) {
+    await page.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / steps,
+                                     from.y + ((to.y - from.y) * i) / steps);
+  }
+  await page.touchscreen.touchEnd();
+}
+
+// The longest run of `colour` along picture row y, in picture pixels.
+function longestRun(rgba, y, colour) {
+  let longest = 0;
+  let run = 0;
+  for (let x = 0; x < kWidth; ++x) {
+    run = pixel(rgba, x, y) === colour ? run + 1 : 0;
+    longest = Math.max(longest, run);
+  }
+  return longest;
+}
+
+await check('a finger draws along a whole 150 px stroke, erases by the switch, and the page stays',
+            async () => {
+  const page = await openPage('n=1', { viewport: kPhone });
+  await waitForFrames(page, 3);
+  await page.tap(button('KeyP'));
+  await waitForTitle(page, /paused$/);
+  const before = await canvasPixels(page);
+  const wall = pixel(before, 0, 100);  // the frame's colour
+  const row = 150;
+  const area = await page.$eval('#picture', (c) => c.getBoundingClientRect().toJSON());
+  const y = (await pointAt(page, 0, row)).y;
+  const from = { x: area.left + 60, y };
+  await fingerStroke(page, from, { x: from.x + 150, y });
+  await waitForFrames(page, 4);
+  const drawn = longestRun(await canvasPixels(page), row, wall);
+  const drawnCss = (drawn * area.width) / kWidth;
+  expect(drawnCss >= 140, `the 150 px stroke drew ${drawn} picture pixels, ${drawnCss.toFixed(1)} px`);
+
+  await page.tap('#draw-mode');
+  expect(await page.$eval('#draw-mode', (b) => b.dataset.mode) === 'erase', 'the switch does not show erasing');
+  await fingerStroke(page, { x: from.x - 10, y }, { x: from.x + 160, y });
+  await waitForFrames(page, 4);
+  // Within the stroke: where the finger is lifted the cursor marker keeps
+  // the pixel that was under it, as with a mouse.
+  const erased = await canvasPixels(page);
+  const first = Math.ceil(((from.x - area.left) * kWidth) / area.width);
+  const left = Array.from({ length: drawn - 4 }, (_, i) => pixel(erased, first + 2 + i, row))
+    .filter((colour) => colour === wall).length;
+  expect(left === 0, `${left} pixels of the wall are left after erasing with a finger`);
+  expect(page.navigations === 0 && new URL(page.url()).search === '?n=1',
+         `the page navigated ${page.navigations} times, to ${page.url()}`);
+  await closePage(page);
+});
+
+// Everything on the page within the screen's width; text at least 14 px; on
+// a touch screen, buttons at least 44 px high.
+function layoutProblems(touch) {
+  const width = document.documentElement.clientWidth;
+  const problems = [];
+  if (document.documentElement.scrollWidth > width) {
+    problems.push(`the page is ${document.documentElement.scrollWidth} px wide`);
+  }
+  for (const element of document.querySelectorAll('body *')) {
+    const box = element.getBoundingClientRect();
+    if (box.width === 0 || getComputedStyle(element).display === 'none') continue;
+    const name = element.id ? `#${element.id}` : element.tagName.toLowerCase();
+    if (box.left < -0.5 || box.right > width + 0.5) {
+      problems.push(`${name} spans ${box.left.toFixed(0)}..${box.right.toFixed(0)}`);
+    }
+    const hasText = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+    const size = parseFloat(getComputedStyle(element).fontSize);
+    if (hasText && size < 14) problems.push(`${name} has ${size} px text`);
+    const target = 'button, select, .button, input:not([type="checkbox"]), label:has(> [type="checkbox"])';
+    if (touch && element.matches(target) && box.height < 44) {
+      problems.push(`${name} is ${box.height.toFixed(0)} px high`);
+    }
+  }
+  return problems.slice(0, 5);
+}
+
+await check('the page fits 320 to 2560 px wide, the console\'s long lines wrapped', async () => {
+  const kScreens = [
+    { width: 320, height: 640, hasTouch: true, isMobile: true },
+    kPhone,
+    { width: 768, height: 1024, hasTouch: true, isMobile: true },
+    kDesktop,
+    { width: 2560, height: 1440 },
+  ];
+  for (const viewport of kScreens) {
+    const page = await openPage('n=300', { viewport });
+    await waitForFrames(page, 3);
+    await waitForConsole(page, '─────');  // the banner's rule line is there
+    const problems = await page.evaluate(layoutProblems, viewport.hasTouch === true);
+    expect(problems.length === 0, `at ${viewport.width} x ${viewport.height}: ${problems.join('; ')}`);
+    const picture = await page.$eval('#picture', (c) => c.getBoundingClientRect().width);
+    const besides = await page.evaluate(() => {
+      const p = document.getElementById('screen').getBoundingClientRect();
+      const c = document.getElementById('console').getBoundingClientRect();
+      return c.left >= p.right;
+    });
+    expect(picture >= Math.min(viewport.width - 40, 0.5 * viewport.width),
+           `at ${viewport.width} px the picture is only ${picture} px wide`);
+    expect(besides === viewport.width >= 1280, `at ${viewport.width} px the console is ` +
+           (besides ? 'beside' : 'below') + ' the picture');
+    await closePage(page);
+  }
+});
+
+await check('on a phone the count is asked over the picture, and answered the picture has the focus',
+            async () => {
+  const page = await openPage('', { viewport: kPhone });
+  await page.waitForSelector('#count-form:not([hidden])', kWait);
+  const field = await page.$eval('#count-input', (input) => {
+    const box = input.getBoundingClientRect();
+    return { mode: input.inputMode, top: box.top, bottom: box.bottom, height: innerHeight,
+             status: document.getElementById('status').textContent };
+  });
+  expect(field.mode === 'numeric', `the count field's inputmode is "${field.mode}"`);
+  expect(field.top >= 0 && field.bottom <= field.height,
+         `the count field is at ${field.top}..${field.bottom} of ${field.height}`);
+  expect(/waits for the particle count/.test(field.status), `the status says "${field.status}"`);
+  await page.tap('#count-input');
+  await page.type('#count-input', '701');
+  await page.tap('#count-form button[type="submit"]');
+  await waitForTitle(page, /701 particles - liquid$/);
+  expect(await page.evaluate(() => document.activeElement?.id) === 'picture', 'the focus is not on the picture');
+  expect(await page.$eval('#count-form', (f) => f.hidden), 'the count question is still shown');
+  await closePage(page);
+});
+
+// Each button of the bar, tapped: what shows that the key reached the system.
+// title: the window title after it; flag: its button shows pressed (from
+// the system's flags) after one tap and not after a second.
+const kButtonCases = [
+  { code: 'KeyG', title: / - gas$/, flag: true },
+  { code: 'KeyB', title: / - gas, boil$/, flag: true },
+  { code: 'KeyD', title: / - gas, boil, drift$/, flag: true },
+  { code: 'KeyF', title: / - fire, boil, drift$/, flag: true },
+  { code: 'NumpadAdd', title: /1101 particles/ },
+  { code: 'NumpadSubtract', title: /1001 particles/ },
+  { code: 'KeyH', flag: true },
+  { code: 'KeyC', flag: true },
+  { code: 'KeyO', flag: true },
+  { code: 'Digit1', flag: true, on: false },  // the glow starts on
+  { code: 'KeyS', flag: true },
+];
+
+await check('each button of the bar acts, and the toggles show the system\'s flags', async () => {
+  // A scene with its own palette, which the fire colours then change.
+  const page = await openPage('n=1001&scene=shelves', { viewport: kPhone });
+  await waitForFrames(page, 3);
+  for (const c of kButtonCases) {
+    const on = c.on ?? true;
+    if (c.flag) expect(await pressed(page, c.code) === String(!on), `${c.code} shows pressed before`);
+    await page.tap(button(c.code));
+    if (c.title) await waitForTitle(page, c.title);
+    if (c.flag) {
+      await waitForPressed(page, c.code, on);
+      if (!c.title) {
+        await page.tap(button(c.code));
+        await waitForPressed(page, c.code, !on);
+      }
+    }
+  }
+  expect(await page.evaluate(() => document.activeElement?.id) === 'picture',
+         'a button kept the focus');
+  for (const code of ['KeyF', 'KeyD', 'KeyB', 'KeyG']) await page.tap(button(code));
+  await waitForTitle(page, /1001 particles - liquid$/);
+
+  await page.tap(button('Slash'));
+  await page.waitForFunction(() => document.getElementById('commands').dataset.driftPeriod === '3', kWait);
+  await page.tap(button('NumpadMultiply'));
+  await page.tap(button('NumpadMultiply'));
+  await page.waitForFunction(() => document.getElementById('commands').dataset.driftPeriod === '5', kWait);
+
+  await page.tap(button('KeyP'));
+  await waitForTitle(page, / - paused$/);
+  await waitForPressed(page, 'KeyP', true);
+  expect(await page.evaluate(() => document.body.dataset.paused) === 'true', 'the page does not show paused');
+
+  // Paused, the picture changes only by a step, a reset or a redraw of the
+  // smoothed view's picture.
+  const changeBy = async (code, prepare = async () => {}) => {
+    await prepare();
+    await waitForFrames(page, 2);
+    const still = await canvasPixels(page);
+    if (code !== null) await page.tap(button(code));
+    await waitForFrames(page, 3);
+    return changedPixels(still, await canvasPixels(page)).count;
+  };
+  const quiet = await changeBy(null);  // untouched, nothing but the glow changes
+  expect(quiet <= 3, `${quiet} pixels of the paused picture changed by themselves`);
+  for (const code of ['KeyN', 'Enter']) {
+    const changed = await changeBy(code);
+    expect(changed > 20, `${code} changed ${changed} pixels of the paused picture (nothing: ${quiet})`);
+  }
+  const redrawn = await changeBy('KeyR', async () => {
+    await page.tap(button('KeyP'));
+    await page.tap(button('KeyO'));  // the smoothed view, running a few frames
+    await waitForPressed(page, 'KeyO', true);
+    await waitForFrames(page, 5);
+    await page.tap(button('KeyP'));
+    await waitForPressed(page, 'KeyP', true);
+  });
+  expect(redrawn > 20, `Redraw changed ${redrawn} pixels of the smoothed view`);
+
+  // The fire colours show in the palette registers, which the saved scene holds.
+  const session = await page.createCDPSession();
+  const savedPalette = async () => {
+    const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await page.tap('#save-scene');
+    return (await downloaded(folder, /^trickleworks-scene-\d{8}-\d{6}\.raw$/)).subarray(32, 800);
+  };
+  const palette = await savedPalette();
+  await page.tap(button('KeyA'));
+  await waitForFrames(page, 3);
+  const fire = await savedPalette();
+  const changed = palette.filter((value, i) => value !== fire[i]).length;
+  expect(changed > 3, `Fire colours changed ${changed} components of the palette registers`);
+
+  await page.tap(button('Escape'));
+  expect((await waitForEnd(page, 1)) === 0, 'End did not end the run with status 0');
+  await page.tap('#run-again');
+  await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
+  await waitForTitle(page, /1001 particles - liquid$/);
+  await closePage(page);
+});
+
+await check('on the desktop, a count typed in the console gives the picture the keys', async () => {
+  const page = await openPage('', { viewport: kDesktop });
+  await page.waitForSelector('#count-form:not([hidden])', kWait);
+  await page.focus('#console-input');
+  await page.type('#console-input', '401');
+  await page.keyboard.press('Enter');
+  await waitForTitle(page, /401 particles - liquid$/);
+  await waitForFrames(page, 2);
+  await page.keyboard.press('KeyG');
+  await waitForTitle(page, /401 particles - gas$/);
+  await closePage(page);
+});
+
+const kFailingLinks = [
+  { query: 'n=101&arg=nosuch.raw', message: 'I can find no file named nosuch.raw !!!' },
+  { query: 'scene=nope&n=1001', message: 'I can find no file named scenes/nope.raw !!!' },
+  { query: `n=5&arg=${'a'.repeat(300)}`, message: `I can find no file named ${'a'.repeat(255)} !!!` },
+];
+for (const c of kFailingLinks) {
+  await check(`?${c.query.slice(0, 40)} ends once with the program's message and waits`, async () => {
+    const page = await openPage(c.query);
+    await waitForEnd(page, 1);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const text = await consoleText(page);
+    const times = text.split(c.message).length - 1;
+    const runs = await page.evaluate(() => document.body.dataset.runs);
+    expect(runs === '1' && times === 1, `${runs} runs, the message ${times} times:\n${text.slice(-400)}`);
+    const status = await page.$eval('#status', (s) => s.textContent);
+    expect(status.includes(c.message), `the status says "${status}"`);
+    // Still answering: a command line typed starts one run.
+    await page.type('#console-input', '/?');
+    await page.keyboard.press('Enter');
+    await waitForConsole(page, kHelpPages[1]);
+    expect(await page.evaluate(() => document.body.dataset.runs) === '2', 'the page did not run /?');
+    await closePage(page);
+  });
+}
+
+// A picture the browser makes in `type` (a lossy format) and its pixels as
+// the browser decodes that file again.
+async function browserMadePicture(page, type) {
+  const made = await page.evaluate(async (t) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 200;
+    canvas.height = 120;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#4a90d0';
+    context.fillRect(0, 0, 200, 120);
+    context.strokeStyle = '#f0e040';
+    context.lineWidth = 6;
+    context.beginPath();
+    context.arc(100, 40, 60, 0.1 * Math.PI, 0.9 * Math.PI);
+    context.stroke();
+    const encoded = await new Promise((resolve) => canvas.toBlob(resolve, t, 0.92));
+    if (encoded.type !== t) throw new Error(`the browser made ${encoded.type}, not ${t}`);
+    const bitmap = await createImageBitmap(encoded, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const back = document.createElement('canvas');
+    back.width = bitmap.width;
+    back.height = bitmap.height;
+    const backContext = back.getContext('2d', { willReadFrequently: true });
+    backContext.drawImage(bitmap, 0, 0);
+    const rgba = backContext.getImageData(0, 0, back.width, back.height).data;
+    const base64 = (bytes) => {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    };
+    return { bytes: base64(new Uint8Array(await encoded.arrayBuffer())), rgba: base64(rgba),
+             width: back.width, height: back.height };
+  }, type);
+  return { ...made, bytes: Buffer.from(made.bytes, 'base64'), rgba: Buffer.from(made.rgba, 'base64') };
+}
+
+// Pictures in the formats a phone's photos and the web's pictures come in;
+// rgba: the pixels the scene is to be made of (a GIF's first frame).
+const kPictureFormats = [
+  { label: 'JPEG', name: 'arc.jpg', make: (page) => browserMadePicture(page, 'image/jpeg') },
+  { label: 'WebP', name: 'arc.webp', make: (page) => browserMadePicture(page, 'image/webp') },
+  { label: 'two-frame GIF', name: 'arc.gif', make: async () => scenes.twoFrameGif() },
+];
+for (const format of kPictureFormats) {
+  await check(`a ${format.label} picture opened becomes the scene its pixels make with ` +
+              'trickleworks-scene import', async () => {
+    const page = await openPage('n=1500&speed=0&hold=80');
+    await waitForHeld(page, 80, 1);
+    const accepts = await page.$eval('#open-background', (input) => input.accept.split(','));
+    expect(accepts.includes('image/*'), `the picker offers only ${accepts.join(' ')}`);
+    // The pixels, as a PNG, through the native import: the scene to expect.
+    const { bytes, width, height, rgba } = await format.make(page);
+    const picturePath = path.join(options.work, format.name);
+    fs.writeFileSync(picturePath, bytes);
+    const pngPath = path.join(options.work, 'arc-decoded.png');
+    fs.writeFileSync(pngPath, scenes.makePng(width, height, (x, y) => {
+      const j = 4 * (y * width + x);
+      return [...rgba.subarray(j, j + 4)];
+    }));
+    execFileSync(options['scene-tool'], ['import', pngPath, path.join(nativeFiles, 'arc.raw')],
+                 { encoding: 'utf8' });
+
+    await (await page.$('#open-background')).uploadFile(picturePath);
+    await waitForHeld(page, 80, 2);
+    expect((await consoleText(page)).includes('Background file: arc.raw'), 'the run did not start with arc.raw');
+    const problem = difference(await canvasPixels(page),
+                               nativePicture({ count: '1500', argument: 'arc.raw', frame: 80,
+                                               folder: nativeFiles }));
+    expect(problem === null, problem);
+    await closePage(page);
+  });
+}
+
+await check('a second visit opens and runs with the site server gone (service worker)', async () => {
+  const serverScript = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/serve_site.py');
+  const server = spawn('python3', [serverScript, options.site], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const url = await new Promise((resolve, reject) => {
+      server.stdout.once('data', (data) => resolve(String(data).trim()));
+      server.once('exit', () => reject(new Error('the second site server did not start')));
+    });
+    const page = await openPage('n=301', { url });
+    await waitForFrames(page, 3);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+      }
+    });
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      return (await fetch(link.href)).json();
+    });
+    expect(manifest.display === 'standalone' && manifest.icons.length > 0 && manifest.theme_color,
+           `the manifest is ${JSON.stringify(manifest)}`);
+    server.kill();
+    await new Promise((resolve) => server.once('exit', resolve));
+    await page.reload();
+    await waitForFrames(page, 5);
+    expect(/301 particles - liquid$/.test(await title(page)), `offline, the title is "${await title(page)}"`);
+    await closePage(page);
+  } finally {
+    server.kill();
+  }
 });
 
 await browser.close();

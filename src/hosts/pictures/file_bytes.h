@@ -1,7 +1,6 @@
-// Whole files in and out. Pictures and scenes are small, so they are read at
-// once; they are written through a temporary file in the same folder that is
-// renamed into place, so a failed write never leaves a half-written file
-// under the name asked for.
+// Whole files in and out, with messages: the file layer of the platform
+// (platform/output_files.h), with the failure said in one line that names the
+// file as script text is shown, so no name can split or colour the line.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +8,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/output_files.h"
 
 namespace tw::hosts {
 
@@ -21,12 +22,17 @@ struct FileBytes {
 // or a larger file is refused with a message naming the path.
 FileBytes ReadWholeFile(const std::string& path, std::size_t max_bytes);
 
-enum class Existing { kReplace, kKeep };
-
 // Returns an empty string, or what went wrong, naming the path. With
-// Existing::kKeep a file already there is left alone and the write fails
+// kNeverReplace a file already there is left alone and the write fails
 // with EEXIST's message; `exists` then tells the caller to pick another name.
-std::string WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
-                                Existing existing = Existing::kReplace, bool* exists = nullptr);
+std::string WriteFileAtomically(
+    const std::string& path, std::span<const uint8_t> bytes,
+    platform::ExistingFile existing = platform::ExistingFile::kReplaceInPlace,
+    bool* exists = nullptr);
+
+// Refuses an output that is the input itself (by device and inode, so also
+// through ./name, dir/../name, a link or a hard link): writing it would lose
+// the input. Returns an empty string or the one line saying so.
+std::string RefuseSameFile(const std::string& input, const std::string& output);
 
 }  // namespace tw::hosts

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <numeric>
+
+#include "hosts/pictures/png_writer.h"
 
 namespace tw::hosts {
 
@@ -220,6 +223,26 @@ ImportResult ImportIndices(const PngPicture& picture, const ImportChoices& choic
 
 ImportResult ImportPicture(const PngPicture& picture, const ImportChoices& choices) {
   return picture.indexed ? ImportIndices(picture, choices) : ImportColours(picture, choices);
+}
+
+std::string HexColour(const Colour6& colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", WidenComponent(colour.red),
+                WidenComponent(colour.green), WidenComponent(colour.blue));
+  return text;
+}
+
+std::string ImportReport(int width, int height, const ImportResult& result) {
+  const Colour6 free{result.scene.palette[0], result.scene.palette[1], result.scene.palette[2]};
+  std::string report = "a " + std::to_string(width) + " x " + std::to_string(height) +
+                       " picture, free space " + HexColour(free) + ", " +
+                       std::to_string(result.wall_colours) + " wall colour" +
+                       (result.wall_colours == 1 ? "" : "s");
+  if (result.merged != 0) {
+    report += ", median cut merged " + std::to_string(result.merged) +
+              " of them into others to fit 255 entries";
+  }
+  return report;
 }
 
 }  // namespace tw::hosts

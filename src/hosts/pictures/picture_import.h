@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "hosts/pictures/median_cut.h"
@@ -38,6 +39,13 @@ struct ImportResult {
 // as a picture comes back unchanged): each palette entry counts as a colour
 // of its own, and only the free entries and entry 0 trade places.
 ImportResult ImportPicture(const PngPicture& picture, const ImportChoices& choices);
+
+// What an import made, in the words trickleworks-scene and the page both
+// use: "a 60 x 40 picture, free space #000041, 2 wall colours", and how many
+// colours the median cut merged when it had to.
+std::string ImportReport(int width, int height, const ImportResult& result);
+
+std::string HexColour(const Colour6& colour);  // #rrggbb, widened to eight bits
 
 // A component of 0..255 as the palette registers hold it: the inverse of
 // widening a six-bit value c to (c << 2) | (c >> 4).

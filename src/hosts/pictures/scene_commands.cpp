@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "hosts/common/shown_text.h"
 #include "hosts/pictures/file_bytes.h"
 #include "hosts/pictures/png_reader.h"
 #include "hosts/pictures/png_writer.h"
@@ -27,10 +28,11 @@ int HexDigit(char c) {
 
 std::string ImportPictureFile(const std::string& picture_path, const std::string& scene_path,
                               const ImportChoices& choices, ImportSummary& summary) {
+  if (std::string same = RefuseSameFile(picture_path, scene_path); !same.empty()) return same;
   const FileBytes file = ReadWholeFile(picture_path, kLargestPicture);
   if (!file.error.empty()) return file.error;
   const PngRead png = ReadPng(file.bytes, kScreenWidth, kScreenHeight);
-  if (!png.error.empty()) return picture_path + ": " + png.error;
+  if (!png.error.empty()) return ShownText(picture_path) + ": " + png.error;
   summary.width = png.picture.width;
   summary.height = png.picture.height;
   summary.result = ImportPicture(png.picture, choices);
@@ -38,13 +40,14 @@ std::string ImportPictureFile(const std::string& picture_path, const std::string
 }
 
 std::string ExportSceneFile(const std::string& scene_path, const std::string& picture_path) {
+  if (std::string same = RefuseSameFile(scene_path, picture_path); !same.empty()) return same;
   const FileBytes file = ReadWholeFile(scene_path, kLargestSceneFile);
   if (!file.error.empty()) return file.error;
   const SceneRead read = DecodeSceneFile(file.bytes);
-  if (!read.error.empty()) return scene_path + ": " + read.error;
+  if (!read.error.empty()) return ShownText(scene_path) + ": " + read.error;
   const std::vector<uint8_t> png =
       EncodePng({kScreenWidth, kScreenHeight, read.scene.pixels.data(), read.scene.palette.data()});
-  if (png.empty()) return "cannot encode " + picture_path + " as PNG";
+  if (png.empty()) return "cannot encode " + ShownText(picture_path) + " as PNG";
   return WriteFileAtomically(picture_path, png);
 }
 
@@ -58,13 +61,6 @@ std::optional<Colour6> ParseHexColour(const std::string& text) {
     components[c] = ReduceComponent(static_cast<uint8_t>(high * 16 + low));
   }
   return Colour6{components[0], components[1], components[2]};
-}
-
-std::string HexColour(const Colour6& colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", WidenComponent(colour.red),
-                WidenComponent(colour.green), WidenComponent(colour.blue));
-  return text;
 }
 
 }  // namespace tw::hosts

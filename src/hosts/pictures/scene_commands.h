@@ -23,6 +23,5 @@ std::string ExportSceneFile(const std::string& scene_path, const std::string& pi
 
 // A colour written as #rrggbb, reduced to six bits per component.
 std::optional<Colour6> ParseHexColour(const std::string& text);
-std::string HexColour(const Colour6& colour);  // widened to eight bits
 
 }  // namespace tw::hosts

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "hosts/common/shown_text.h"
 #include "hosts/scripted/base64.h"
-#include "hosts/scripted/shown_text.h"
 
 namespace tw::hosts {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <utility>
 
+#include "hosts/common/quit_key.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/pictures/png_writer.h"
-#include "hosts/scripted/shown_text.h"
 #include "platform/output_files.h"
-#include "platform/scan_codes.h"
 #include "platform/services.h"
 
 namespace tw::hosts {
@@ -46,9 +46,9 @@ void ScriptedHost::FrameBoundary() {
          script_.actions[next_action_].boundary == boundary_) {
     Carry(script_.actions[next_action_++]);
   }
-  // A capture's line is carried out only once its last picture is taken.
-  if (next_action_ == script_.actions.size() && captures_.empty())
-    platform::RaiseInterrupt(platform::Irq::kKeyboard, kScanEsc);
+  // The script's end ends the run, at every boundary until it has ended; a
+  // capture's line is carried out only once its last picture is taken.
+  if (next_action_ == script_.actions.size() && captures_.empty()) RaiseQuitKey();
 }
 
 void ScriptedHost::TakePictures() {

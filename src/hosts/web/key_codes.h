@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "hosts/window/pc_key.h"
+#include "hosts/common/pc_key.h"
 
 namespace tw::hosts {
 

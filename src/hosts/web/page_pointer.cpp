@@ -8,19 +8,15 @@ namespace tw::hosts {
 
 void PagePointer::Handle(Event event, int x, int y, int button) {
   const bool on_picture = x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
-  MouseButtons buttons = queue_.buttons();
-  if (on_picture) {
-    queue_.MoveTo({x, y});
-  } else if (buttons.left || buttons.right) {
-    // A drag goes on to the picture's edge.
-    queue_.MoveTo({std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1)});
-  }
-  if (event == Event::kMove) return;
-  const bool down = event == Event::kPress;
-  if (down && !on_picture) return;
-  if (button == kLeftButton) buttons.left = down;
-  if (button == kRightButton) buttons.right = down;
-  queue_.SetButtons(buttons);
+  const PointerEvent pointer_event = event == Event::kMove    ? PointerEvent::kMove
+                                     : event == Event::kPress ? PointerEvent::kPress
+                                                              : PointerEvent::kRelease;
+  const PointerButton pointer_button = button == kLeftButton    ? PointerButton::kLeft
+                                       : button == kRightButton ? PointerButton::kRight
+                                                                : PointerButton::kOther;
+  queue_.Handle(pointer_event, on_picture ? std::optional<PicturePixel>({x, y}) : std::nullopt,
+                {std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1)},
+                pointer_button);
 }
 
 }  // namespace tw::hosts

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "hosts/window/pointer_packets.h"
+#include "hosts/common/pointer_packets.h"
 
 namespace tw::hosts {
 

@@ -44,14 +44,11 @@ WebHost::WebHost(const WebSettings& settings, SystemView system, ImportChoices i
       system_(std::move(system)),
       import_choices_(std::move(import_choices)),
       pacer_(settings.frames_per_second) {
-  title_.reserve(128);
-  shown_title_.reserve(128);
   page_host = this;
 }
 
 void WebHost::BeginRun(const std::vector<std::string>& args) {
-  quit_requested_ = false;
-  quit_delivered_ = false;
+  quit_.Reset();
   next_command_line_.reset();
   tw_page_started(args.empty() ? nullptr : args[0].c_str());
 }
@@ -81,7 +78,7 @@ int WebHost::ReadLine(std::string& line) {
     return 0;
   }
   tw_page_reading(1);
-  while (typed_.empty() && !quit_requested_) emscripten_sleep(kPollMilliseconds);
+  while (typed_.empty() && !quit_.requested()) emscripten_sleep(kPollMilliseconds);
   tw_page_reading(0);
   // A run being ended reads end of input, an empty line.
   line = typed_.empty() ? std::string() : TakeTypedLine();
@@ -94,7 +91,7 @@ void WebHost::OnEnterGraphics() {
   boundary_ = 0;
   pacer_ = FramePacer(settings_.frames_per_second);
   last_yield_ = Clock::now();
-  shown_title_.clear();
+  title_.Shown({});
   tw_page_graphics(1);
   UpdateTitle();
 }
@@ -140,7 +137,7 @@ void WebHost::HoldPicture() {
   // The run stops advancing here and keeps showing this picture until the
   // page ends the run.
   Present(true);
-  while (!quit_requested_) emscripten_sleep(kPollMilliseconds);
+  while (!quit_.requested()) emscripten_sleep(kPollMilliseconds);
 }
 
 void WebHost::Present(bool held) {
@@ -149,46 +146,25 @@ void WebHost::Present(bool held) {
 }
 
 void WebHost::DeliverInput() {
-  if (quit_requested_ && !quit_delivered_) {
-    quit_delivered_ = true;
-    if (playback_ != nullptr) {
-      platform::RaiseInterrupt(platform::Irq::kKeyboard, kScanEsc);  // the page ends it
-    } else {
-      keys_.Inject(kScanEsc);
-    }
-  }
-  delivered_key_count_ = 0;
-  const auto key = [this](uint8_t byte) {
-    platform::RaiseInterrupt(platform::Irq::kKeyboard, byte);
-    if (delivered_key_count_ < delivered_keys_.size())
-      delivered_keys_[delivered_key_count_++] = byte;
-  };
-  delivered_mouse_count_ = 0;
-  const auto mouse = [this](uint8_t byte) {
-    platform::RaiseInterrupt(platform::Irq::kMouse, byte);
-    if (delivered_mouse_count_ < delivered_mouse_.size())
-      delivered_mouse_[delivered_mouse_count_++] = byte;
-  };
+  delivered_.Clear();
   if (playback_ != nullptr) {
-    // As the runner: the script's bytes, then Esc once every line is carried out.
-    if (playback_->HandOver(boundary_, key, mouse)) key(kScanEsc);
+    // The page ends a played run at once; else, as the runner, the script's
+    // bytes, then Esc once every line is carried out.
+    quit_.Raise();
+    if (playback_->HandOver(boundary_, delivered_)) delivered_.Key(kScanEsc);
   } else {
-    keys_.HandOver(key);
+    quit_.QueueInto(keys_);
+    keys_.HandOver([this](uint8_t byte) { delivered_.Key(byte); });
     const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
-    pointer_.HandOver(cursor.x, cursor.y, mouse);
+    pointer_.HandOver(cursor.x, cursor.y, [this](uint8_t byte) { delivered_.Mouse(byte); });
   }
-  if (recorder_ == nullptr) return;
-  recorder_->KeyBytes(boundary_, {delivered_keys_.data(), delivered_key_count_});
-  recorder_->MouseBytes(boundary_, {delivered_mouse_.data(), delivered_mouse_count_});
+  if (recorder_ != nullptr) delivered_.Record(*recorder_, boundary_);
 }
 
 void WebHost::UpdateTitle() {
   if (!system_.title) return;
-  title_.clear();
-  system_.title(title_);
-  if (title_ == shown_title_) return;
-  shown_title_ = title_;
-  tw_page_title(shown_title_.c_str());
+  system_.title(title_.Compose());
+  if (title_.Changed()) tw_page_title(title_.shown().c_str());
 }
 
 bool WebHost::Key(std::string_view code, bool down, bool repeat) {
@@ -242,12 +218,13 @@ const ImportResult& WebHost::ImportRgbaPicture(const uint8_t* rgba, int width, i
   picture.pixels.assign(rgba, rgba + std::size_t{4} * static_cast<std::size_t>(width * height));
   imported_ = ImportPicture(picture, import_choices_);
   imported_scene_file_ = EncodeSceneFile(imported_.scene);
+  imported_report_ = ImportReport(width, height, imported_);
   return imported_;
 }
 
 void WebHost::Restart(std::vector<std::string> args) {
   next_command_line_ = std::move(args);
-  quit_requested_ = true;
+  quit_.Request();
 }
 
 }  // namespace tw::hosts
@@ -329,6 +306,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_import_picture(const uint8_t* rgba, i
   report[2] = static_cast<uint32_t>(result.merged);
   for (std::size_t c = 0; c < 3; ++c) report[3 + c] = result.scene.palette[c];
   return file.data();
+}
+
+// What the last import made, as one line of text.
+EMSCRIPTEN_KEEPALIVE const char* tw_web_import_report() {
+  using tw::hosts::page_host;
+  return page_host == nullptr ? "" : page_host->ImportedReport().c_str();
 }
 
 }  // extern "C"

@@ -15,16 +15,19 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/common/delivered_bytes.h"
+#include "hosts/common/frame_pacer.h"
+#include "hosts/common/key_byte_queue.h"
+#include "hosts/common/quit_key.h"
+#include "hosts/common/recording_hook.h"
+#include "hosts/common/screenshot.h"
+#include "hosts/common/system_view.h"
+#include "hosts/common/title_cache.h"
+#include "hosts/common/window_settings.h"
 #include "hosts/pictures/picture_import.h"
-#include "hosts/web/page_playback.h"
 #include "hosts/web/page_pointer.h"
+#include "hosts/web/played_input.h"
 #include "hosts/web/rgba_picture.h"
-#include "hosts/window/frame_pacer.h"
-#include "hosts/window/key_byte_queue.h"
-#include "hosts/window/run_recorder.h"
-#include "hosts/window/screenshot.h"
-#include "hosts/window/system_view.h"
-#include "hosts/window/window_settings.h"
 #include "platform/host.h"
 
 namespace tw::hosts {
@@ -64,9 +67,9 @@ class WebHost final : public platform::Host {
   void Restart(std::vector<std::string> args);
 
   // Every line read and byte delivered from now on goes into the recorder.
-  void RecordInto(RunRecorder* recorder) { recorder_ = recorder; }
-  // The run's input comes from this script, not from the page (null: the page).
-  void PlayFrom(PagePlayback* playback) { playback_ = playback; }
+  void RecordInto(RecordingHook* recorder) { recorder_ = recorder; }
+  // The run's input comes from there, not from the page (null: the page).
+  void PlayFrom(PlayedInput* playback) { playback_ = playback; }
   // What the page saves and converts, each kept until the next call of its
   // kind. The scene as a background image file (as F2 saves it), empty
   // outside a run's frames; the picture as the window shows it, four times
@@ -76,6 +79,8 @@ class WebHost final : public platform::Host {
   const RgbPicture& TakeScreenshot(Aspect aspect);
   const ImportResult& ImportRgbaPicture(const uint8_t* rgba, int width, int height);
   const std::vector<uint8_t>& ImportedSceneFile() const { return imported_scene_file_; }
+  // The last import in the words trickleworks-scene uses.
+  const std::string& ImportedReport() const { return imported_report_; }
 
  private:
   using Clock = FramePacer::Clock;
@@ -95,6 +100,7 @@ class WebHost final : public platform::Host {
   RgbPicture screenshot_;
   ImportResult imported_;
   std::vector<uint8_t> imported_scene_file_;
+  std::string imported_report_;
   FramePacer pacer_;
   KeyByteQueue keys_;
   PagePointer pointer_;
@@ -102,19 +108,13 @@ class WebHost final : public platform::Host {
   std::optional<std::vector<std::string>> next_command_line_;
   uint32_t boundary_ = 0;
   bool graphics_ = false;
-  bool quit_requested_ = false;
-  bool quit_delivered_ = false;
+  QuitKey quit_;
   Clock::time_point last_yield_{};
-  std::string title_;
-  std::string shown_title_;
+  TitleCache title_{128};
   std::array<uint8_t, kRgbaPictureBytes> rgba_{};
-  RunRecorder* recorder_ = nullptr;
-  PagePlayback* playback_ = nullptr;
-  // What one boundary delivered, for the recording.
-  std::array<uint8_t, 256> delivered_keys_{};
-  std::size_t delivered_key_count_ = 0;
-  std::array<uint8_t, 256> delivered_mouse_{};
-  std::size_t delivered_mouse_count_ = 0;
+  RecordingHook* recorder_ = nullptr;
+  PlayedInput* playback_ = nullptr;
+  DeliveredBytes delivered_;  // what one boundary delivered, for the recording
 };
 
 }  // namespace tw::hosts

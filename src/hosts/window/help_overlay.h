@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/window/help_layout.h"
+#include "hosts/common/help_layout.h"
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;

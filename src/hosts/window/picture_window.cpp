@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "hosts/common/picture_scaler.h"
 #include "hosts/pictures/png_writer.h"
-#include "hosts/window/picture_scaler.h"
 
 namespace tw::hosts {
 namespace {

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/window/changed_rows.h"
-#include "hosts/window/picture_layout.h"
+#include "hosts/common/changed_rows.h"
+#include "hosts/common/picture_layout.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

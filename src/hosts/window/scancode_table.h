@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/window/pc_key.h"
+#include "hosts/common/pc_key.h"
 
 namespace tw::hosts {
 

@@ -41,7 +41,8 @@ TEST(FileBytes, ReadsWhatWasWrittenAndReplacesOrKeeps) {
   ASSERT_EQ(WriteFileAtomically(path, Bytes(5)), "");
   EXPECT_EQ(ReadWholeFile(path, 70000).bytes, Bytes(5));
   bool exists = false;
-  EXPECT_NE(WriteFileAtomically(path, Bytes(9), Existing::kKeep, &exists), "");
+  EXPECT_NE(WriteFileAtomically(path, Bytes(9), platform::ExistingFile::kNeverReplace, &exists),
+            "");
   EXPECT_TRUE(exists);
   EXPECT_EQ(ReadWholeFile(path, 70000).bytes, Bytes(5));
   EXPECT_EQ(FilesIn(dir), 1u);

@@ -3,6 +3,8 @@
 // bad input.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -205,17 +207,92 @@ TEST(SceneTool, AWriteCutShortLeavesNoOutput) {
   EXPECT_EQ(dir.ReadFile("out.raw"), "kept");
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    if (entry.path().filename().string()[0] != '.') ++files;
-    EXPECT_EQ(entry.path().filename().string().find(".out.raw"), std::string::npos);
+    const std::string name = entry.path().filename().string();
+    if (name[0] != '.') ++files;
+    EXPECT_NE(name.substr(0, 3), ".tw") << "a temporary file was left";
   }
-  EXPECT_EQ(files, 2u);  // picture.png and out.raw
+  EXPECT_EQ(files, 2u) << "a temporary file was left";  // picture.png and out.raw
+}
+
+// The input itself named as the output, however it is spelt: one line,
+// status 1, the input as it was.
+TEST(SceneTool, RefusesToWriteOverItsOwnInput) {
+  ReplayDir dir;
+  const std::string png = Picture();
+  dir.WriteFile("picture.png", png);
+  std::filesystem::create_directory(dir.PathOf("sub"));
+  ASSERT_EQ(link(dir.PathOf("picture.png").c_str(), dir.PathOf("hard.png").c_str()), 0);
+  ASSERT_EQ(Scene(dir, {"import", "picture.png", "scene.raw"}).status, 0);
+  const std::string scene = dir.ReadFile("scene.raw");
+  const std::vector<std::vector<std::string>> commands = {
+      {"import", "picture.png", "picture.png"},
+      {"import", "picture.png", "./picture.png"},
+      {"import", "picture.png", "sub/../picture.png"},
+      {"import", "hard.png", "picture.png"},
+      {"export", "scene.raw", "scene.raw"},
+      {"export", "./scene.raw", "sub/../scene.raw"},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[1] + " -> " + command[2]);
+    const ReplayResult result = Scene(dir, command);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(OneLine(result.err)) << result.err;
+    EXPECT_NE(result.err.find("same file"), std::string::npos) << result.err;
+    EXPECT_TRUE(dir.ReadFile("picture.png") == png);
+    EXPECT_TRUE(dir.ReadFile("scene.raw") == scene);
+  }
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The outputs as the runner writes them: through a link, keeping the
+// target's mode; a device written in place, never renamed over; a name of
+// the longest length a folder allows.
+TEST(SceneTool, WritesThroughLinksIntoDevicesAndUnderLongNames) {
+  ReplayDir dir;
+  dir.WriteFile("picture.png", Picture());
+  dir.WriteFile("target.raw", "old");
+  ASSERT_EQ(chmod(dir.PathOf("target.raw").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("target.raw", dir.PathOf("link.raw").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", dir.PathOf("null.png").c_str()), 0);
+  const std::string long_name = std::string(251, 'n') + ".raw";
+
+  ASSERT_EQ(Scene(dir, {"import", "picture.png", "link.raw"}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.PathOf("link.raw")));
+  EXPECT_EQ(dir.ReadFile("target.raw").size(), 64800u);
+  EXPECT_EQ(ModeOf(dir.PathOf("target.raw")), 0640u);
+
+  const ReplayResult device = Scene(dir, {"export", "target.raw", "null.png"});
+  EXPECT_EQ(device.status, 0) << device.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.PathOf("null.png")));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_EQ(Scene(dir, {"export", "target.raw", "/dev/null"}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  const ReplayResult longest = Scene(dir, {"import", "picture.png", long_name});
+  EXPECT_EQ(longest.status, 0) << longest.err;
+  EXPECT_EQ(dir.ReadFile(long_name).size(), 64800u);
+}
+
+// A name is shown as script text is: a line feed or an escape in it can
+// neither split nor colour the one line.
+TEST(SceneTool, NamesInMessagesAreEscaped) {
+  ReplayDir dir;
+  const ReplayResult result = Scene(dir, {"import", "bad\n\x1b[31mname.png", "out.raw"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "trickleworks-scene: cannot read bad\\n\\x1b[31mname.png: No such file or "
+            "directory\n");
 }
 
 TEST(SceneTool, VersionIsTheProjects) {
   ReplayDir dir;
   const ReplayResult result = Scene(dir, {"--version"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "trickleworks-scene 2.9\n");
+  EXPECT_EQ(result.out, "trickleworks-scene " TRICKLEWORKS_VERSION "\n");
 }
 
 }  // namespace

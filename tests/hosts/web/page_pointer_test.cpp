@@ -4,8 +4,12 @@
 
 #include <vector>
 
+#include "hosts/common/pointer_bytes.h"
+
 namespace tw::hosts {
 namespace {
+
+using pointer_test::Boundary;
 
 using Event = PagePointer::Event;
 constexpr int kLeft = PagePointer::kLeftButton;
@@ -23,12 +27,6 @@ std::vector<uint8_t> Bytes(const std::vector<Packet>& packets) {
   for (const Packet& p : packets) {
     for (const uint8_t byte : EncodeMousePacket(p.dx, p.dy, p.buttons)) bytes.push_back(byte);
   }
-  return bytes;
-}
-
-std::vector<uint8_t> Boundary(PagePointer& pointer, int32_t cursor_x, int32_t cursor_y) {
-  std::vector<uint8_t> bytes;
-  pointer.HandOver(cursor_x, cursor_y, [&bytes](uint8_t byte) { bytes.push_back(byte); });
   return bytes;
 }
 

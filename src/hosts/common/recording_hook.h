@@ -1,0 +1,26 @@
+// Where a host hands what the system received, so the run can be written as a
+// replay script: the console lines read and the bytes handed to the keyboard
+// and mouse handlers at each boundary. The scripted host's run recorder is
+// one; a host knows only this.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tw::hosts {
+
+class RecordingHook {
+ public:
+  virtual ~RecordingHook() = default;
+
+  virtual void TypedLine(std::string_view text) = 0;
+  virtual void KeyBytes(uint32_t boundary, std::span<const uint8_t> bytes) = 0;
+  virtual void MouseBytes(uint32_t boundary, std::span<const uint8_t> bytes) = 0;
+  // Pushes what was recorded out. Returns an empty string, or why the
+  // recording is lost; once lost it stays lost.
+  virtual std::string Flush() = 0;
+};
+
+}  // namespace tw::hosts

@@ -1,0 +1,77 @@
+// Records a run as a replay script: the argument, the console lines read, the
+// files the run read (as file lines, under their base names, so the script
+// replays in any folder), and every byte handed to the keyboard and mouse
+// handlers with its boundary. Written out at every boundary, so a run that
+// ends badly keeps what was recorded up to its last frame. The recording
+// takes the place of the file at its path once the run reaches its first
+// boundary (or ends): a run that never starts leaves that file as it was.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/common/recording_hook.h"
+#include "platform/output_files.h"
+
+namespace tw::hosts {
+
+// Whether an arg or type line can carry the text exactly: a line feed would
+// end the line, a carriage return at the end would be taken for part of the
+// line end, and no script line may hold a NUL byte.
+bool ScriptLineCanHold(std::string_view text);
+
+class RunRecorder final : public RecordingHook {
+ public:
+  RunRecorder() = default;
+  ~RunRecorder() override;
+  RunRecorder(const RunRecorder&) = delete;
+  RunRecorder& operator=(const RunRecorder&) = delete;
+
+  // Starts the recording beside the file, or in place for what is no plain
+  // file, without waiting for a reader of a FIFO (ENXIO when there is none);
+  // returns 0 or the errno.
+  int Open(const std::string& path);
+  bool is_open() const { return file_ != nullptr; }
+
+  // The text must be one a script line can hold; other text stops the
+  // recording, since its replay would differ.
+  void Argument(std::string_view text);
+  void TypedLine(std::string_view text) override;
+  // The run opened this file for reading: it is carried in the script. A
+  // file read after the run's first boundary cannot be, and stops the
+  // recording.
+  void FileRead(const std::string& name);
+  void KeyBytes(uint32_t boundary, std::span<const uint8_t> bytes) override;
+  void MouseBytes(uint32_t boundary, std::span<const uint8_t> bytes) override;
+  // Pushes what was recorded out to the file. Returns an empty string, or why
+  // the recording is lost; once lost it stays lost.
+  std::string Flush() override;
+  // Flushes and closes; returns as Flush does.
+  std::string Close();
+
+ private:
+  struct ReadFile {
+    std::string name;      // as the run asked for it
+    std::string recorded;  // its base name
+  };
+
+  // At the first boundary: the argument and the files, then in place.
+  void Start();
+  void Text(std::string_view keyword, std::string_view text);
+  void Bytes(uint32_t boundary, const char* device, std::span<const uint8_t> bytes);
+  bool Writing() const { return file_ != nullptr && lost_.empty(); }
+
+  std::FILE* file_ = nullptr;
+  platform::StagedOutput output_;
+  bool started_ = false;
+  std::optional<std::string> argument_;
+  std::vector<ReadFile> files_;
+  std::string lost_;  // why the recording is lost, or empty
+};
+
+}  // namespace tw::hosts

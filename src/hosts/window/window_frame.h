@@ -1,0 +1,88 @@
+// The window around the picture, as every windowed host has it: opening and
+// closing with the graphics, showing the frame buffer paced to the frame
+// rate, the host keys (F11 fullscreen, F12 a screenshot, F2 the scene, F1 the
+// help, never seen by the system), the title with its notices, and the ways
+// to end the run (closing the window, Ctrl+C). What the events mean to the
+// system is the host's: it gets them through an EventSink.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hosts/common/frame_pacer.h"
+#include "hosts/common/pointer_packets.h"
+#include "hosts/common/quit_key.h"
+#include "hosts/common/system_view.h"
+#include "hosts/common/title_cache.h"
+#include "hosts/common/window_settings.h"
+#include "hosts/pictures/saved_files.h"
+#include "hosts/window/help_overlay.h"
+#include "hosts/window/picture_window.h"
+#include "platform/picture_size.h"
+
+union SDL_Event;
+
+namespace tw::hosts {
+
+// The events of the keyboard and pointer that are the system's.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void Key(const SDL_Event& event) = 0;
+  // The pointer over the window: the picture pixel under it, if any, and the
+  // nearest pixel of the picture.
+  virtual void Pointer(PointerEvent event, std::optional<PicturePixel> under, PicturePixel nearest,
+                       PointerButton button) = 0;
+  virtual void FocusLost() = 0;
+};
+
+class WindowFrame {
+ public:
+  WindowFrame(const WindowSettings& settings, SystemView system);
+  ~WindowFrame();
+
+  // Throws WindowUnavailable when there is no display.
+  void Open();
+  void Close();
+  bool is_open() const { return window_ != nullptr; }
+
+  // Shows the last frame and sleeps to the frame rate.
+  void ShowAndPace();
+  // Takes the window's events; the system's go to sink, if there is one.
+  void PollEvents(EventSink* sink);
+  void UpdateTitle();
+
+  // Closing the window or Ctrl+C asked for the end of the run.
+  QuitKey& quit() { return quit_; }
+
+ private:
+  void HandleKey(const SDL_Event& event, EventSink* sink);
+  void HandleHostKey(int scancode);
+  void SaveTheScene();
+  void Announce(const char* what, const SavedFile& saved);
+  void ToggleHelp();
+  void HandlePointer(const SDL_Event& event, EventSink* sink);
+  void HandleWindowEvent(const SDL_Event& event, EventSink* sink);
+
+  WindowSettings settings_;
+  SystemView system_;
+  std::optional<VideoSystem> video_;
+  std::unique_ptr<PictureWindow> window_;
+  std::unique_ptr<HelpOverlay> help_;  // made at the first F1
+  bool help_shown_ = false;
+  bool help_without_font_ = false;  // F1 asked for it, but no font could be had
+  bool pointer_seen_ = false;
+  FramePacer pacer_;
+  QuitKey quit_;
+  TitleCache title_{512};  // room for a notice with a long file name
+  static constexpr std::chrono::seconds kNoticeTime{4};
+  std::string notice_;  // what the title says after the system's part
+  std::chrono::steady_clock::time_point notice_until_{};
+  std::array<uint8_t, kScreenBytes> scene_{};
+};
+
+}  // namespace tw::hosts

@@ -1,0 +1,175 @@
+// What the fast passes share: the scene read as words, the draw of a move
+// into both screens, the colours of the liquid and gas forms, the general
+// rules turned into tables at compile time (so that a pass looks a move up
+// instead of branching on data no predictor foresees), and a test for a
+// multiple of a period known only at run time without a division.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "gfx/screen.h"
+#include "sim/motion.h"
+#include "sim/particle_drawing.h"
+#include "sim/step_state.h"
+
+namespace tw {
+
+// A pass's screens and positions, on locals whose address is never taken:
+// the scene is bytes, and a byte store may alias anything else.
+struct PassLocals {
+  uint8_t* scene;
+  uint8_t* display;
+  int16_t* xs;
+  int16_t* ys;
+};
+
+inline PassLocals LocalsOf(const StepState& c) {
+  return {c.scene, c.display, c.particle_x, c.particle_y};
+}
+
+// Bytes at, at + 1, at + 2 and at + 3 as the low to the high byte of a word.
+[[gnu::always_inline]] inline uint32_t FourPixels(const uint8_t* at) {
+  uint32_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  return word;
+}
+
+[[gnu::always_inline]] constexpr bool FreeIn(uint32_t pixels, int byte) {
+  return ((pixels >> (8 * byte)) & 0xFFu) == 0;
+}
+
+[[gnu::always_inline]] constexpr unsigned OccupiedIn(uint32_t pixels, int byte) {
+  return FreeIn(pixels, byte) ? 0u : 1u;
+}
+
+// What a particle on the last row but one has below its lower diagonals'
+// row: what GetPixel gives off the picture.
+inline constexpr uint8_t kNoRowBelow[4] = {kOffPictureValue, kOffPictureValue, kOffPictureValue,
+                                           kOffPictureValue};
+
+// The colour a liquid or gas particle is drawn in after its move: it depends
+// only on whether the move marked it hit, once its index has fixed the two
+// choices.
+struct LiquidColours {
+  uint8_t hit;
+  uint8_t unhit;
+};
+
+inline LiquidColours ColoursFor(bool marked, bool color_on_hit) {
+  const uint8_t unhit = marked ? kMarkedColour : kParticleColour;
+  return {color_on_hit ? kMarkedColour : unhit, unhit};
+}
+
+// The erase at `from` and the draw at `to`, into the scene and, outside the
+// smoothed view, the display.
+template <bool kSmooth>
+[[gnu::always_inline]] inline void DrawMove(uint8_t* scene, uint8_t* display, std::size_t from,
+                                            std::size_t to, uint8_t colour) {
+  scene[from] = kFreeColour;
+  scene[to] = colour;
+  if constexpr (!kSmooth) {
+    display[from] = kFreeColour;
+    display[to] = colour;
+  }
+}
+
+// SidewaysRule with gravity for every combination of its inputs: left free
+// (bit 0), right free (bit 1), below-left free (bit 2), below-right free
+// (bit 3), sway_left (bit 4). sway_left always toggles.
+struct SidewaysTable {
+  int8_t step[32];
+  bool leaves_occupied[32];  // the move is away from an occupied side
+};
+
+constexpr SidewaysTable MakeSidewaysTable() {
+  SidewaysTable table{};
+  for (int k = 0; k < 32; ++k) {
+    const bool left_free = (k & 1) != 0;
+    const bool right_free = (k & 2) != 0;
+    bool sway_left = (k & 16) != 0;
+    const int step =
+        SidewaysRule(left_free, right_free, (k & 4) != 0, (k & 8) != 0, true, sway_left);
+    table.step[k] = static_cast<int8_t>(step);
+    table.leaves_occupied[k] = LeavesOccupied(step, left_free, right_free);
+  }
+  return table;
+}
+inline constexpr SidewaysTable kSideways = MakeSidewaysTable();
+
+[[gnu::always_inline]] inline unsigned SidewaysIndex(uint32_t sides, uint32_t diagonals,
+                                                     bool sway_left) {
+  return unsigned{FreeIn(sides, 0)} | unsigned{FreeIn(sides, 2)} << 1 |
+         unsigned{FreeIn(diagonals, 1)} << 2 | unsigned{FreeIn(diagonals, 3)} << 3 |
+         unsigned{sway_left} << 4;
+}
+
+// The gas rules as tables: the vertical move (GasVerticalRule) for above free
+// (bit 0), below free (bit 1) and gas_rise (bit 2); the sideways move
+// without gravity (SidewaysRule), where the diagonals never matter, for left
+// free (bit 0), right free (bit 1) and sway_left (bit 2).
+struct GasMoves {
+  int8_t dy[8];
+  bool blocked[8];  // the first way was occupied: MarkHit
+  int8_t dx[8];
+  bool leaves_occupied[8];  // marks it hit too, with hit colouring on
+};
+
+constexpr GasMoves MakeGasMoves() {
+  GasMoves table{};
+  for (int k = 0; k < 8; ++k) {
+    const bool a_free = (k & 1) != 0;  // above, or left
+    const bool b_free = (k & 2) != 0;  // below, or right
+    bool gas_rise = (k & 4) != 0;
+    bool blocked = false;
+    table.dy[k] = static_cast<int8_t>(GasVerticalRule(a_free, b_free, gas_rise, blocked));
+    table.blocked[k] = blocked;
+    bool sway_left = (k & 4) != 0;
+    const int step = SidewaysRule(a_free, b_free, false, false, false, sway_left);
+    table.dx[k] = static_cast<int8_t>(step);
+    table.leaves_occupied[k] = LeavesOccupied(step, a_free, b_free);
+  }
+  return table;
+}
+inline constexpr GasMoves kGasMoves = MakeGasMoves();
+
+[[gnu::always_inline]] inline unsigned GasIndex(bool a_free, bool b_free, bool flag) {
+  return unsigned{a_free} | unsigned{b_free} << 1 | unsigned{flag} << 2;
+}
+
+// Whether a value that cannot be negative is a multiple of 5: a multiple of
+// 5 times the inverse of 5 modulo 2^32 gives back its quotient, at most
+// (2^32 - 1) / 5; any other value gives more.
+[[gnu::always_inline]] constexpr bool IsNaturalMultipleOf5(uint32_t value) {
+  return value * 0xCCCCCCCDu <= 0xFFFFFFFFu / 5;
+}
+
+// Whether a signed 16-bit value is a multiple of k (1..20), without a
+// division. The value is first moved up by a multiple of k of at least
+// 2^15, so that it is positive and below 2^17 and a multiple of k exactly
+// when the value was (0 and negative multiples included). With
+// f = ceil(2^32 / k), a value m below 2^17 is a multiple of k exactly when
+// m * f, modulo 2^32, is below f: the product's low 32 bits are the fraction
+// of m / k scaled up, and 2^32 >= 2^17 * k keeps the rounding error under one
+// step of it. For k = 1, f is 2^32, which wraps to 0, and the test holds for
+// every value.
+class MultipleTest {
+ public:
+  explicit constexpr MultipleTest(int32_t k)
+      : factor_(static_cast<uint32_t>(uint64_t{0xFFFFFFFFu} / static_cast<uint32_t>(k) + 1)),
+        offset_(static_cast<uint32_t>(k * ((32768 + k - 1) / k))) {}
+
+  [[gnu::always_inline]] constexpr bool Holds(int16_t value) const {
+    const uint32_t moved = static_cast<uint32_t>(int32_t{value}) + offset_;
+    return moved * factor_ <= factor_ - 1;
+  }
+
+ private:
+  uint32_t factor_;
+  uint32_t offset_;
+};
+
+}  // namespace tw

@@ -1,0 +1,188 @@
+#include "hosts/scripted/run_recorder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <variant>
+
+#include "hosts/scripted/replay_script.h"
+
+namespace tw::hosts {
+namespace {
+
+class RunRecorderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/trickleworks-recorder-XXXXXX";
+    const int descriptor = mkstemp(name);
+    ASSERT_GE(descriptor, 0);
+    close(descriptor);
+    path_ = name;
+  }
+  void TearDown() override { unlink(path_.c_str()); }
+
+  std::string Recorded() const {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  ReplayScript Parsed() const {
+    auto parsed = ParseReplayScript(Recorded());
+    if (const auto* error = std::get_if<ScriptError>(&parsed)) {
+      ADD_FAILURE() << "line " << error->line_number << ": " << error->message << "\n"
+                    << Recorded();
+      return {};
+    }
+    return std::get<ReplayScript>(parsed);
+  }
+
+  std::string path_;
+};
+
+TEST_F(RunRecorderTest, RecordsARunAsAScriptTheRunnerReads) {
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.Argument("my picture.raw");
+  recorder.TypedLine(" 1001 ");
+  recorder.TypedLine("");
+  const uint8_t keys[] = {0xE0, 0x48};
+  const uint8_t mouse[] = {0x4C, 0x01, 0x3F};
+  recorder.KeyBytes(1, keys);
+  recorder.MouseBytes(1, mouse);
+  recorder.KeyBytes(2, {});  // nothing delivered: no line
+  recorder.KeyBytes(70, std::span<const uint8_t>(keys + 1, 1));
+  ASSERT_EQ(recorder.Flush(), "");
+
+  const ReplayScript script = Parsed();
+  EXPECT_EQ(script.argument, "my picture.raw");
+  EXPECT_EQ(script.typed_lines, (std::vector<std::string>{" 1001 ", ""}));
+  ASSERT_EQ(script.actions.size(), 3u);
+  EXPECT_EQ(script.actions[0].kind, ScriptAction::Kind::kKey);
+  EXPECT_EQ(script.actions[0].boundary, 1u);
+  EXPECT_EQ(script.actions[0].bytes, (std::vector<uint8_t>{0xE0, 0x48}));
+  EXPECT_EQ(script.actions[1].kind, ScriptAction::Kind::kMouse);
+  EXPECT_EQ(script.actions[1].bytes, (std::vector<uint8_t>{0x4C, 0x01, 0x3F}));
+  EXPECT_EQ(script.actions[2].boundary, 70u);
+  EXPECT_EQ(script.actions[2].bytes, (std::vector<uint8_t>{0x48}));
+}
+
+TEST_F(RunRecorderTest, WhatWasFlushedIsOnDiskWhileTheRunGoesOn) {
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.TypedLine("1001");
+  const uint8_t escape[] = {0x01};
+  recorder.KeyBytes(5, escape);
+  ASSERT_EQ(recorder.Flush(), "");
+  const ReplayScript script = Parsed();  // the recorder is still open
+  ASSERT_EQ(script.actions.size(), 1u);
+  EXPECT_EQ(script.actions[0].boundary, 5u);
+}
+
+TEST_F(RunRecorderTest, APathThatCannotBeCreatedGivesItsError) {
+  RunRecorder recorder;
+  EXPECT_NE(recorder.Open("/nonexistent-directory/run.txt"), 0);
+  EXPECT_FALSE(recorder.is_open());
+}
+
+TEST_F(RunRecorderTest, AFifoNobodyReadsIsRefusedAtOnce) {
+  const std::string fifo = path_ + ".fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  RunRecorder recorder;
+  EXPECT_EQ(recorder.Open(fifo), ENXIO);
+  EXPECT_FALSE(recorder.is_open());
+  unlink(fifo.c_str());
+}
+
+TEST(ScriptLines, HoldTextWithoutALineEndOrANulByte) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;
+    bool held;
+  } cases[] = {
+      {"my picture.raw"sv, true}, {""sv, true},
+      {" 12 \t"sv, true},         {"a\rb"sv, true},  // a CR not at the end stays text
+      {"a\nb"sv, false},          {"line\n"sv, false},
+      {"pic.raw\r"sv, false},     {"nul\0byte"sv, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(ScriptLineCanHold(c.text), c.held);
+  }
+}
+
+TEST_F(RunRecorderTest, ATypedLineAScriptCannotHoldStopsTheRecording) {
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.TypedLine("1\r");
+  EXPECT_NE(recorder.Flush(), "");
+  recorder.TypedLine("1");
+  EXPECT_NE(recorder.Flush(), "");  // what follows would replay differently
+  EXPECT_EQ(Parsed().typed_lines, std::vector<std::string>{});
+}
+
+TEST_F(RunRecorderTest, AWriteThatFailsIsReportedByTheNextFlush) {
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open("/dev/full"), 0);
+  recorder.TypedLine("1001");
+  EXPECT_NE(recorder.Flush(), "");
+  EXPECT_NE(recorder.Close(), "");
+}
+
+TEST_F(RunRecorderTest, TheRecordingTakesThePlaceOfTheFileOnlyAtTheFirstBoundary) {
+  {
+    std::ofstream(path_) << "earlier\n";
+    RunRecorder recorder;
+    ASSERT_EQ(recorder.Open(path_), 0);
+    recorder.TypedLine("1001");
+    ASSERT_EQ(recorder.Flush(), "");
+    EXPECT_EQ(Recorded(), "earlier\n");
+  }  // never started: nothing replaced
+  EXPECT_EQ(Recorded(), "earlier\n");
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.TypedLine("1001");
+  recorder.KeyBytes(1, {});
+  EXPECT_EQ(Parsed().typed_lines, std::vector<std::string>{"1001"});
+}
+
+TEST_F(RunRecorderTest, FilesTheRunReadAreCarriedUnderTheirBaseNames) {
+  const std::string folder = path_ + ".d";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string scene = folder + "/my scene.raw";
+  const std::string bytes("\x00\x01\xff scene \n", 11);
+  std::ofstream(scene, std::ios::binary) << bytes;
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.Argument(scene);
+  recorder.TypedLine("1");
+  recorder.FileRead(scene);
+  recorder.FileRead(scene);  // read again: carried once
+  const uint8_t escape[] = {0x01};
+  recorder.KeyBytes(1, escape);
+  ASSERT_EQ(recorder.Flush(), "");
+  const ReplayScript script = Parsed();
+  EXPECT_EQ(script.argument, "my scene.raw");
+  ASSERT_EQ(script.files.size(), 1u);
+  EXPECT_EQ(script.files[0].name, "my scene.raw");
+  EXPECT_EQ(std::string(script.files[0].bytes.begin(), script.files[0].bytes.end()), bytes);
+  // A file read once the loop runs could not be replayed from the script.
+  recorder.FileRead(scene + "x");
+  EXPECT_NE(recorder.Flush(), "");
+  unlink(scene.c_str());
+  rmdir(folder.c_str());
+}
+
+TEST_F(RunRecorderTest, AnArgumentThatNamesNoFileReadIsKeptAsGiven) {
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.Argument("some/dir/absent.raw");
+  EXPECT_EQ(recorder.Close(), "");
+  EXPECT_EQ(Parsed().argument, "some/dir/absent.raw");
+  EXPECT_TRUE(Parsed().files.empty());
+}
+
+}  // namespace
+}  // namespace tw::hosts

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# trickleworks-replay --window in a real X server (Xvfb): the replay shown in
+# a window ends in the same state as the headless replay of the same script
+# (the same dumps and picture, byte for byte, and the same console output),
+# and closing the window ends a long replay as Esc does.
+# Usage: replay_window_test.sh TRICKLEWORKS-REPLAY SCENE.raw
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -uo pipefail
+replay=$(realpath "$1")
+scene=$(realpath "$2")
+
+for tool in Xvfb xdotool timeout cmp; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+# The desktop libraries SDL loads keep allocations to the end of the process.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+wait_for 20 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+export DISPLAY=":$(head -n1 "$scratch/display")"
+unset WAYLAND_DISPLAY
+
+# Liquid on a scene with walls drawn by the mouse, gas, the smoothed view and
+# fire on the way, a dump and a picture at the end.
+cat >"$scratch/run.txt" <<'SCRIPT'
+arg scene.raw
+type 3000
+at 20 mouse 60 10 05
+at 21 mouse 40 00 00
+at 120 key 22
+at 121 key a2
+at 200 key 1f
+at 201 key 9f
+at 260 key 21
+at 261 key a1
+at 330 dump end.bin
+at 330 png end.png
+SCRIPT
+for way in headless window; do
+  mkdir -p "$scratch/$way"
+  cp "$scene" "$scratch/$way/scene.raw"
+  cp "$scratch/run.txt" "$scratch/$way/run.txt"
+done
+(cd "$scratch/headless" && timeout 60 "$replay" run.txt >out.txt 2>err.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "the headless replay ended with status $status: $(cat "$scratch/headless/err.txt")"
+(cd "$scratch/window" &&
+  TRICKLEWORKS_SPEED=1000 timeout 120 "$replay" --window run.txt >out.txt 2>err.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "the replay in a window ended with status $status: $(cat "$scratch/window/err.txt")"
+for file in end.bin end.png out.txt; do
+  cmp -s "$scratch/headless/$file" "$scratch/window/$file" ||
+    fail "$file differs between the headless replay and the replay in a window"
+done
+[ ! -s "$scratch/window/err.txt" ] || fail "the window said: $(cat "$scratch/window/err.txt")"
+echo "ok - the replay in a window ends as the headless replay"
+
+# A long replay, paced: Ctrl+C at the terminal ends it as Esc does, with the
+# program's own status and its credits.
+printf 'type 100\nat 100000 dump never.bin\n' >"$scratch/window/long.txt"
+(cd "$scratch/window" && exec "$replay" --window long.txt >long.out 2>long.err) &
+replay_pid=$!
+wait_for 20 timeout 5 xdotool search --name '^Trickleworks' || fail "the replay's window did not appear"
+kill -INT "$replay_pid"
+wait_for 20 bash -c "! kill -0 $replay_pid" || { kill "$replay_pid"; fail "Ctrl+C did not end the replay"; }
+wait "$replay_pid"
+status=$?
+[ "$status" -eq 0 ] || fail "Ctrl+C: status $status: $(cat "$scratch/window/long.err")"
+[ ! -e "$scratch/window/never.bin" ] || fail "the interrupted replay went on to its dump"
+grep -q "line 2 was carried out" "$scratch/window/long.err" ||
+  fail "the runner did not say the script was cut short: $(cat "$scratch/window/long.err")"
+echo "ok - Ctrl+C ends the replay in a window"

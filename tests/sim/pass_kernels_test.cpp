@@ -1,0 +1,60 @@
+// The fast passes' test for a multiple without a division, against the
+// remainder itself: for every 16-bit value, negative ones and 0 included, and
+// every drift period the keys can reach.
+#include "sim/pass_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace tw {
+namespace {
+
+constexpr int32_t kShortestPeriod = 1;
+constexpr int32_t kLongestPeriod = 20;
+
+TEST(MultipleTest, AgreesWithTheRemainderForEveryValueAndPeriod) {
+  for (int32_t k = kShortestPeriod; k <= kLongestPeriod; ++k) {
+    const MultipleTest multiple(k);
+    int32_t wrong = 0;
+    int32_t found = 0;
+    for (int32_t v = std::numeric_limits<int16_t>::min(); v <= std::numeric_limits<int16_t>::max();
+         ++v) {
+      const bool expected = v % k == 0;
+      found += expected ? 1 : 0;
+      if (multiple.Holds(static_cast<int16_t>(v)) != expected) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "period " << k;
+    // Every period has multiples on both sides of 0.
+    EXPECT_GT(found, 65536 / k - 1) << "period " << k;
+  }
+}
+
+TEST(MultipleTest, ZeroAndNegativeMultiplesHold) {
+  struct Case {
+    int32_t k;
+    int16_t value;
+    bool holds;
+  };
+  const Case cases[] = {
+      {1, 0, true},      {1, -32768, true},  {7, 0, true},       {7, -7, true},
+      {7, -8, false},    {5, -32765, true},  {5, -32768, false}, {20, -32760, true},
+      {20, 32760, true}, {20, 32767, false}, {16, -32768, true}, {3, 32766, true},
+      {19, -19, true},   {19, 1, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MultipleTest(c.k).Holds(c.value), c.holds) << c.value << " by " << c.k;
+  }
+}
+
+TEST(IsNaturalMultipleOf5, AgreesWithTheRemainderForEveryRow) {
+  int32_t wrong = 0;
+  for (uint32_t v = 0; v <= 65535; ++v) {
+    if (IsNaturalMultipleOf5(v) != (v % 5 == 0)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,91 @@
+// The command bar under the picture: a button for each command key. A button
+// presses its key as the keyboard would, a make code at one boundary and the
+// break code at the next, through the same key queue, so a run played with
+// the buttons replays like one played with the keys. What a toggle shows
+// comes from the system's own flags after each frame, never from the clicks.
+
+// The order of the slots tw_web_system_flags fills (src/entry/web_system_flags.cpp).
+const kFlagSlots = [
+  'running', 'gravity', 'boil', 'fire', 'drift', 'driftPeriod', 'smooth', 'blockedColour',
+  'mark', 'speaker', 'glow',
+];
+
+// code: the key's KeyboardEvent.code; shows: the flag a toggle shows
+// (pressed while the flag is set, or while it is clear for `invert`).
+const kCommands = [
+  { code: 'KeyP', label: 'Pause', key: 'p', shows: 'running', invert: true },
+  { code: 'KeyN', label: 'Step', key: 'n' },
+  { code: 'Enter', label: 'Reset', key: 'Enter' },
+  { code: 'NumpadAdd', label: '+100', key: 'keypad +' },
+  { code: 'NumpadSubtract', label: '\u2212100', key: 'keypad -' },
+  { code: 'KeyG', label: 'Gas', key: 'g', shows: 'gravity', invert: true },
+  { code: 'KeyB', label: 'Boil', key: 'b', shows: 'boil' },
+  { code: 'KeyD', label: 'Drift', key: 'd', shows: 'drift' },
+  { code: 'Slash', label: 'Drift period \u2212', key: '/', period: true },
+  { code: 'NumpadMultiply', label: 'Drift period +', key: 'keypad *', period: true },
+  { code: 'KeyF', label: 'Fire', key: 'f', shows: 'fire' },
+  { code: 'KeyA', label: 'Fire colours', key: 'a' },
+  { code: 'KeyH', label: 'Blocked colour', key: 'h', shows: 'blockedColour' },
+  { code: 'KeyC', label: 'Mark', key: 'c', shows: 'mark' },
+  { code: 'KeyO', label: 'Smoothed', key: 'o', shows: 'smooth' },
+  { code: 'KeyR', label: 'Redraw', key: 'r' },
+  { code: 'Digit1', label: 'Glow', key: '1', shows: 'glow' },
+  { code: 'KeyS', label: 'Speaker flag', key: 's', shows: 'speaker' },
+  { code: 'Escape', label: 'End', key: 'Esc' },
+];
+
+export const kFlagCount = kFlagSlots.length;
+
+export class CommandBar {
+  // bar: the element the buttons go in; press(code): the key down then up;
+  // afterPress(): where the focus goes back to (the picture).
+  constructor({ bar, press, afterPress }) {
+    this.bar = bar;
+    this.buttons = [];
+    this.toggles = [];
+    this.periodLabels = [];
+    for (const command of kCommands) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.code = command.code;
+      button.title = `${command.label} (key ${command.key})`;
+      const label = document.createElement('span');
+      label.textContent = command.label;
+      button.append(label);
+      if (command.shows) {
+        button.setAttribute('aria-pressed', 'false');
+        this.toggles.push({ button, command });
+      }
+      if (command.period) {
+        const value = document.createElement('span');
+        value.className = 'value';
+        button.append(value);
+        this.periodLabels.push(value);
+      }
+      button.addEventListener('click', () => {
+        press(command.code);
+        afterPress();
+      });
+      bar.append(button);
+      this.buttons.push(button);
+    }
+    this.setEnabled(false);
+  }
+
+  // The buttons act only while the system has the keyboard, as keys do.
+  setEnabled(on) {
+    for (const button of this.buttons) button.disabled = !on;
+  }
+
+  // The slots as tw_web_system_flags wrote them.
+  show(slots) {
+    const flags = Object.fromEntries(kFlagSlots.map((name, i) => [name, slots[i]]));
+    for (const { button, command } of this.toggles) {
+      const set = flags[command.shows] !== 0;
+      button.setAttribute('aria-pressed', String(set !== Boolean(command.invert)));
+    }
+    for (const value of this.periodLabels) value.textContent = ` (${flags.driftPeriod})`;
+    this.bar.dataset.driftPeriod = String(flags.driftPeriod);
+    document.body.dataset.paused = String(flags.running === 0);
+  }
+}
