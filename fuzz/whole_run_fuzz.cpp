@@ -151,8 +151,9 @@ std::optional<ReplayScript> RunnableScript(std::string_view text) {
   const std::string count_line = script->typed_lines.empty() ? "" : script->typed_lines.front();
   if (tw::ParticleCountFromLine(count_line) > kMostParticlesAsked) return std::nullopt;
   if (Additions(*script) > kMostAdditions) return std::nullopt;
-  std::erase_if(script->actions,
-                [](const ScriptAction& a) { return a.kind == ScriptAction::Kind::kPng; });
+  std::erase_if(script->actions, [](const ScriptAction& a) {
+    return a.kind == ScriptAction::Kind::kPng || a.kind == ScriptAction::Kind::kGif;
+  });
   return std::move(*script);
 }
 

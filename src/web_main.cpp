@@ -3,13 +3,26 @@
 // unpaced) and the boundary at which the picture holds (0: never), then the
 // program's own command line. When a run ends, the page gives the next
 // command line.
+#include <emscripten/emscripten.h>
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "entry/page_playback.h"
 #include "entry/program_wiring.h"
+#include "hosts/scripted/replay_script.h"
+#include "hosts/scripted/run_recorder.h"
+#include "hosts/scripted/script_file.h"
 #include "hosts/web/page_arguments.h"
 #include "hosts/web/web_host.h"
+#include "platform/output_files.h"
+#include "platform/services.h"
 #include "shell/program_state.h"
 
 namespace {
@@ -21,19 +34,89 @@ tw::hosts::WebSettings SettingsFrom(const tw::hosts::PageArguments& page) {
   return settings;
 }
 
+// Each run is recorded, as the window's TRICKLEWORKS_RECORD does, for the
+// page's "Save recording".
+constexpr const char* kRecordingPath = "/trickleworks-recording.txt";
+tw::hosts::RunRecorder recorder;
+std::vector<uint8_t> saved_recording;
+
+void RecordRun(const std::vector<std::string>& args) {
+  if (recorder.Open(kRecordingPath) != 0) return;
+  if (!args.empty()) recorder.Argument(args[0]);
+  tw::platform::ObserveFileOpens([](const std::string& name) { recorder.FileRead(name); });
+}
+
+tw::hosts::WebHost* the_host = nullptr;
+// A recording the page opened: played by the next run.
+std::unique_ptr<tw::entry::PagePlayback> pending_playback;
+std::unique_ptr<tw::entry::PagePlayback> playback;
+std::string refusal;
+
 }  // namespace
 
+extern "C" {
+
+// Plays the script in the next run, which starts at once; returns an empty
+// string, or why the script cannot be played (naming its line, as the runner
+// does). The text is the page's until the call returns.
+EMSCRIPTEN_KEEPALIVE const char* tw_web_open_recording(const char* text, std::size_t size) {
+  refusal.clear();
+  if (the_host == nullptr) return "the program has not started";
+  if (size > tw::hosts::kLargestScriptBytes) {
+    refusal = "it is larger than 64 MiB";
+    return refusal.c_str();
+  }
+  auto parsed = tw::hosts::ParseReplayScript(std::string_view(text, size));
+  if (const auto* error = std::get_if<tw::hosts::ScriptError>(&parsed)) {
+    refusal = "line " + std::to_string(error->line_number) + ": " + error->message;
+    return refusal.c_str();
+  }
+  pending_playback = std::make_unique<tw::entry::PagePlayback>(
+      std::get<tw::hosts::ReplayScript>(std::move(parsed)));
+  the_host->Restart({});
+  return refusal.c_str();
+}
+
+// The run so far as a replay script, or a size of 0 before its first frame
+// or once it could not be recorded; the bytes stay until the next call.
+EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_recording(std::size_t* size) {
+  saved_recording.clear();
+  if (recorder.is_open() && recorder.Flush().empty()) {
+    // The page's own memory file; on failure nothing is saved.
+    tw::platform::ReadWholeFile(kRecordingPath, tw::hosts::kLargestScriptBytes, saved_recording);
+  }
+  *size = saved_recording.size();
+  return saved_recording.data();
+}
+
+}  // extern "C"
+
 int main(int argc, char** argv) {
+  // Emscripten's file system starts with a umask that leaves new files no
+  // permission at all, so the recording could not be read back; this is a
+  // desktop's usual one.
+  umask(022);
   tw::hosts::PageArguments page = tw::hosts::ReadPageArguments(argc, argv);
   // The host outlives every run; it is large, so it does not live on the stack.
   static tw::hosts::WebHost host(SettingsFrom(page), tw::entry::ViewOfSystem(),
                                  tw::entry::ImportChoicesOfTheProgram());
+  the_host = &host;
   std::vector<std::string> page_args = std::move(page.command_line);
   for (;;) {
+    playback = std::move(pending_playback);
+    if (playback) {
+      playback->Begin();
+      page_args = playback->CommandLine();
+    }
     // The command line as the native program gets it, every run.
     const std::vector<std::string> args = tw::entry::ProgramArguments(std::move(page_args));
+    host.PlayFrom(playback.get());  // its files are in place before the recording notes reads
+    RecordRun(args);
+    host.RecordInto(&recorder);
     host.BeginRun(args);
     const int status = tw::entry::RunOnHost(host, args);
+    host.PlayFrom(nullptr);
+    playback.reset();
     page_args = host.NextCommandLine(status);
     // A fresh program each run.
     tw::ResetProgramState();

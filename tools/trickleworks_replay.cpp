@@ -51,18 +51,21 @@ int Replay(const std::string& script_name, tw::hosts::ReplayScript script, bool 
   args = tw::entry::ProgramArguments(std::move(args));
   tw::hosts::ScriptedHost host(std::move(script), tw::WriteStateDump);
   int status = 0;
+  int unused = 0;
   try {
     if (in_window) {
       status = RunInWindow(host, args);
     } else {
       status = tw::entry::RunOnHost(host, args);
     }
+    unused = host.FirstUnusedLine();
+    host.FinishCaptures();  // what a capture the run outlived took so far
   } catch (const tw::hosts::ReplayOutputError& error) {
     std::fprintf(stderr, "trickleworks-replay: %s\n", error.what());
     return tw::kStatusOutputFailed;
   }
   if (in_window && status == tw::kStatusNoWindow) return status;  // the run never started
-  if (const int unused = host.FirstUnusedLine(); unused != 0) {
+  if (unused != 0) {
     std::fprintf(stderr, "trickleworks-replay: %s: the run ended before line %d was carried out\n",
                  script_name.c_str(), unused);
   }
