@@ -13,6 +13,7 @@
 #include "hosts/common/record_target.h"
 #include "hosts/common/window_settings.h"
 #include "hosts/scripted/run_recorder.h"
+#include "hosts/window/gif_capture_encoder.h"
 #include "hosts/window/picture_window.h"
 #include "hosts/window/sdl_window_host.h"
 #include "platform/exit_statuses.h"
@@ -81,6 +82,7 @@ int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& s
   tw::hosts::SdlWindowHost host(settings, tw::entry::ViewOfSystem());
   const FilesReadInto carried(recorder);
   if (recorder.is_open()) host.RecordInto(&recorder);
+  host.CaptureWith(tw::hosts::GifCaptures());
   const int status = tw::entry::RunOnHost(host, args);
   if (recorder.is_open() && RecordingLost(host, recorder, *settings.record_path))
     return tw::kStatusCannotRecord;

@@ -18,6 +18,7 @@
 #include "hosts/scripted/replay_script.h"
 #include "hosts/scripted/script_file.h"
 #include "hosts/scripted/scripted_host.h"
+#include "hosts/window/gif_capture_encoder.h"
 #include "hosts/window/picture_window.h"
 #include "hosts/window/replay_window_host.h"
 #include "platform/exit_statuses.h"
@@ -37,6 +38,7 @@ int RunInWindow(tw::hosts::ScriptedHost& scripted, const std::vector<std::string
   try {
     tw::hosts::ReplayWindowHost window(scripted, tw::hosts::WindowSettingsFromEnvironment(),
                                        tw::entry::ViewOfSystem());
+    window.CaptureWith(tw::hosts::GifCaptures());
     return tw::entry::RunOnHost(window, args);
   } catch (const tw::hosts::WindowUnavailable& error) {
     return tw::entry::NoWindow(
