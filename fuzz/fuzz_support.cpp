@@ -45,6 +45,15 @@ void SilenceStandardOutput() {
   close(null_fd);
 }
 
+void WriteCounts(std::string_view target, const std::string& numbers) {
+  const char* folder_name = std::getenv("TRICKLEWORKS_FUZZ_COUNTS");
+  if (folder_name == nullptr || *folder_name == '\0') return;
+  const std::string path =
+      std::string(folder_name) + "/" + std::string(target) + "." + std::to_string(getpid());
+  std::ofstream out(path, std::ios::trunc);
+  out << numbers << "\n";
+}
+
 void Broken(const std::string& what) {
   std::fprintf(stderr, "broken: %s\n", what.c_str());
   std::abort();

@@ -20,6 +20,11 @@ std::string WriteScratchFile(std::string_view name, const uint8_t* data, std::si
 // on standard error, which stays.
 void SilenceStandardOutput();
 
+// A target's counts, written at exit into the folder TRICKLEWORKS_FUZZ_COUNTS
+// names, when it is set, as one line of numbers in a file of this process's
+// own: in fork mode every worker writes one, and tools/fuzz.sh adds them up.
+void WriteCounts(std::string_view target, const std::string& numbers);
+
 // A broken expectation: says what broke and aborts, so libFuzzer keeps the input.
 [[noreturn]] void Broken(const std::string& what);
 

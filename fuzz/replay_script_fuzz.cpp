@@ -1,5 +1,6 @@
 // The replay-script reader on any bytes: it accepts or refuses with a line and
-// a message, never anything else; what it accepts is well formed; messages
+// a message, never anything else; what it accepts is well formed (carried
+// files among them: names inside the folder, each once); messages
 // show no raw control character; and a script reads the same with CR LF
 // line ends.
 #include <algorithm>
@@ -46,6 +47,12 @@ void CheckAction(const ScriptAction& action, uint32_t& last_boundary) {
   if (action.kind == ScriptAction::Kind::kKey || action.kind == ScriptAction::Kind::kMouse) {
     Expect(!action.bytes.empty(), "an input action without bytes");
   } else {
+    if (action.kind == ScriptAction::Kind::kGif) {
+      Expect(action.pictures >= 1 && action.step >= 1, "a gif without pictures or step");
+      Expect(uint64_t{action.boundary} + uint64_t{action.pictures - 1u} * action.step <=
+                 uint64_t{0xFFFFFFFF},
+             "a gif's last picture beyond the last boundary");
+    }
     Expect(!action.path.empty() && !IsBlank(action.path.front()) && !IsBlank(action.path.back()),
            "a path empty or with blanks around it");
     Expect(action.path.find('\0') == std::string::npos, "a path with a NUL byte");
@@ -57,7 +64,28 @@ void CheckText(std::string_view text) {
          "a line's text holds a NUL byte or a line feed");
 }
 
+// A carried file's name stays in the folder and names each file once.
+void CheckFiles(const ReplayScript& script) {
+  for (std::size_t i = 0; i < script.files.size(); ++i) {
+    const std::string& name = script.files[i].name;
+    Expect(!name.empty() && name.front() != '/' && name.back() != '/',
+           "a file name empty, absolute or naming a folder");
+    Expect(name.find('\0') == std::string::npos && name.find('\n') == std::string::npos,
+           "a file name with a NUL byte or a line feed");
+    std::string_view rest = name;
+    while (!rest.empty()) {
+      const std::size_t slash = std::min(rest.find('/'), rest.size());
+      const std::string_view part = rest.substr(0, slash);
+      Expect(!part.empty() && part != "." && part != "..",
+             "a file name with an empty, . or .. part");
+      rest.remove_prefix(std::min(slash + 1, rest.size()));
+    }
+    for (std::size_t j = 0; j < i; ++j) Expect(script.files[j].name != name, "a file given twice");
+  }
+}
+
 void CheckScript(const ReplayScript& script) {
+  CheckFiles(script);
   if (script.argument) CheckText(*script.argument);
   for (const std::string& line : script.typed_lines) CheckText(line);
   uint32_t last_boundary = 0;
@@ -66,7 +94,7 @@ void CheckScript(const ReplayScript& script) {
 
 bool SameAction(const ScriptAction& a, const ScriptAction& b) {
   return a.kind == b.kind && a.boundary == b.boundary && a.bytes == b.bytes && a.path == b.path &&
-         a.line_number == b.line_number;
+         a.pictures == b.pictures && a.step == b.step && a.line_number == b.line_number;
 }
 
 bool SameResult(const Parsed& a, const Parsed& b) {
@@ -78,6 +106,10 @@ bool SameResult(const Parsed& a, const Parsed& b) {
   const auto& x = std::get<ReplayScript>(a);
   const auto& y = std::get<ReplayScript>(b);
   if (x.argument != y.argument || x.typed_lines != y.typed_lines) return false;
+  if (x.files.size() != y.files.size()) return false;
+  for (std::size_t i = 0; i < x.files.size(); ++i) {
+    if (x.files[i].name != y.files[i].name || x.files[i].bytes != y.files[i].bytes) return false;
+  }
   if (x.actions.size() != y.actions.size()) return false;
   for (std::size_t i = 0; i < x.actions.size(); ++i) {
     if (!SameAction(x.actions[i], y.actions[i])) return false;

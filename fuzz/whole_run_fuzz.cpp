@@ -27,6 +27,7 @@
 #include "platform/services.h"
 #include "run_invariants.h"
 #include "runtime/run_settings.h"
+#include "script_mutator.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
@@ -42,14 +43,20 @@ constexpr uint32_t kLastBoundary = 32;
 constexpr int16_t kMostParticlesAsked = 301;
 constexpr int kMostAdditions = 3;  // keypad + make codes, 100 particles each
 
-// How many inputs ran the program, and how many of those reached its loop:
-// written at exit, since many inputs are no runnable script.
+// How many inputs came, how many of them ran the program, and how many of
+// those reached its loop: written at exit, since many inputs are no runnable
+// script. In fork mode this process may be a worker or the parent (which runs
+// none): the file WriteCounts writes lets tools/fuzz.sh add the workers' up.
+unsigned long long inputs = 0;
 unsigned long long programs_run = 0;
 unsigned long long loops_reached = 0;
 
 void ReportRuns() {
-  std::fprintf(stderr, "whole_run: ran the program %llu times, %llu of them into its loop\n",
-               programs_run, loops_reached);
+  std::fprintf(stderr,
+               "whole_run: %llu inputs ran the program %llu times, %llu of them into its loop\n",
+               inputs, programs_run, loops_reached);
+  tw::fuzz::WriteCounts("whole_run", std::to_string(inputs) + " " + std::to_string(programs_run) +
+                                         " " + std::to_string(loops_reached));
 }
 
 // Make codes whose last byte was their break code, as the keyboard handler saw them.
@@ -144,8 +151,9 @@ std::optional<ReplayScript> RunnableScript(std::string_view text) {
   const std::string count_line = script->typed_lines.empty() ? "" : script->typed_lines.front();
   if (tw::ParticleCountFromLine(count_line) > kMostParticlesAsked) return std::nullopt;
   if (Additions(*script) > kMostAdditions) return std::nullopt;
-  std::erase_if(script->actions,
-                [](const ScriptAction& a) { return a.kind == ScriptAction::Kind::kPng; });
+  std::erase_if(script->actions, [](const ScriptAction& a) {
+    return a.kind == ScriptAction::Kind::kPng || a.kind == ScriptAction::Kind::kGif;
+  });
   return std::move(*script);
 }
 
@@ -182,7 +190,15 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   return 0;
 }
 
+extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t max_size);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned int seed) {
+  return tw::fuzz::MutateReplayScript(data, size, max_size, seed, kLastBoundary, LLVMFuzzerMutate);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  ++inputs;
   std::optional<ReplayScript> script =
       RunnableScript(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!script) return -1;  // not worth keeping as a starting input

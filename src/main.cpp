@@ -13,9 +13,11 @@
 #include "hosts/common/record_target.h"
 #include "hosts/common/window_settings.h"
 #include "hosts/scripted/run_recorder.h"
+#include "hosts/window/gif_capture_encoder.h"
 #include "hosts/window/picture_window.h"
 #include "hosts/window/sdl_window_host.h"
 #include "platform/exit_statuses.h"
+#include "platform/services.h"
 #include "shell/startup_names.h"
 
 namespace {
@@ -59,6 +61,18 @@ bool RecordingLost(const tw::hosts::SdlWindowHost& host, tw::hosts::RunRecorder&
   return true;
 }
 
+// The files the run reads go into its recording, for as long as it runs.
+struct FilesReadInto {
+  explicit FilesReadInto(tw::hosts::RunRecorder& recorder) {
+    if (!recorder.is_open()) return;
+    tw::platform::ObserveFileOpens(
+        [&recorder](const std::string& name) { recorder.FileRead(name); });
+  }
+  ~FilesReadInto() { tw::platform::ObserveFileOpens({}); }
+  FilesReadInto(const FilesReadInto&) = delete;
+  FilesReadInto& operator=(const FilesReadInto&) = delete;
+};
+
 int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& settings) {
   tw::hosts::RunRecorder recorder;  // outlives the host, which flushes into it
   if (settings.record_path) {
@@ -66,7 +80,9 @@ int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& s
       return refused;
   }
   tw::hosts::SdlWindowHost host(settings, tw::entry::ViewOfSystem());
+  const FilesReadInto carried(recorder);
   if (recorder.is_open()) host.RecordInto(&recorder);
+  host.CaptureWith(tw::hosts::GifCaptures());
   const int status = tw::entry::RunOnHost(host, args);
   if (recorder.is_open() && RecordingLost(host, recorder, *settings.record_path))
     return tw::kStatusCannotRecord;

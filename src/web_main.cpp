@@ -3,53 +3,120 @@
 // unpaced) and the boundary at which the picture holds (0: never), then the
 // program's own command line. When a run ends, the page gives the next
 // command line.
-#include <charconv>
+#include <emscripten/emscripten.h>
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "entry/page_playback.h"
 #include "entry/program_wiring.h"
-#include "hosts/common/window_settings.h"
+#include "hosts/scripted/replay_script.h"
+#include "hosts/scripted/run_recorder.h"
+#include "hosts/scripted/script_file.h"
+#include "hosts/web/page_arguments.h"
 #include "hosts/web/web_host.h"
+#include "platform/output_files.h"
+#include "platform/services.h"
 #include "shell/program_state.h"
 
 namespace {
 
-// A whole number within 0..largest, or the fallback.
-template <typename Number>
-Number NumberOr(const char* text, Number largest, Number fallback) {
-  const std::string_view digits(text);
-  Number value{};
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc{} || end != digits.data() + digits.size() || value > largest) {
-    return fallback;
-  }
-  return value;
-}
-
-tw::hosts::WebSettings SettingsFrom(int argc, char** argv) {
+tw::hosts::WebSettings SettingsFrom(const tw::hosts::PageArguments& page) {
   tw::hosts::WebSettings settings;
-  if (argc > 1)
-    settings.frames_per_second =
-        NumberOr(argv[1], tw::hosts::kFastestFrameRate, tw::hosts::kOriginalFrameRate);
-  if (argc > 2) settings.hold_boundary = NumberOr<uint32_t>(argv[2], UINT32_MAX, 0);
+  settings.frames_per_second = page.frames_per_second;
+  settings.hold_boundary = page.hold_boundary;
   return settings;
 }
 
+// Each run is recorded, as the window's TRICKLEWORKS_RECORD does, for the
+// page's "Save recording".
+constexpr const char* kRecordingPath = "/trickleworks-recording.txt";
+tw::hosts::RunRecorder recorder;
+std::vector<uint8_t> saved_recording;
+
+void RecordRun(const std::vector<std::string>& args) {
+  if (recorder.Open(kRecordingPath) != 0) return;
+  if (!args.empty()) recorder.Argument(args[0]);
+  tw::platform::ObserveFileOpens([](const std::string& name) { recorder.FileRead(name); });
+}
+
+tw::hosts::WebHost* the_host = nullptr;
+// A recording the page opened: played by the next run.
+std::unique_ptr<tw::entry::PagePlayback> pending_playback;
+std::unique_ptr<tw::entry::PagePlayback> playback;
+std::string refusal;
+
 }  // namespace
 
+extern "C" {
+
+// Plays the script in the next run, which starts at once; returns an empty
+// string, or why the script cannot be played (naming its line, as the runner
+// does). The text is the page's until the call returns.
+EMSCRIPTEN_KEEPALIVE const char* tw_web_open_recording(const char* text, std::size_t size) {
+  refusal.clear();
+  if (the_host == nullptr) return "the program has not started";
+  if (size > tw::hosts::kLargestScriptBytes) {
+    refusal = "it is larger than 64 MiB";
+    return refusal.c_str();
+  }
+  auto parsed = tw::hosts::ParseReplayScript(std::string_view(text, size));
+  if (const auto* error = std::get_if<tw::hosts::ScriptError>(&parsed)) {
+    refusal = "line " + std::to_string(error->line_number) + ": " + error->message;
+    return refusal.c_str();
+  }
+  pending_playback = std::make_unique<tw::entry::PagePlayback>(
+      std::get<tw::hosts::ReplayScript>(std::move(parsed)));
+  the_host->Restart({});
+  return refusal.c_str();
+}
+
+// The run so far as a replay script, or a size of 0 before its first frame
+// or once it could not be recorded; the bytes stay until the next call.
+EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_recording(std::size_t* size) {
+  saved_recording.clear();
+  if (recorder.is_open() && recorder.Flush().empty()) {
+    // The page's own memory file; on failure nothing is saved.
+    tw::platform::ReadWholeFile(kRecordingPath, tw::hosts::kLargestScriptBytes, saved_recording);
+  }
+  *size = saved_recording.size();
+  return saved_recording.data();
+}
+
+}  // extern "C"
+
 int main(int argc, char** argv) {
+  // Emscripten's file system starts with a umask that leaves new files no
+  // permission at all, so the recording could not be read back; this is a
+  // desktop's usual one.
+  umask(022);
+  tw::hosts::PageArguments page = tw::hosts::ReadPageArguments(argc, argv);
   // The host outlives every run; it is large, so it does not live on the stack.
-  static tw::hosts::WebHost host(SettingsFrom(argc, argv), tw::entry::ViewOfSystem(),
+  static tw::hosts::WebHost host(SettingsFrom(page), tw::entry::ViewOfSystem(),
                                  tw::entry::ImportChoicesOfTheProgram());
-  std::vector<std::string> page_args;
-  if (argc > 3) page_args.emplace_back(argv[3]);
+  the_host = &host;
+  std::vector<std::string> page_args = std::move(page.command_line);
   for (;;) {
+    playback = std::move(pending_playback);
+    if (playback) {
+      playback->Begin();
+      page_args = playback->CommandLine();
+    }
     // The command line as the native program gets it, every run.
     const std::vector<std::string> args = tw::entry::ProgramArguments(std::move(page_args));
+    host.PlayFrom(playback.get());  // its files are in place before the recording notes reads
+    RecordRun(args);
+    host.RecordInto(&recorder);
     host.BeginRun(args);
     const int status = tw::entry::RunOnHost(host, args);
+    host.PlayFrom(nullptr);
+    playback.reset();
     page_args = host.NextCommandLine(status);
     // A fresh program each run.
     tw::ResetProgramState();

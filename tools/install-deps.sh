@@ -14,6 +14,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick  # the window under a virtual X server
+  libgif-dev  # a GIF reader that is not ours, for the animated pictures
   desktop-file-utils lintian man-db file  # the install and package checks
   appstream devscripts  # the software centres' entry, hardening-check
   clang-format-14  # the formatting check (the JavaScript lint takes npm as the web tests do)

@@ -18,6 +18,7 @@
 #include "hosts/scripted/replay_script.h"
 #include "hosts/scripted/script_file.h"
 #include "hosts/scripted/scripted_host.h"
+#include "hosts/window/gif_capture_encoder.h"
 #include "hosts/window/picture_window.h"
 #include "hosts/window/replay_window_host.h"
 #include "platform/exit_statuses.h"
@@ -37,6 +38,7 @@ int RunInWindow(tw::hosts::ScriptedHost& scripted, const std::vector<std::string
   try {
     tw::hosts::ReplayWindowHost window(scripted, tw::hosts::WindowSettingsFromEnvironment(),
                                        tw::entry::ViewOfSystem());
+    window.CaptureWith(tw::hosts::GifCaptures());
     return tw::entry::RunOnHost(window, args);
   } catch (const tw::hosts::WindowUnavailable& error) {
     return tw::entry::NoWindow(
@@ -51,18 +53,21 @@ int Replay(const std::string& script_name, tw::hosts::ReplayScript script, bool 
   args = tw::entry::ProgramArguments(std::move(args));
   tw::hosts::ScriptedHost host(std::move(script), tw::WriteStateDump);
   int status = 0;
+  int unused = 0;
   try {
     if (in_window) {
       status = RunInWindow(host, args);
     } else {
       status = tw::entry::RunOnHost(host, args);
     }
+    unused = host.FirstUnusedLine();
+    host.FinishCaptures();  // what a capture the run outlived took so far
   } catch (const tw::hosts::ReplayOutputError& error) {
     std::fprintf(stderr, "trickleworks-replay: %s\n", error.what());
     return tw::kStatusOutputFailed;
   }
   if (in_window && status == tw::kStatusNoWindow) return status;  // the run never started
-  if (const int unused = host.FirstUnusedLine(); unused != 0) {
+  if (unused != 0) {
     std::fprintf(stderr, "trickleworks-replay: %s: the run ended before line %d was carried out\n",
                  script_name.c_str(), unused);
   }

@@ -4,6 +4,8 @@ import { CommandBar, kFlagCount } from './command_bar.js';
 import { ConsolePanel } from './console_panel.js';
 import { CountPrompt } from './count_prompt.js';
 import { NoticeView } from './notice.js';
+import { PageCapture } from './page_capture.js';
+import { listenForOpenRecording, listenForSaveRecording } from './page_recording.js';
 import { PictureView } from './picture_view.js';
 import {
   decodePicture,
@@ -14,6 +16,7 @@ import {
   safeFileName,
   timestampedName,
 } from './site_files.js';
+import { kLinkedSceneName, listenForCopyLink, sceneOfFragment } from './share_link.js';
 import { SpeedControl } from './speed_control.js';
 import { DrawModeSwitch } from './touch_drawing.js';
 import { readUrlSettings } from './url_settings.js';
@@ -160,10 +163,17 @@ turns.port1.onmessage = () => {
   resume?.();
 };
 
+const capture = new PageCapture({
+  button: byId('record-gif'),
+  program: () => program,
+  note: (line) => panel.note(line),
+});
+
 // What the program's host calls (src/hosts/web/web_host.cpp).
 const page = {
   present: (rgba, boundary, held) => {
     view.show(rgba, boundary, held);
+    capture.picture(boundary);
     showFlags();
   },
   graphics: (on) => {
@@ -349,6 +359,23 @@ function listenToFiles() {
     }
     download(new Blob([scene]), timestampedName('trickleworks-scene', 'raw'));
   });
+  listenForOpenRecording({
+    input: byId('open-recording'),
+    program: () => program,
+    note: (line) => panel.note(line),
+  });
+  listenForSaveRecording({
+    button: byId('save-recording'),
+    program: () => program,
+    note: (line) => panel.note(line),
+  });
+  listenForCopyLink({
+    button: byId('copy-link'),
+    box: byId('share-link'),
+    scene: savedScene,
+    settings: { count: settings.count, speed: settings.speed, square: () => view.square },
+    note: (line) => panel.note(line),
+  });
   const square = byId('square-pixels');
   square.checked = settings.square;
   view.setSquare(settings.square);
@@ -362,9 +389,18 @@ async function start() {
   for (const problem of settings.problems) panel.note(`[${problem}]`);
   listenToFiles();
   await fillSceneMenu();
-  let argument = settings.argument;
+  // A link's own scene comes before the other settings; one that cannot be
+  // read starts nothing.
+  const linked = await sceneOfFragment(location.hash);
+  if (linked?.error) {
+    panel.note(`[${linked.error}]`);
+    document.body.dataset.state = 'refused';
+    setStatus('The link cannot be used');
+    return;
+  }
+  let argument = linked ? kLinkedSceneName : settings.argument;
   let scene = null;
-  if (settings.scene !== null) {
+  if (settings.scene !== null && !linked) {
     scene = await fetchScene(settings.scene);
     if (scene === null) panel.note(`[This site has no sample scene named ${settings.scene}.]`);
     argument ??= `scenes/${settings.scene}.raw`;
@@ -375,6 +411,7 @@ async function start() {
     stderr: (byte) => panel.writeByte(byte),
   });
   if (scene !== null) writeFile(`scenes/${settings.scene}.raw`, scene);
+  if (linked) writeFile(kLinkedSceneName, linked.bytes);
   flagSlots = program._malloc(4 * kFlagCount);
   program.callMain([String(settings.speed), String(settings.hold), ...(argument === null ? [] : [argument])]);
 }

@@ -79,14 +79,29 @@ int GiveName(const std::string& from, const std::string& to, ExistingFile existi
   return rename(from.c_str(), to.c_str()) == 0 ? 0 : Failure();
 }
 
+// Creates the temporary file beside the final one with the final file's mode.
+int OpenTemporary(const std::string& final_path, mode_t mode, std::string& temporary,
+                  int& descriptor) {
+  temporary = TemporaryPattern(final_path);
+  descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+  if (descriptor < 0) return Failure();
+  if (fchmod(descriptor, mode) == 0) return 0;
+  const int error = Failure();
+  close(descriptor);
+  unlink(temporary.c_str());
+  descriptor = -1;
+  return error;
+}
+
 // Writes the temporary file beside the final one and makes it the final one.
 int Replace(const std::string& final_path, mode_t mode, std::span<const uint8_t> bytes,
             ExistingFile existing) {
-  std::string temporary = TemporaryPattern(final_path);
-  const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return Failure();
-  int error = fchmod(descriptor, mode) == 0 ? 0 : Failure();
-  if (error == 0) error = WriteAll(descriptor, bytes);
+  std::string temporary;
+  int descriptor = -1;
+  if (const int error = OpenTemporary(final_path, mode, temporary, descriptor); error != 0) {
+    return error;
+  }
+  int error = WriteAll(descriptor, bytes);
   if (error == 0 && fsync(descriptor) != 0) error = Failure();
   error = CloseAfter(descriptor, error);
   if (error == 0) error = GiveName(temporary, final_path, existing);
@@ -147,6 +162,41 @@ int ReadWholeFile(const std::string& path, std::size_t max_bytes, std::vector<ui
   }
   close(descriptor);
   if (error != 0) bytes.clear();
+  return error;
+}
+
+StagedOutput::~StagedOutput() {
+  if (!temporary_path_.empty()) unlink(temporary_path_.c_str());
+}
+
+int StagedOutput::Open(const std::string& path, int& descriptor) {
+  descriptor = -1;
+  if (!temporary_path_.empty()) unlink(temporary_path_.c_str());
+  temporary_path_.clear();
+  final_path_ = path;
+  mode_t mode = NewFileMode();
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    if (!S_ISREG(info.st_mode)) return OpenOutputFile(path, descriptor);
+    final_path_ = FileALinkNames(path);
+    mode = info.st_mode & 0777;
+  } else if (errno != ENOENT) {
+    return Failure();
+  }
+  std::string temporary;
+  if (const int error = OpenTemporary(final_path_, mode, temporary, descriptor); error != 0) {
+    return error;
+  }
+  temporary_path_ = temporary;
+  return 0;
+}
+
+int StagedOutput::PutInPlace() {
+  if (temporary_path_.empty()) return 0;
+  const int error = rename(temporary_path_.c_str(), final_path_.c_str()) == 0 ? 0 : Failure();
+  if (error != 0) unlink(temporary_path_.c_str());
+  temporary_path_.clear();
   return error;
 }
 

@@ -1,7 +1,7 @@
-// The one file layer of the hosts and tools: whole files read at once, and
-// whole files written all or nothing (recordings, state dumps, pictures,
-// scenes, the window's saved files). The system itself writes nothing; these
-// make sure that what it is asked to write never blocks on a FIFO nobody
+// The one file layer of the hosts and tools: whole files read at once, whole
+// files written all or nothing (state dumps, pictures, scenes, the window's
+// saved files), and recordings, staged until put in place. The system itself
+// writes nothing; these make sure that what it is asked to write never blocks on a FIFO nobody
 // reads, never leaves a file half written and never renames anything over
 // what is not a regular file.
 #pragma once
@@ -35,6 +35,32 @@ enum class ExistingFile {
 // byte is on disk. Returns 0 or the errno.
 int WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes,
                    ExistingFile existing = ExistingFile::kReplaceInPlace);
+
+// An output written over time (a recording) that takes the place of the file
+// at its path only once it is put in place: until then, and for ever if the
+// run it records never starts, what was there stays as it was.
+class StagedOutput {
+ public:
+  StagedOutput() = default;
+  ~StagedOutput();  // an output never put in place is removed
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+
+  // Gives a descriptor to write to, which the caller then owns: a temporary
+  // file with a short name beside the final one (through a link, beside the
+  // file it names, with that file's permissions), or, for what exists and is
+  // no regular file (a device, a FIFO), the output itself, in place, opened
+  // as OpenOutputFile does. Returns 0 or the errno.
+  int Open(const std::string& path, int& descriptor);
+
+  // Makes what was written the file at the path. Returns 0 or the errno; a
+  // second call does nothing.
+  int PutInPlace();
+
+ private:
+  std::string final_path_;
+  std::string temporary_path_;  // empty once in place, or when written in place
+};
 
 // Reads a regular file of at most max_bytes into bytes, without blocking on a
 // FIFO's open. Returns 0 or the errno: EISDIR for a folder, EINVAL for what is

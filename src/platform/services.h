@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ int ReadLine(std::string& line);
 // Files, opened for reading in units of one byte.
 struct File {
   int descriptor = -1;
+  // Set when the name found a provided file: it is read from memory.
+  const std::vector<uint8_t>* provided = nullptr;
+  std::size_t position = 0;
 };
 int OpenFile(const std::string& name, File& file);
 int SeekFile(File& file, int64_t offset);
@@ -41,6 +45,20 @@ int CloseFile(File& file);
 // True when the name, taken literally, is a regular file (links followed).
 // Never opens the file, so a FIFO or a device cannot block.
 bool IsRegularFile(const std::string& name);
+
+// Files a host holds in memory (a replay script's own files). A relative name
+// that names one of them ("./" parts and doubled slashes aside) finds it
+// before the disk is asked; nothing is written to disk. The list replaces the
+// one given before; an empty list leaves only the disk.
+struct ProvidedFile {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+void ProvideFiles(std::vector<ProvidedFile> files);
+
+// Told the name of every file opened for reading, as it was asked for (a
+// recording notes what the run read). An empty function stops it.
+void ObserveFileOpens(std::function<void(const std::string& name)> observer);
 
 // Memory for the off-screen screens; nullptr when it cannot be had.
 uint8_t* AllocateBlock(std::size_t size);

@@ -4,7 +4,7 @@
 # folders, caches or version control); unpacked in a scratch folder it
 # builds the default preset with no network (where a network namespace can
 # be had: unshare), and the programs it builds run: the help pages, a short
-# replay, and each sample scene's script, which replays to the picture in
+# replay, and each sample scene's script, which replays to the pictures in
 # docs/scenes/ to the byte.
 # Usage: source_release_test.sh BUILD_DIR VERSION
 # Exits 77 (skipped) when tar or timeout is missing.
@@ -89,8 +89,10 @@ for script in "$source"/scenes/*.replay; do
   cp "$programs/scenes/$scene.raw" "run-$scene/" || { fail "the build made no $scene.raw"; continue; }
   (cd "run-$scene" && timeout 60 "$programs/trickleworks-replay" "$script" >out.txt 2>err.txt) ||
     { fail "the $scene script did not replay: $(cat "run-$scene/err.txt")"; continue; }
-  cmp -s "run-$scene/$scene.png" "$source/docs/scenes/$scene.png" ||
-    fail "the $scene script replays to another picture than docs/scenes/$scene.png"
+  for picture in "$scene.gif" "$scene.png"; do
+    cmp -s "run-$scene/$picture" "$source/docs/scenes/$picture" ||
+      fail "the $scene script replays to another picture than docs/scenes/$picture"
+  done
   scenes=$((scenes + 1))
 done
 [ "$scenes" -ge 1 ] || fail "no sample scene replayed"

@@ -1,7 +1,8 @@
 // Every sample scene: its source is what tools/draw_sample_scenes.cpp draws,
 // the program loads it as its background, the water falls and stays on the
 // picture without wearing the walls away, and the scene's script replays to
-// the very picture the README shows.
+// the very animated picture the README shows and the still the software
+// centres list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,10 +87,17 @@ TEST_P(SampleScene, ScriptReplaysToTheReadmePicture) {
   const ReplayResult run = dir_.Run(script);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  const hosts::PngPicture made = Decoded(dir_.ReadFile(GetParam() + ".png"));
-  const hosts::PngPicture shown =
+  const std::string made = dir_.ReadFile(GetParam() + ".gif");
+  ASSERT_FALSE(made.empty()) << "the script wrote no " << GetParam() << ".gif";
+  EXPECT_LE(made.size(), 1024u * 1024u);
+  const std::string shown = ReadWhole(kSources / "docs" / "scenes" / (GetParam() + ".gif"));
+  EXPECT_TRUE(made == shown) << "docs/scenes/" << GetParam()
+                             << ".gif is out of date: run tools/make-scene-pictures.sh";
+  // The last picture as a still, the software centres' screenshot.
+  const hosts::PngPicture still = Decoded(dir_.ReadFile(GetParam() + ".png"));
+  const hosts::PngPicture listed =
       Decoded(ReadWhole(kSources / "docs" / "scenes" / (GetParam() + ".png")));
-  EXPECT_TRUE(made.pixels == shown.pixels)
+  EXPECT_TRUE(still.pixels == listed.pixels)
       << "docs/scenes/" << GetParam() << ".png is out of date: run tools/make-scene-pictures.sh";
 }
 

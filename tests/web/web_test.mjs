@@ -10,6 +10,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 import { parseArgs } from 'node:util';
 
 import { launchChromium } from './chromium.mjs';
@@ -536,6 +537,196 @@ await check('Save scene and Save picture download the run as it stands', async (
   await closePage(page);
 });
 
+// Copy link and Save scene in one task, so both take the scene at the same
+// boundary: the link, and the scene file Save scene downloads.
+async function linkAndScene(page) {
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.evaluate(() => {
+    delete document.body.dataset.link;
+    document.getElementById('copy-link').click();
+    document.getElementById('save-scene').click();
+  });
+  await page.waitForFunction(() => document.body.dataset.link !== undefined, kWait);
+  const link = await page.evaluate(() => document.body.dataset.link);
+  return { link, scene: await downloaded(folder, /^trickleworks-scene-\d{8}-\d{6}\.raw$/) };
+}
+
+function sceneDifference(a, b) {
+  const differs = [];
+  for (let i = 0; i < Math.max(a.length, b.length) && differs.length < 8; ++i) {
+    if (a[i] === b[i]) continue;
+    differs.push(i < 800 ? `header byte ${i}` : `(${(i - 800) % kWidth}, ${Math.floor((i - 800) / kWidth)})`);
+  }
+  return `${a.length} and ${b.length} bytes, differing at ${differs.join(', ')}`;
+}
+
+await check('Copy link carries the scene: the linked run starts on the very same scene file', async () => {
+  // A hand-drawn scene: walls drawn with the pointer in a run of 300.
+  const drawing = await openPage('n=300&speed=0');
+  await waitForFrames(drawing, 5);
+  await drag(drawing, 'left', { x: 40, y: 120 }, { x: 280, y: 150 });
+  await drag(drawing, 'left', { x: 60, y: 60 }, { x: 200, y: 30 });
+  await waitForFrames(drawing, 5);
+  const cases = [{ name: 'hand-drawn', ...(await linkAndScene(drawing)) }];
+  await closePage(drawing);
+  const drawnUrl = new URL(cases[0].link);
+  // The count the run has (300 asked makes 301), which asked again makes the same.
+  expect(drawnUrl.searchParams.get('n') === '301', `the link's count: ${drawnUrl.search}`);
+  expect(drawnUrl.searchParams.get('speed') === '0', `the link's speed: ${drawnUrl.search}`);
+  expect(!drawnUrl.searchParams.has('scene'), 'the link names a sample scene too');
+  const walls = cases[0].scene.subarray(800).filter((value) => value !== 0).length;
+  expect(walls > 300, `only ${walls} wall pixels were drawn`);
+  for (const name of sampleScenes) {
+    const page = await openPage(`scene=${name}&n=1001&speed=0&hold=2`);
+    await waitForHeld(page, 2);
+    cases.push({ name, ...(await linkAndScene(page)) });
+    await closePage(page);
+  }
+  const lengths = [];
+  for (const { name, link, scene } of cases) {
+    const url = new URL(link);
+    const carried = zlib.inflateRawSync(Buffer.from(url.hash.slice('#scene='.length), 'base64url'));
+    expect(carried.equals(scene), `${name}: the link carries ${sceneDifference(carried, scene)}`);
+    // Before its first frame the linked run shows its file as it is.
+    url.searchParams.set('hold', '1');
+    const opened = await openPage(url.search.slice(1) + url.hash);
+    await waitForHeld(opened, 1);
+    const again = (await linkAndScene(opened)).scene;
+    expect(again.equals(scene), `${name}: the linked run saved ${sceneDifference(again, scene)}`);
+    const text = await consoleText(opened);
+    expect(text.includes('Background file: linked-scene.raw'), `${name}: ${text.slice(0, 200)}`);
+    const count = url.searchParams.get('n');
+    expect((await title(opened)).startsWith(`Trickleworks - ${count} particles`),
+           `${name}: the linked run is titled ${await title(opened)}`);
+    await closePage(opened);
+    lengths.push(`${name} ${link.length - options.url.length}`);
+  }
+  console.log(`# link lengths beyond the page's address: ${lengths.join(', ')}`);
+});
+
+await check('A link whose scene cannot be read says so in one line and starts nothing', async () => {
+  const packed = (bytes) => {
+    const deflated = execFileSync('python3', ['-c',
+      'import sys, zlib; c = zlib.compressobj(9, zlib.DEFLATED, -15); ' +
+      'sys.stdout.buffer.write(c.compress(sys.stdin.buffer.read()) + c.flush())'], { input: bytes });
+    return deflated.toString('base64url');
+  };
+  const fragments = [
+    'scene=not*base64', 'scene=AAAA', `scene=${packed(Buffer.alloc(100))}`,
+    `scene=${packed(Buffer.alloc(64801))}`, `scene=${packed(Buffer.alloc(10000000))}`, 'elsewhere',
+    `scene=${packed(Buffer.alloc(64800)).slice(0, -8)}`,
+  ];
+  for (const fragment of fragments) {
+    const page = await openPage(`n=300#${fragment}`);
+    await page.waitForFunction(() => document.body.dataset.state === 'refused', kWait);
+    const text = await consoleText(page);
+    const lines = text.split('\n').filter((line) => line !== '');
+    expect(lines.length === 1 && /^\[This link's scene cannot be used: .*; nothing was started\.\]$/.test(lines[0]),
+           `${fragment.slice(0, 30)}: ${text}`);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(await page.evaluate(() => document.body.dataset.runs === undefined),
+           `${fragment.slice(0, 30)}: a run started`);
+    await closePage(page);
+  }
+});
+
+await check('Record GIF saves what the page showed, at the run\'s pace, ending on the runner\'s picture', async () => {
+  const frame = 90;
+  const native = nativePicture({ count: 300, frame });
+  const page = await openPage(`n=300&hold=${frame}`);
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await waitForFrames(page, 1);
+  await page.click('#record-gif');
+  await waitForHeld(page, frame);
+  await page.click('#record-gif');
+  const gif = await downloaded(folder, /^trickleworks-\d{8}-\d{6}\.gif$/);
+  await closePage(page);
+  // ImageMagick reads it: every picture 640 x 400, the delays the run's time.
+  const file = path.join(options.work, 'page.gif');
+  fs.writeFileSync(file, gif);
+  const pictures = execFileSync('identify', ['-format', '%W %H %T\n', file]).toString().trim().split('\n')
+    .map((line) => line.split(' ').map(Number));
+  expect(pictures.length >= 10, `only ${pictures.length} pictures were taken`);
+  expect(pictures.every(([w, h]) => w === 640 && h === 400), `sizes: ${pictures.map((p) => p.slice(0, 2))}`);
+  const shown = pictures.slice(0, -1).reduce((sum, [, , delay]) => sum + delay, 0);
+  expect(shown > 0 && shown <= Math.round((frame * 100) / 70), `the pictures before the last are shown ${shown} cs`);
+  execFileSync('convert', [file, '-coalesce', `png24:${path.join(options.work, 'page-gif-%d.png')}`]);
+  const last = readPngPixels(fs.readFileSync(path.join(options.work, `page-gif-${pictures.length - 1}.png`)));
+  let wrong = 0;
+  for (let y = 0; y < 400; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      const a = 4 * (y * 640 + x);
+      const b = 4 * (Math.floor(y / 2) * kWidth + Math.floor(x / 2));
+      for (let c = 0; c < 3; ++c) if (last.rgba[a + c] !== native[b + c]) ++wrong;
+    }
+  }
+  expect(wrong === 0, `${wrong} components of the last picture are not the runner's at ${frame}`);
+});
+
+await check('Save recording: the page\'s run replays natively in an empty folder to the page\'s picture', async () => {
+  const frame = 200;
+  const page = await openPage(`scene=shelves&n=300&hold=${frame}`);
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await waitForFrames(page, 5);
+  await page.focus('#picture');
+  await page.keyboard.press('KeyG');
+  await drag(page, 'left', { x: 50, y: 100 }, { x: 250, y: 110 });
+  await page.keyboard.press('KeyG');
+  await waitForHeld(page, frame);
+  await page.click('#save-recording');
+  const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
+  const shown = await canvasPixels(page);
+  await closePage(page);
+  expect(/^file [A-Za-z0-9+/=]+ shelves\.raw$/m.test(script), `no file line: ${script.slice(0, 120)}`);
+  expect(/^arg shelves\.raw$/m.test(script), 'the argument is not the carried file');
+  expect(/^type 300$/m.test(script), 'the typed count is missing');
+  expect(/^at \d+ key 22$/m.test(script) && /^at \d+ mouse /m.test(script), 'keys or pointer missing');
+  const empty = fs.mkdtempSync(path.join(options.work, 'empty-'));
+  const picture = path.join(options.work, 'recorded.png');
+  fs.writeFileSync(path.join(empty, 'run.txt'), `${script}at ${frame} png ${picture}\n`);
+  execFileSync(options.replay, ['run.txt'], { cwd: empty, stdio: ['ignore', 'ignore', 'inherit'] });
+  expect(fs.readdirSync(empty).join() === 'run.txt', `the replay wrote ${fs.readdirSync(empty)}`);
+  const apart = difference(shown, readPngPixels(fs.readFileSync(picture)).rgba);
+  expect(apart === null, `the native replay ends elsewhere: ${apart}`);
+});
+
+await check('Open recording plays a script in the page, paced, to the runner\'s picture', async () => {
+  const frame = 120;
+  // A script with a file of its own, a line drawn with the cursor keys and
+  // Space, and gas mode; its last line is at the boundary compared.
+  const lines = [
+    `file ${Buffer.from(scenes.basin).toString('base64')} my basin.raw`, 'arg my basin.raw', 'type 500',
+    'at 10 key 39 4D', 'at 40 key CD B9', 'at 60 key 22', 'at 61 key A2',
+    `at ${frame} png ${path.join(options.work, 'opened.png')}`,
+  ];
+  const script = path.join(options.work, 'opened.txt');
+  fs.writeFileSync(script, lines.join('\n') + '\n');
+  const empty = fs.mkdtempSync(path.join(options.work, 'empty-'));
+  execFileSync(options.replay, [script], { cwd: empty, stdio: ['ignore', 'ignore', 'inherit'] });
+  const native = readPngPixels(fs.readFileSync(path.join(options.work, 'opened.png'))).rgba;
+
+  const page = await openPage(`hold=${frame}`);
+  await waitForConsole(page, 'Amount of moleculae');
+  const bad = path.join(options.work, 'bad-recording.txt');
+  fs.writeFileSync(bad, 'type 1\nat 3 key zz\n');
+  await (await page.$('#open-recording')).uploadFile(bad);
+  await waitForConsole(page, 'bad-recording.txt cannot be played: line 2:');
+  expect(await page.evaluate(() => document.body.dataset.runs === '1'), 'a bad script started a run');
+  await (await page.$('#open-recording')).uploadFile(script);
+  await waitForHeld(page, frame, 2);
+  const text = await consoleText(page);
+  expect(text.includes('Background file: my basin.raw'), `the script's file was not used: ${text}`);
+  const apart = difference(await canvasPixels(page), native);
+  expect(apart === null, `the page ends elsewhere than the runner: ${apart}`);
+  await closePage(page);
+});
+
 // ---- phones, the command bar, links that fail, pictures, offline -----------
 
 const button = (code) => `#commands button[data-code="${code}"]`;
@@ -954,6 +1145,17 @@ await check('the picture at a held boundary is the runner\'s whatever the speeds
   await waitForPace(page, 20);
   const problem = difference(await canvasPixels(page), native);
   expect(problem === null, problem);
+  // The recording has the frames, not the speeds: no key reached the system,
+  // and a speed shows at most in a comment line.
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.click('#save-recording');
+  const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
+  const lines = script.split('\n').filter((line) => line !== '' && !line.startsWith('#'));
+  const other = lines.filter((line) => !/^(file [A-Za-z0-9+/=]+ |arg )\S*basin\.raw$|^type 2501$/.test(line));
+  expect(lines.length === 3 && other.length === 0,
+         `the recording holds more than the run's file, argument and count: ${other.join(' | ').slice(0, 300)}`);
   await closePage(page);
 });
 

@@ -3,16 +3,29 @@
 namespace tw::hosts {
 
 void KeyByteQueue::Press(PcKey key, bool repeat) {
-  if (repeat && count_ >= kRepeatBacklog) return;
-  HeldTable(key)[key.make & 0x7F] = true;
-  PushKey(key, key.make);
+  bool& held = HeldTable(key)[key.make & 0x7F];
+  if (held) {
+    // Another make code of a held key: a repeat, the first thing to drop.
+    if (repeat && count_ >= kRepeatBacklog) return;
+    if (Free(false) < 1) return;
+    Push({key.make, key.extended, Kind::kRepeat});
+    return;
+  }
+  // A key not held goes down, even if the desktop calls it a repeat (its
+  // press came before the window had the keyboard). The make code, and room
+  // kept for the break code to come: with every drop done there always is.
+  if (!MakeRoom(2, false)) return;  // not held, so its release sends nothing
+  held = true;
+  ++held_count_;
+  Push({key.make, key.extended, Kind::kPress});
 }
 
 void KeyByteQueue::Release(PcKey key) {
   bool& held = HeldTable(key)[key.make & 0x7F];
   if (!held) return;
   held = false;
-  PushKey(key, static_cast<uint8_t>(key.make | kScanBreakBit));
+  --held_count_;  // the room kept for this break code
+  Push({static_cast<uint8_t>(key.make | kScanBreakBit), key.extended, Kind::kRelease});
 }
 
 void KeyByteQueue::ReleaseAll() {
@@ -23,27 +36,76 @@ void KeyByteQueue::ReleaseAll() {
 }
 
 void KeyByteQueue::Inject(uint8_t make) {
-  Push(make);
+  if (MakeRoom(1, true)) Push({make, false, Kind::kInjected});
 }
 
-void KeyByteQueue::PushKey(PcKey key, uint8_t code) {
-  // The prefix and its code go in together or not at all.
-  if (count_ + (key.extended ? 2 : 1) > kCapacity) return;
-  if (key.extended) Push(kScanExtendedPrefix);
-  Push(code);
+std::size_t KeyByteQueue::Free(bool injected) const {
+  const std::size_t kept = held_count_ + (injected ? 0 : kInjectRoom);
+  return count_ + kept >= kCapacity ? 0 : kCapacity - count_ - kept;
 }
 
-void KeyByteQueue::Push(uint8_t byte) {
-  if (count_ == kCapacity) return;
-  bytes_[(head_ + count_) % kCapacity] = byte;
+bool KeyByteQueue::MakeRoom(std::size_t codes, bool injected) {
+  while (Free(injected) < codes) {
+    if (!DropOldestRepeat() && !DropOldestTap()) return false;
+  }
+  return true;
+}
+
+bool KeyByteQueue::DropOldestRepeat() {
+  if (repeats_ == 0) return false;
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (At(i).kind == Kind::kRepeat) {
+      Erase(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A press with its own break code behind it: without both, the system sees
+// the key as it was, up.
+bool KeyByteQueue::DropOldestTap() {
+  for (std::size_t i = 0; i < count_; ++i) {
+    const Code press = At(i);
+    if (press.kind != Kind::kPress) continue;
+    const auto release = static_cast<uint8_t>(press.byte | kScanBreakBit);
+    for (std::size_t j = i + 1; j < count_; ++j) {
+      const Code& later = At(j);
+      if (later.extended != press.extended || (later.byte & 0x7F) != press.byte) continue;
+      if (later.kind != Kind::kRelease || later.byte != release) break;  // pressed again first
+      Erase(j);
+      Erase(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+// What is dropped is mostly near the front: the shorter side moves up.
+void KeyByteQueue::Erase(std::size_t position) {
+  if (At(position).kind == Kind::kRepeat) --repeats_;
+  if (position < count_ / 2) {
+    for (std::size_t i = position; i > 0; --i) At(i) = At(i - 1);
+    head_ = (head_ + 1) % kCapacity;
+  } else {
+    for (std::size_t i = position; i + 1 < count_; ++i) At(i) = At(i + 1);
+  }
+  --count_;
+}
+
+void KeyByteQueue::Push(const Code& code) {
+  if (count_ == kCapacity) return;  // cannot happen: releases have room kept
+  codes_[(head_ + count_) % kCapacity] = code;
   ++count_;
+  if (code.kind == Kind::kRepeat) ++repeats_;
 }
 
-uint8_t KeyByteQueue::Pop() {
-  const uint8_t byte = bytes_[head_];
+KeyByteQueue::Code KeyByteQueue::Pop() {
+  const Code code = codes_[head_];
   head_ = (head_ + 1) % kCapacity;
   --count_;
-  return byte;
+  if (code.kind == Kind::kRepeat) --repeats_;
+  return code;
 }
 
 }  // namespace tw::hosts

@@ -5,6 +5,12 @@
 // its break code handed over at one boundary would cancel: a tap shorter than
 // a frame would be lost. Each boundary therefore takes the bytes up to and
 // including the first make code and leaves the rest for the next one.
+//
+// When keys come faster than the frames take them the queue fills. A full
+// queue drops what the system can do without, repeats first, then taps
+// (a press whose release waits behind it, dropped together); room for the
+// release of every held key is kept aside, so a release is never lost and
+// no key stays down in the system after it went up.
 #pragma once
 
 #include <array>
@@ -31,22 +37,45 @@ class KeyByteQueue {
   void HandOver(Deliver&& deliver);
 
   bool empty() const { return count_ == 0; }
+  // Codes waiting, a prefix and its code counting as one.
   std::size_t size() const { return count_; }
 
  private:
+  // Codes, not bytes: an extended key's prefix is sent with its code. With
+  // every key's release kept room for, what no drop can free (per key one
+  // release whose press is gone, one press, the room for its release) is at
+  // most three codes a key, so a new press always finds room.
   static constexpr std::size_t kCapacity = 1024;
   // Repeats beyond this backlog are dropped, as a full keyboard buffer would
   // drop them; presses and releases are kept.
   static constexpr std::size_t kRepeatBacklog = 16;
+  // Kept free for one injected code besides the releases.
+  static constexpr std::size_t kInjectRoom = 1;
 
-  void PushKey(PcKey key, uint8_t code);
-  void Push(uint8_t byte);
-  uint8_t Pop();
+  enum class Kind : uint8_t { kPress, kRepeat, kRelease, kInjected };
+  struct Code {
+    uint8_t byte = 0;
+    bool extended = false;
+    Kind kind = Kind::kPress;
+  };
+
+  // Whether `codes` more fit beside the room kept for releases and, unless
+  // `injected`, for an injected code; drops repeats and then taps until they do.
+  bool MakeRoom(std::size_t codes, bool injected);
+  std::size_t Free(bool injected) const;
+  bool DropOldestRepeat();
+  bool DropOldestTap();
+  void Erase(std::size_t position);
+  Code& At(std::size_t position) { return codes_[(head_ + position) % kCapacity]; }
+  void Push(const Code& code);
+  Code Pop();
   std::array<bool, 128>& HeldTable(PcKey key) { return key.extended ? held_extended_ : held_; }
 
-  std::array<uint8_t, kCapacity> bytes_{};
+  std::array<Code, kCapacity> codes_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;
+  std::size_t held_count_ = 0;  // each held key has room kept for its release
+  std::size_t repeats_ = 0;     // repeats waiting
   std::array<bool, 128> held_{};
   std::array<bool, 128> held_extended_{};
 };
@@ -54,13 +83,10 @@ class KeyByteQueue {
 template <typename Deliver>
 void KeyByteQueue::HandOver(Deliver&& deliver) {
   while (count_ > 0) {
-    uint8_t byte = Pop();
-    if (byte == kScanExtendedPrefix && count_ > 0) {
-      deliver(byte);
-      byte = Pop();
-    }
-    deliver(byte);
-    if (byte != 0 && byte < kScanBreakBit) return;
+    const Code code = Pop();
+    if (code.extended) deliver(kScanExtendedPrefix);
+    deliver(code.byte);
+    if (code.byte != 0 && code.byte < kScanBreakBit) return;
   }
 }
 

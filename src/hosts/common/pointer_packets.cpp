@@ -36,7 +36,12 @@ void PointerQueue::SetButtons(MouseButtons buttons) {
 }
 
 void PointerQueue::Push(const Pending& pending) {
-  if (count_ == kCapacity) return;
+  if (count_ == kCapacity) {
+    // Full: the latest entry takes the change, so a click in between may be
+    // lost but the buttons end as the pointer's are and none stays down.
+    pending_[(head_ + count_ - 1) % kCapacity] = pending;
+    return;
+  }
   pending_[(head_ + count_) % kCapacity] = pending;
   ++count_;
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "hosts/common/shown_text.h"
+
 namespace tw::hosts {
 namespace {
 
@@ -17,7 +19,8 @@ std::optional<std::string_view> Value(const EnvironmentLookup& variable, const c
 
 std::string Problem(const char* name, std::string_view value, const char* expected,
                     const char* fallback) {
-  return "trickleworks: " + std::string(name) + "=" + std::string(value) + " is not " + expected +
+  // The value as typed, with control characters escaped: the problem stays one line.
+  return "trickleworks: " + std::string(name) + "=" + ShownText(value) + " is not " + expected +
          "; using " + fallback;
 }
 
@@ -26,8 +29,9 @@ void ReadSpeed(const EnvironmentLookup& variable, WindowSettingsRead& read) {
   if (!value) return;
   int speed = -1;
   const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), speed);
-  if (error == std::errc{} && end == value->data() + value->size() && speed >= 0 &&
-      speed <= kFastestFrameRate) {
+  // Digits only: "-0" is no number of frames.
+  if (error == std::errc{} && end == value->data() + value->size() && value->front() != '-' &&
+      speed >= 0 && speed <= kFastestFrameRate) {
     read.settings.frames_per_second = speed;
     return;
   }

@@ -1,9 +1,11 @@
 #include "hosts/scripted/replay_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
 #include "hosts/common/shown_text.h"
+#include "hosts/scripted/base64.h"
 
 namespace tw::hosts {
 
@@ -79,6 +81,43 @@ std::variant<uint32_t, std::string> ParseBoundary(std::string_view word) {
   return value;
 }
 
+// A whole number from 1 to 65535, or why the word is none.
+std::variant<uint16_t, std::string> ParseCount(std::string_view word, std::string_view what) {
+  uint32_t value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, 10);
+  if (word.empty() || word.front() == '+' || word.front() == '-' ||
+      end != word.data() + word.size() || error != std::errc() || value < 1 || value > 65535) {
+    return Quoted(word) + " is not " + std::string(what) + " from 1 to 65535";
+  }
+  return static_cast<uint16_t>(value);
+}
+
+// Puts the name of a script's file with its "." and empty parts left out in
+// plain; returns an empty string, or why it cannot be one: it must stay
+// inside the folder the run looks in.
+std::string FileName(const std::string_view given, std::string& plain) {
+  std::string_view name = given;
+  if (name.empty()) return "a 'file' line needs a name after its base64 text";
+  if (name.front() == '/') {
+    return Quoted(name) + " is an absolute name; a script's file names are relative";
+  }
+  if (name.back() == '/') return Quoted(name) + " names a folder, not a file";
+  while (!name.empty()) {
+    const std::size_t slash = std::min(name.find('/'), name.size());
+    const std::string_view part = name.substr(0, slash);
+    name.remove_prefix(std::min(slash + 1, name.size()));
+    if (part == "..") {
+      return Quoted(given) +
+             ": a 'file' name may not have a '..' part, which would leave the folder";
+    }
+    if (part.empty() || part == ".") continue;
+    if (!plain.empty()) plain += '/';
+    plain += part;
+  }
+  if (plain.empty()) return "a 'file' name must name a file, not the folder itself";
+  return {};
+}
+
 class Parser {
  public:
   std::variant<ReplayScript, ScriptError> Run(std::string_view text) {
@@ -113,12 +152,33 @@ class Parser {
       script_.typed_lines.emplace_back(*text);
       return std::nullopt;
     }
+    if (auto text = TextAfterKeyword(from_keyword, "file")) return ParseFile(*text);
     std::string_view rest = trimmed;
     const std::string_view command = NextWord(rest);
     if (command != "at") {
-      return Fail("unknown command " + Quoted(command) + " (expected arg, type or at)");
+      return Fail("unknown command " + Quoted(command) + " (expected arg, type, file or at)");
     }
     return ParseAt(rest);
+  }
+
+  // BASE64, one blank, then the name: the rest of the line, blanks included.
+  std::optional<ScriptError> ParseFile(std::string_view text) {
+    if (last_boundary_ != 0) {
+      return Fail("a 'file' line after an 'at' line; a script's files come before its first 'at'");
+    }
+    std::size_t end = 0;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    const std::string_view encoded = text.substr(0, end);
+    const std::string_view given = end < text.size() ? text.substr(end + 1) : std::string_view();
+    std::string plain;
+    if (const std::string why = FileName(given, plain); !why.empty()) return Fail(why);
+    auto bytes = DecodeBase64(encoded);
+    if (!bytes) return Fail("the file " + Quoted(given) + " is not in standard base64");
+    for (const platform::ProvidedFile& file : script_.files) {
+      if (file.name == plain) return Fail("a second 'file' line for " + Quoted(given));
+    }
+    script_.files.push_back({std::move(plain), std::move(*bytes)});
+    return std::nullopt;
   }
 
   std::optional<ScriptError> ParseAt(std::string_view rest) {
@@ -145,7 +205,26 @@ class Parser {
       script_.actions.push_back(std::move(action));
       return std::nullopt;
     }
-    return Fail("unknown action " + Quoted(kind) + " (expected key, mouse, dump or png)");
+    if (kind == "gif") return AddGif(action, rest);
+    return Fail("unknown action " + Quoted(kind) + " (expected key, mouse, dump, png or gif)");
+  }
+
+  std::optional<ScriptError> AddGif(ScriptAction& action, std::string_view rest) {
+    action.kind = ScriptAction::Kind::kGif;
+    const auto pictures = ParseCount(NextWord(rest), "a number of pictures");
+    if (pictures.index() == 1) return Fail(std::get<1>(pictures));
+    const auto step = ParseCount(NextWord(rest), "a step in frames");
+    if (step.index() == 1) return Fail(std::get<1>(step));
+    action.pictures = std::get<0>(pictures);
+    action.step = std::get<0>(step);
+    action.path = std::string(Trim(rest));
+    if (action.path.empty()) return Fail("'gif' needs a file path after its count and step");
+    // The last picture's boundary must be one a dump could name.
+    if (uint64_t{action.boundary} + uint64_t{action.pictures - 1u} * action.step > kLastBoundary) {
+      return Fail("the last picture would come after frame " + std::to_string(kLastBoundary));
+    }
+    script_.actions.push_back(std::move(action));
+    return std::nullopt;
   }
 
   std::optional<ScriptError> AddBytes(ScriptAction& action, std::string_view rest) {

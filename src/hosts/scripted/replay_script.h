@@ -9,14 +9,18 @@
 #include <variant>
 #include <vector>
 
+#include "platform/services.h"
+
 namespace tw::hosts {
 
 struct ScriptAction {
-  enum class Kind { kKey, kMouse, kDump, kPng };
+  enum class Kind { kKey, kMouse, kDump, kPng, kGif };
   Kind kind = Kind::kKey;
   uint32_t boundary = 0;
   std::vector<uint8_t> bytes;  // kKey, kMouse
-  std::string path;            // kDump, kPng
+  std::string path;            // kDump, kPng, kGif
+  uint16_t pictures = 0;       // kGif: how many, one every `step` boundaries
+  uint16_t step = 0;
   int line_number = 0;
 };
 
@@ -24,6 +28,9 @@ struct ReplayScript {
   std::optional<std::string> argument;
   std::vector<std::string> typed_lines;
   std::vector<ScriptAction> actions;  // in boundary order
+  // The files the run finds before the disk; names relative, without "." or
+  // empty parts, each once.
+  std::vector<platform::ProvidedFile> files;
 };
 
 struct ScriptError {

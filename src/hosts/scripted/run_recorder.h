@@ -1,16 +1,22 @@
-// Records a run as a replay script: the argument, the console lines read, and
-// every byte handed to the keyboard and mouse handlers with its boundary.
-// Written out at every boundary, so a run that ends badly keeps what was
-// recorded up to its last frame.
+// Records a run as a replay script: the argument, the console lines read, the
+// files the run read (as file lines, under their base names, so the script
+// replays in any folder), and every byte handed to the keyboard and mouse
+// handlers with its boundary. Written out at every boundary, so a run that
+// ends badly keeps what was recorded up to its last frame. The recording
+// takes the place of the file at its path once the run reaches its first
+// boundary (or ends): a run that never starts leaves that file as it was.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/common/recording_hook.h"
+#include "platform/output_files.h"
 
 namespace tw::hosts {
 
@@ -26,8 +32,9 @@ class RunRecorder final : public RecordingHook {
   RunRecorder(const RunRecorder&) = delete;
   RunRecorder& operator=(const RunRecorder&) = delete;
 
-  // Creates or truncates the file, without waiting for a reader of a FIFO
-  // (ENXIO when there is none); returns 0 or the errno.
+  // Starts the recording beside the file, or in place for what is no plain
+  // file, without waiting for a reader of a FIFO (ENXIO when there is none);
+  // returns 0 or the errno.
   int Open(const std::string& path);
   bool is_open() const { return file_ != nullptr; }
 
@@ -35,6 +42,10 @@ class RunRecorder final : public RecordingHook {
   // recording, since its replay would differ.
   void Argument(std::string_view text);
   void TypedLine(std::string_view text) override;
+  // The run opened this file for reading: it is carried in the script. A
+  // file read after the run's first boundary cannot be, and stops the
+  // recording.
+  void FileRead(const std::string& name);
   void KeyBytes(uint32_t boundary, std::span<const uint8_t> bytes) override;
   void MouseBytes(uint32_t boundary, std::span<const uint8_t> bytes) override;
   // A comment line for the reader ("# " and the text), which a replay
@@ -48,11 +59,22 @@ class RunRecorder final : public RecordingHook {
   std::string Close();
 
  private:
+  struct ReadFile {
+    std::string name;      // as the run asked for it
+    std::string recorded;  // its base name
+  };
+
+  // At the first boundary: the argument and the files, then in place.
+  void Start();
   void Text(std::string_view keyword, std::string_view text);
   void Bytes(uint32_t boundary, const char* device, std::span<const uint8_t> bytes);
   bool Writing() const { return file_ != nullptr && lost_.empty(); }
 
   std::FILE* file_ = nullptr;
+  platform::StagedOutput output_;
+  bool started_ = false;
+  std::optional<std::string> argument_;
+  std::vector<ReadFile> files_;
   std::string lost_;  // why the recording is lost, or empty
 };
 

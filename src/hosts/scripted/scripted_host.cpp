@@ -6,12 +6,32 @@
 #include "hosts/common/quit_key.h"
 #include "hosts/common/shown_text.h"
 #include "hosts/pictures/png_writer.h"
+#include "platform/output_files.h"
 #include "platform/services.h"
 
 namespace tw::hosts {
 
+namespace {
+
+// An animated picture is built in memory; this keeps a capture of a long,
+// busy run from taking all of it.
+constexpr std::size_t kLargestGifBytes = std::size_t{1} << 30;
+
+std::string OnLine(const ScriptAction& action) {
+  return " (line " + std::to_string(action.line_number) + ")";
+}
+
+}  // namespace
+
 ScriptedHost::ScriptedHost(ReplayScript script, DumpWriter write_dump)
-    : script_(std::move(script)), write_dump_(std::move(write_dump)) {}
+    : script_(std::move(script)), write_dump_(std::move(write_dump)) {
+  platform::ProvideFiles(std::move(script_.files));
+  script_.files.clear();
+}
+
+ScriptedHost::~ScriptedHost() {
+  platform::ProvideFiles({});
+}
 
 int ScriptedHost::ReadLine(std::string& line) {
   // Once the typed lines are used up, a read meets end of input.
@@ -21,12 +41,53 @@ int ScriptedHost::ReadLine(std::string& line) {
 
 void ScriptedHost::FrameBoundary() {
   ++boundary_;
+  TakePictures();
   while (next_action_ < script_.actions.size() &&
          script_.actions[next_action_].boundary == boundary_) {
     Carry(script_.actions[next_action_++]);
   }
-  // The script's end ends the run, at every boundary until it has ended.
-  if (next_action_ == script_.actions.size()) RaiseQuitKey();
+  // The script's end ends the run, at every boundary until it has ended; a
+  // capture's line is carried out only once its last picture is taken.
+  if (next_action_ == script_.actions.size() && captures_.empty()) RaiseQuitKey();
+}
+
+void ScriptedHost::TakePictures() {
+  for (auto capture = captures_.begin(); capture != captures_.end();) {
+    if (capture->next_boundary != boundary_) {
+      ++capture;
+      continue;
+    }
+    capture->writer.AddPicture({platform::FrameBuffer(), platform::kFrameBufferBytes},
+                               {platform::PaletteRegisters(), platform::kPaletteRegisterBytes},
+                               capture->pace.NextDelay());
+    if (capture->writer.size() > kLargestGifBytes) {
+      throw ReplayOutputError("cannot write the animated picture " +
+                              ShownText(capture->action->path) + OnLine(*capture->action) +
+                              ": it would be larger than 1 GiB");
+    }
+    if (capture->writer.picture_count() < capture->action->pictures) {
+      capture->next_boundary += capture->action->step;
+      ++capture;
+      continue;
+    }
+    WriteCapture(*capture);
+    capture = captures_.erase(capture);
+  }
+}
+
+void ScriptedHost::WriteCapture(const Capture& capture) {
+  const std::vector<uint8_t> file = capture.writer.Finish();
+  if (file.empty()) return;
+  if (const int error = platform::WriteWholeFile(capture.action->path, file); error != 0) {
+    throw ReplayOutputError("cannot write the animated picture " + ShownText(capture.action->path) +
+                            OnLine(*capture.action) + ": " + std::strerror(error));
+  }
+}
+
+void ScriptedHost::FinishCaptures() {
+  std::vector<Capture> unfinished = std::move(captures_);
+  captures_.clear();
+  for (const Capture& capture : unfinished) WriteCapture(capture);
 }
 
 void ScriptedHost::Carry(const ScriptAction& action) {
@@ -52,11 +113,23 @@ void ScriptedHost::Carry(const ScriptAction& action) {
                                 std::to_string(action.line_number) + "): " + error);
       }
       break;
+    case ScriptAction::Kind::kGif: {
+      Capture& capture = captures_.emplace_back();
+      capture.action = &action;
+      capture.pace = GifPace(action.step);
+      capture.next_boundary = boundary_;
+      TakePictures();
+      break;
+    }
   }
 }
 
 int ScriptedHost::FirstUnusedLine() const {
-  return next_action_ < script_.actions.size() ? script_.actions[next_action_].line_number : 0;
+  int line = next_action_ < script_.actions.size() ? script_.actions[next_action_].line_number : 0;
+  for (const Capture& capture : captures_) {
+    if (line == 0 || capture.action->line_number < line) line = capture.action->line_number;
+  }
+  return line;
 }
 
 }  // namespace tw::hosts

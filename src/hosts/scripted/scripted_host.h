@@ -7,7 +7,9 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "hosts/pictures/gif_writer.h"
 #include "hosts/scripted/replay_script.h"
 #include "platform/host.h"
 
@@ -23,7 +25,11 @@ class ScriptedHost final : public platform::Host {
   // Writes the state dump at a boundary; returns 0 or an errno.
   using DumpWriter = std::function<int(const std::string& path, uint32_t boundary)>;
 
+  // The script's files are the run's until the host is gone.
   ScriptedHost(ReplayScript script, DumpWriter write_dump);
+  ~ScriptedHost() override;
+  ScriptedHost(const ScriptedHost&) = delete;
+  ScriptedHost& operator=(const ScriptedHost&) = delete;
 
   int ReadLine(std::string& line) override;
   void FrameBoundary() override;
@@ -31,14 +37,28 @@ class ScriptedHost final : public platform::Host {
   // The first line number not carried out, or 0 when every line was.
   int FirstUnusedLine() const;
 
+  // Writes the animated pictures a run that has ended left unfinished, with
+  // the pictures taken so far.
+  void FinishCaptures();
+
  private:
+  struct Capture {
+    const ScriptAction* action = nullptr;
+    GifWriter writer{320, 200};
+    GifPace pace{1};
+    uint32_t next_boundary = 0;
+  };
+
   void Carry(const ScriptAction& action);
+  void TakePictures();
+  void WriteCapture(const Capture& capture);
 
   ReplayScript script_;
   DumpWriter write_dump_;
   std::size_t next_line_ = 0;
   std::size_t next_action_ = 0;
   uint32_t boundary_ = 0;
+  std::vector<Capture> captures_;  // in the order of their lines
 };
 
 }  // namespace tw::hosts

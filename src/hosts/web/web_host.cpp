@@ -10,6 +10,7 @@
 #include "hosts/pictures/import_report.h"
 #include "hosts/pictures/scene_file.h"
 #include "hosts/web/key_codes.h"
+#include "platform/scan_codes.h"
 #include "platform/services.h"
 
 // The page's side: the functions of the object the page hands the module as
@@ -80,11 +81,17 @@ std::string WebHost::TakeTypedLine() {
 }
 
 int WebHost::ReadLine(std::string& line) {
+  if (playback_ != nullptr) {
+    line = playback_->NextLine();
+    if (recorder_ != nullptr) recorder_->TypedLine(line);
+    return 0;
+  }
   tw_page_reading(1);
   while (typed_.empty() && !quit_.requested()) emscripten_sleep(kPollMilliseconds);
   tw_page_reading(0);
   // A run being ended reads end of input, an empty line.
   line = typed_.empty() ? std::string() : TakeTypedLine();
+  if (recorder_ != nullptr) recorder_->TypedLine(line);
   return 0;
 }
 
@@ -154,11 +161,19 @@ void WebHost::Present(bool held) {
 }
 
 void WebHost::DeliverInput() {
-  quit_.QueueInto(keys_);
-  keys_.HandOver([](uint8_t byte) { platform::RaiseInterrupt(platform::Irq::kKeyboard, byte); });
-  const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
-  pointer_.HandOver(cursor.x, cursor.y,
-                    [](uint8_t byte) { platform::RaiseInterrupt(platform::Irq::kMouse, byte); });
+  delivered_.Clear();
+  if (playback_ != nullptr) {
+    // The page ends a played run at once; else, as the runner, the script's
+    // bytes, then Esc once every line is carried out.
+    quit_.Raise();
+    if (playback_->HandOver(boundary_, delivered_)) delivered_.Key(kScanEsc);
+  } else {
+    quit_.QueueInto(keys_);
+    keys_.HandOver([this](uint8_t byte) { delivered_.Key(byte); });
+    const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
+    pointer_.HandOver(cursor.x, cursor.y, [this](uint8_t byte) { delivered_.Mouse(byte); });
+  }
+  if (recorder_ != nullptr) delivered_.Record(*recorder_, boundary_);
 }
 
 void WebHost::UpdateTitle() {
@@ -196,8 +211,9 @@ WebHost::KeyKind WebHost::Key(std::string_view code, bool down, bool repeat) {
   }
   const auto key = PcKeyForCode(code);
   if (!key) return KeyKind::kUnknown;
-  // Keys reach the system only while it has the keyboard, as in a window.
-  if (!graphics_) return KeyKind::kSystem;
+  // Keys reach the system only while it has the keyboard, as in a window, and
+  // never while a recording plays.
+  if (!graphics_ || playback_ != nullptr) return KeyKind::kSystem;
   if (down) {
     keys_.Press(*key, repeat);
   } else {
@@ -218,10 +234,11 @@ void WebHost::StepSpeed(int direction) {
 }
 
 void WebHost::Pointer(PagePointer::Event event, int x, int y, int button) {
-  if (graphics_) pointer_.Handle(event, x, y, button);
+  if (graphics_ && playback_ == nullptr) pointer_.Handle(event, x, y, button);
 }
 
 void WebHost::TypedLine(std::string_view line) {
+  if (playback_ != nullptr) return;  // the script types its own lines
   typed_.emplace_back(line.substr(0, kLongestKeptLine));
 }
 

@@ -15,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/common/delivered_bytes.h"
 #include "hosts/common/frame_pacer.h"
 #include "hosts/common/key_byte_queue.h"
 #include "hosts/common/quit_key.h"
+#include "hosts/common/recording_hook.h"
 #include "hosts/common/screenshot.h"
 #include "hosts/common/system_view.h"
 #include "hosts/common/title_cache.h"
@@ -26,6 +28,7 @@
 #include "hosts/web/page_pointer.h"
 #include "hosts/web/page_speed.h"
 #include "hosts/web/page_status.h"
+#include "hosts/web/played_input.h"
 #include "hosts/web/rgba_picture.h"
 #include "platform/host.h"
 
@@ -70,6 +73,11 @@ class WebHost final : public platform::Host {
   // Ends the run as Esc does (a held picture lets go); the next run starts
   // with this command line.
   void Restart(std::vector<std::string> args);
+
+  // Every line read and byte delivered from now on goes into the recorder.
+  void RecordInto(RecordingHook* recorder) { recorder_ = recorder; }
+  // The run's input comes from there, not from the page (null: the page).
+  void PlayFrom(PlayedInput* playback) { playback_ = playback; }
   // What the page saves and converts, each kept until the next call of its
   // kind. The scene as a background image file (as F2 saves it), empty
   // outside a run's frames; the picture as the window shows it, four times
@@ -117,6 +125,9 @@ class WebHost final : public platform::Host {
   TitleCache title_{128};
   std::string speed_text_;
   std::array<uint8_t, kRgbaPictureBytes> rgba_{};
+  RecordingHook* recorder_ = nullptr;
+  PlayedInput* playback_ = nullptr;
+  DeliveredBytes delivered_;  // what one boundary delivered, for the recording
 };
 
 }  // namespace tw::hosts

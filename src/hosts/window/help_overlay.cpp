@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "hosts/common/font_file.h"
 #include "hosts/window/key_help_table.h"
 
 namespace tw::hosts {
@@ -47,12 +48,32 @@ bool HelpOverlay::Available() {
   looked_for_font_ = true;
   if (TTF_Init() != 0) return false;
   ttf_started_ = true;
-  for (const std::string& path : fonts_) {
-    font_ = TTF_OpenFont(path.c_str(), kSmallestHelpFont);
-    if (font_ != nullptr) break;
+  for (std::size_t i = 0; i < fonts_.size() && font_ == nullptr; ++i) {
+    std::string problem;
+    font_ = OpenFont(fonts_[i], problem);
+    if (font_ != nullptr) font_used_ = fonts_[i];
+    if (i == 0) first_font_problem_ = problem;
   }
   font_size_ = kSmallestHelpFont;
   return font_ != nullptr;
+}
+
+TTF_Font* HelpOverlay::OpenFont(const std::string& path, std::string& problem) {
+  FontFile file = OpenFontFile(path);
+  if (!file.file) {
+    problem = file.problem;
+    return nullptr;
+  }
+  // SDL closes the file, whether it holds a font or not.
+  SDL_RWops* source = SDL_RWFromFP(file.file.get(), SDL_TRUE);
+  if (source == nullptr) {
+    problem = SDL_GetError();
+    return nullptr;
+  }
+  file.file.release();
+  TTF_Font* font = TTF_OpenFontRW(source, 1, kSmallestHelpFont);
+  if (font == nullptr) problem = "not a font SDL_ttf can read";
+  return font;
 }
 
 SDL_Surface* HelpOverlay::SurfaceFor(int width, int height) {

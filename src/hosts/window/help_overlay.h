@@ -23,6 +23,10 @@ class HelpOverlay {
 
   // Whether a font could be opened; the first call looks for one.
   bool Available();
+  // Once looked for: why the first font file could not be used (empty when
+  // it was), and the file that is used (empty without one).
+  const std::string& first_font_problem() const { return first_font_problem_; }
+  const std::string& font_used() const { return font_used_; }
   // The table for a picture area of this size, as a surface with alpha (the
   // same one while the size stays; a new one, at a new address, otherwise),
   // or null when there is no font or no memory for it.
@@ -34,7 +38,11 @@ class HelpOverlay {
   Size Measure(const char* text, int point_size, HelpText kind);
   void UseFont(int point_size, HelpText kind);
 
+  TTF_Font* OpenFont(const std::string& path, std::string& problem);
+
   std::vector<std::string> fonts_;
+  std::string first_font_problem_;
+  std::string font_used_;
   bool looked_for_font_ = false;
   bool ttf_started_ = false;
   TTF_Font* font_ = nullptr;

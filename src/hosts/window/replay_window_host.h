@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "hosts/common/system_view.h"
 #include "hosts/common/window_settings.h"
@@ -25,6 +26,8 @@ class ReplayWindowHost final : public platform::Host {
   void OnEnterGraphics() override;
   void OnLeaveGraphics() override;
   void FrameBoundary() override;
+
+  void CaptureWith(CaptureEncoderMaker maker) { frame_.CaptureWith(std::move(maker)); }
 
  private:
   platform::Host& script_;

@@ -90,23 +90,11 @@ void SdlWindowHost::SpeedChanged(int frames_per_second) {
 
 void SdlWindowHost::DeliverInput() {
   frame_.quit().QueueInto(keys_);
-  delivered_key_count_ = 0;
-  keys_.HandOver([this](uint8_t byte) {
-    platform::RaiseInterrupt(platform::Irq::kKeyboard, byte);
-    if (delivered_key_count_ < delivered_keys_.size())
-      delivered_keys_[delivered_key_count_++] = byte;
-  });
-  delivered_mouse_count_ = 0;
+  delivered_.Clear();
+  keys_.HandOver([this](uint8_t byte) { delivered_.Key(byte); });
   const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
-  pointer_.HandOver(cursor.x, cursor.y, [this](uint8_t byte) {
-    platform::RaiseInterrupt(platform::Irq::kMouse, byte);
-    if (delivered_mouse_count_ < delivered_mouse_.size()) {
-      delivered_mouse_[delivered_mouse_count_++] = byte;
-    }
-  });
-  if (recorder_ == nullptr) return;
-  recorder_->KeyBytes(boundary_, {delivered_keys_.data(), delivered_key_count_});
-  recorder_->MouseBytes(boundary_, {delivered_mouse_.data(), delivered_mouse_count_});
+  pointer_.HandOver(cursor.x, cursor.y, [this](uint8_t byte) { delivered_.Mouse(byte); });
+  if (recorder_ != nullptr) delivered_.Record(*recorder_, boundary_);
 }
 
 void SdlWindowHost::FlushRecording() {

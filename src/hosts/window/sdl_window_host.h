@@ -3,12 +3,12 @@
 // mouse packets, frames paced to the speed the window's keys choose.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "hosts/common/delivered_bytes.h"
 #include "hosts/common/key_byte_queue.h"
 #include "hosts/common/pointer_packets.h"
 #include "hosts/common/recording_hook.h"
@@ -60,10 +60,7 @@ class SdlWindowHost final : public platform::Host, private EventSink {
   uint32_t boundary_ = 0;
   bool recording_failed_ = false;
   std::string speed_text_;
-  std::array<uint8_t, 1024> delivered_keys_{};
-  std::size_t delivered_key_count_ = 0;
-  std::array<uint8_t, 64> delivered_mouse_{};
-  std::size_t delivered_mouse_count_ = 0;
+  DeliveredBytes delivered_;
 };
 
 }  // namespace tw::hosts

@@ -10,6 +10,7 @@
 
 #include "hosts/common/font_lookup.h"
 #include "hosts/common/interrupt_signal.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/common/speed_ladder.h"
 #include "platform/services.h"
 
@@ -241,6 +242,8 @@ void WindowFrame::ToggleHelp() {
   if (help_shown_ && !help_) {
     help_ = std::make_unique<HelpOverlay>(HelpFontCandidates(
         settings_.font_path, [](const char* name) { return std::getenv(name); }));
+    help_->Available();  // looks for the font now, so a bad choice is told at once
+    if (settings_.font_path && !help_->first_font_problem().empty()) ReportUnusableFont();
   }
   const bool drawn = help_shown_ && help_->Available();
   help_without_font_ = help_shown_ && !drawn;
@@ -248,6 +251,18 @@ void WindowFrame::ToggleHelp() {
     return help_->SurfaceFor(width, height);
   })
                             : OverlaySource());
+}
+
+// The font asked for cannot be had: said once, on standard error and in the
+// title, and the help goes on with the usual font if there is one.
+void WindowFrame::ReportUnusableFont() {
+  const std::string& used = help_->font_used();
+  std::fprintf(stderr, "trickleworks: TRICKLEWORKS_FONT=%s cannot be used: %s; %s%s\n",
+               ShownText(*settings_.font_path).c_str(), help_->first_font_problem().c_str(),
+               used.empty() ? "no other font was found" : "the help uses ",
+               ShownText(used).c_str());
+  notice_ = "F1 help: TRICKLEWORKS_FONT cannot be used: " + help_->first_font_problem();
+  notice_until_ = std::chrono::steady_clock::now() + kNoticeTime;
 }
 
 void WindowFrame::HandlePointer(const SDL_Event& event, EventSink* sink) {

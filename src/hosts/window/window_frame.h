@@ -85,6 +85,7 @@ class WindowFrame {
   void SaveTheScene();
   void Announce(const char* what, const SavedFile& saved);
   void ToggleHelp();
+  void ReportUnusableFont();
   void HandlePointer(const SDL_Event& event, EventSink* sink);
   void HandleWindowEvent(const SDL_Event& event, EventSink* sink);
 

@@ -147,5 +147,33 @@ TEST(PointerQueue, ADragMovesWithTheButtonHeld) {
   EXPECT_TRUE(packets[0].buttons.left && packets[1].buttons.left);
 }
 
+TEST(PointerQueue, ClicksBeyondWhatItHoldsStillEndWithTheButtonsUp) {
+  PointerQueue queue;
+  queue.MoveTo({100, 50});
+  for (int i = 0; i < 100; ++i) {
+    queue.SetButtons({true, false});
+    queue.MoveTo({100, 50 + i % 7});
+    queue.SetButtons({});
+  }
+  queue.SetButtons({false, true});
+  queue.MoveTo({20, 30});
+  queue.SetButtons({});
+  int32_t x = 100;
+  int32_t y = 50;
+  MouseButtons last{true, true};
+  int boundaries = 0;
+  while (!queue.empty()) {
+    for (const Received& packet : Decode(Boundary(queue, x, y))) {
+      x += packet.dx;
+      y += packet.dy;
+      last = packet.buttons;
+    }
+    ASSERT_LT(++boundaries, 1000);
+  }
+  EXPECT_EQ(last, MouseButtons{});
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 30);
+}
+
 }  // namespace
 }  // namespace tw::hosts

@@ -44,10 +44,10 @@ TEST(WindowSettings, BadValuesAreReportedAndFallBackToTheDefault) {
     const char* value;
   };
   const Case cases[] = {
-      {"TRICKLEWORKS_SPEED", "fast"},        {"TRICKLEWORKS_SPEED", "-5"},
-      {"TRICKLEWORKS_SPEED", "1001"},        {"TRICKLEWORKS_SPEED", "70fps"},
-      {"TRICKLEWORKS_SPEED", "99999999999"}, {"TRICKLEWORKS_ASPECT", "16:9"},
-      {"TRICKLEWORKS_FULLSCREEN", "yes"},
+      {"TRICKLEWORKS_SPEED", "fast"},  {"TRICKLEWORKS_SPEED", "-5"},
+      {"TRICKLEWORKS_SPEED", "-0"},    {"TRICKLEWORKS_SPEED", "1001"},
+      {"TRICKLEWORKS_SPEED", "70fps"}, {"TRICKLEWORKS_SPEED", "99999999999"},
+      {"TRICKLEWORKS_ASPECT", "16:9"}, {"TRICKLEWORKS_FULLSCREEN", "yes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << "=" << c.value);
@@ -59,6 +59,13 @@ TEST(WindowSettings, BadValuesAreReportedAndFallBackToTheDefault) {
     EXPECT_EQ(read.settings.aspect, Aspect::kFourByThree);
     EXPECT_FALSE(read.settings.fullscreen);
   }
+}
+
+TEST(WindowSettings, AProblemIsOneLineWhateverTheValueHolds) {
+  const auto read = Read({{"TRICKLEWORKS_SPEED", "7\n\x1b[31mred"}});
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_NE(read.problems[0].find("TRICKLEWORKS_SPEED=7\\n\\x1b[31mred is not"), std::string::npos)
+      << read.problems[0];
 }
 
 TEST(WindowSettings, AnEmptyValueCountsAsUnset) {

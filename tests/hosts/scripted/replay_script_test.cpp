@@ -177,5 +177,81 @@ TEST(ReplayScript, EqualBoundariesKeepTheirLineOrder) {
   EXPECT_EQ(script.actions[2].bytes, std::vector<uint8_t>{2});
 }
 
+TEST(ReplayScript, FileLinesCarryTheirBytesUnderTheRestOfTheLine) {
+  const ReplayScript script = ParseOk(
+      "type 1\n"
+      "file AAH/ my scene.raw \n"
+      "file aGk= ./dir//aa.col\r\n"
+      "file  empty\n"
+      "arg  my scene.raw \n"
+      "at 1 key 01\n");
+  ASSERT_EQ(script.files.size(), 3u);
+  EXPECT_EQ(script.files[0].name, "my scene.raw ");  // blanks are the name's
+  EXPECT_EQ(script.files[0].bytes, (std::vector<uint8_t>{0x00, 0x01, 0xFF}));
+  EXPECT_EQ(script.files[1].name, "dir/aa.col");  // as the file service looks names up
+  EXPECT_EQ(script.files[1].bytes, (std::vector<uint8_t>{'h', 'i'}));
+  EXPECT_EQ(script.files[2].name, "empty");
+  EXPECT_TRUE(script.files[2].bytes.empty());
+}
+
+TEST(ReplayScript, RefusesFileLinesThatBreakTheirRules) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* said;
+  } cases[] = {
+      {"file aGk= ../up.raw\n", 1, "'..'"},
+      {"file aGk= a/../../up.raw\n", 1, "'..'"},
+      {"file aGk= a/..\n", 1, "'..'"},
+      {"file aGk= /etc/passwd\n", 1, "absolute"},
+      {"file aGk=\n", 1, "needs a name"},
+      {"file aGk= \n", 1, "needs a name"},
+      {"file\n", 1, "needs a name"},
+      {"file aGk= ./\n", 1, "folder"},
+      {"file aGk= .\n", 1, "folder"},
+      {"file aGk= dir/\n", 1, "folder"},
+      {"file aGk a\n", 1, "base64"},    // no padding
+      {"file aGk== a\n", 1, "base64"},  // too much
+      {"file aG=k a\n", 1, "base64"},   // padding inside
+      {"file aGl= a\n", 1, "base64"},   // bits beyond the last byte
+      {"file a*k= a\n", 1, "base64"},   // outside the alphabet
+      {"file aG k= a\n", 1, "base64"},  // no blanks in the base64
+      {"type 1\nfile aGk= a\nfile aQ== ./a\n", 3, "second"},
+      {"at 1 key 01\nfile aGk= a\n", 2, "before its first 'at'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ScriptError error = ParseError(c.text);
+    EXPECT_EQ(error.line_number, c.line);
+    EXPECT_NE(error.message.find(c.said), std::string::npos) << error.message;
+  }
+}
+
+TEST(ReplayScript, GifLinesCarryCountStepAndPath) {
+  const ReplayScript script = ParseOk("at 5 gif 3 70 out/run one.gif \nat 9 gif 65535 1 b.gif\n");
+  ASSERT_EQ(script.actions.size(), 2u);
+  EXPECT_EQ(script.actions[0].kind, ScriptAction::Kind::kGif);
+  EXPECT_EQ(script.actions[0].boundary, 5u);
+  EXPECT_EQ(script.actions[0].pictures, 3u);
+  EXPECT_EQ(script.actions[0].step, 70u);
+  EXPECT_EQ(script.actions[0].path, "out/run one.gif");
+  EXPECT_EQ(script.actions[1].pictures, 65535u);
+  // The last picture may fall on the last boundary a dump can name.
+  EXPECT_EQ(ParseOk("at 4294967293 gif 2 2 a.gif\n").actions.size(), 1u);
+}
+
+TEST(ReplayScript, RefusesGifLinesOutsideTheirRanges) {
+  for (const char* text :
+       {"at 1 gif 0 1 a.gif\n", "at 1 gif 65536 1 a.gif\n", "at 1 gif 2 0 a.gif\n",
+        "at 1 gif 2 65536 a.gif\n", "at 1 gif -2 1 a.gif\n", "at 1 gif +2 1 a.gif\n",
+        "at 1 gif 2x 1 a.gif\n", "at 1 gif 2 1\n", "at 1 gif 2\n", "at 1 gif\n",
+        "at 4294967294 gif 2 2 a.gif\n"}) {
+    SCOPED_TRACE(text);
+    const ScriptError error = ParseError(text);
+    EXPECT_EQ(error.line_number, 1);
+    EXPECT_FALSE(error.message.empty());
+  }
+}
+
 }  // namespace
 }  // namespace tw::hosts

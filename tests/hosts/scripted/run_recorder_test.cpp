@@ -150,5 +150,58 @@ TEST_F(RunRecorderTest, AWriteThatFailsIsReportedByTheNextFlush) {
   EXPECT_NE(recorder.Close(), "");
 }
 
+TEST_F(RunRecorderTest, TheRecordingTakesThePlaceOfTheFileOnlyAtTheFirstBoundary) {
+  {
+    std::ofstream(path_) << "earlier\n";
+    RunRecorder recorder;
+    ASSERT_EQ(recorder.Open(path_), 0);
+    recorder.TypedLine("1001");
+    ASSERT_EQ(recorder.Flush(), "");
+    EXPECT_EQ(Recorded(), "earlier\n");
+  }  // never started: nothing replaced
+  EXPECT_EQ(Recorded(), "earlier\n");
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.TypedLine("1001");
+  recorder.KeyBytes(1, {});
+  EXPECT_EQ(Parsed().typed_lines, std::vector<std::string>{"1001"});
+}
+
+TEST_F(RunRecorderTest, FilesTheRunReadAreCarriedUnderTheirBaseNames) {
+  const std::string folder = path_ + ".d";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string scene = folder + "/my scene.raw";
+  const std::string bytes("\x00\x01\xff scene \n", 11);
+  std::ofstream(scene, std::ios::binary) << bytes;
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.Argument(scene);
+  recorder.TypedLine("1");
+  recorder.FileRead(scene);
+  recorder.FileRead(scene);  // read again: carried once
+  const uint8_t escape[] = {0x01};
+  recorder.KeyBytes(1, escape);
+  ASSERT_EQ(recorder.Flush(), "");
+  const ReplayScript script = Parsed();
+  EXPECT_EQ(script.argument, "my scene.raw");
+  ASSERT_EQ(script.files.size(), 1u);
+  EXPECT_EQ(script.files[0].name, "my scene.raw");
+  EXPECT_EQ(std::string(script.files[0].bytes.begin(), script.files[0].bytes.end()), bytes);
+  // A file read once the loop runs could not be replayed from the script.
+  recorder.FileRead(scene + "x");
+  EXPECT_NE(recorder.Flush(), "");
+  unlink(scene.c_str());
+  rmdir(folder.c_str());
+}
+
+TEST_F(RunRecorderTest, AnArgumentThatNamesNoFileReadIsKeptAsGiven) {
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.Argument("some/dir/absent.raw");
+  EXPECT_EQ(recorder.Close(), "");
+  EXPECT_EQ(Parsed().argument, "some/dir/absent.raw");
+  EXPECT_TRUE(Parsed().files.empty());
+}
+
 }  // namespace
 }  // namespace tw::hosts

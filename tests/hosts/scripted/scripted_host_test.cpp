@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "platform/exit_statuses.h"
@@ -163,6 +166,91 @@ TEST(ScriptedHost, AnOutputCutShortLeavesTheFileThatWasThereIntact) {
                             name == ".stdout" || name == ".stderr";  // the runner's own
       EXPECT_TRUE(expected) << "left behind: " << name;
     }
+  }
+}
+
+std::string Base64(const std::string& bytes) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t group = 0;
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    for (std::size_t k = 0; k < 3; ++k)
+      group = (group << 8) | (k < n ? static_cast<uint8_t>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k)
+      text += k <= n ? alphabet[(group >> (18 - 6 * k)) & 63] : '=';
+  }
+  return text;
+}
+
+// A background with its palette (entry i is i, i / 2, 63 - i / 4) and a wall
+// along row `wall_row`.
+std::string Background(int wall_row) {
+  std::string bytes(800 + 64000, '\0');
+  for (int i = 0; i < 256; ++i) {
+    bytes[static_cast<std::size_t>(3 * i)] = static_cast<char>(i & 63);
+    bytes[static_cast<std::size_t>(3 * i + 1)] = static_cast<char>((i / 2) & 63);
+    bytes[static_cast<std::size_t>(3 * i + 2)] = static_cast<char>(63 - (i / 4) % 64);
+  }
+  for (int x = 20; x < 300; ++x) bytes[static_cast<std::size_t>(800 + wall_row * 320 + x)] = 9;
+  return bytes;
+}
+
+std::vector<std::string> FolderNames(const ReplayDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ScriptedHost, AScriptsFilesAreFoundBeforeTheFolderAndNothingIsWritten) {
+  const std::string carried = Background(120);
+  // The same run from a file in the folder: what the carried file must give.
+  ReplayDir on_disk;
+  on_disk.WriteFile("my scene.raw", carried);
+  ASSERT_EQ(on_disk.Run("arg my scene.raw\ntype 301\nat 40 dump d.bin\n").status, 0);
+  const std::string expected = on_disk.ReadFile("d.bin");
+  ASSERT_TRUE(Dump(expected).valid());
+  ASSERT_EQ(Dump(expected).scene(100, 120), 9);
+
+  ReplayDir dir;
+  dir.WriteFile("my scene.raw", Background(60));  // the script's file comes first
+  const ReplayResult result =
+      dir.Run("file " + Base64(carried) +
+              " ./my scene.raw\narg my scene.raw\ntype 301\nat 40 dump d.bin\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(dir.ReadFile("d.bin") == expected);
+  EXPECT_TRUE(dir.ReadFile("my scene.raw") == Background(60));
+  EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{".stderr", ".stdout", "d.bin",
+                                                        "my scene.raw", "script.txt"}));
+  EXPECT_EQ(result.out, on_disk.Run("arg my scene.raw\ntype 301\nat 40 dump d.bin\n").out);
+
+  // aa.col, without an argument: the palette the script carries.
+  ReplayDir empty;
+  const std::string palette = carried.substr(0, 768);
+  ASSERT_EQ(empty.Run("file " + Base64(palette) + " aa.col\ntype 1\nat 1 dump p.bin\n").status, 0);
+  const Dump with_palette(empty.ReadFile("p.bin"));
+  ASSERT_TRUE(with_palette.valid());
+  for (const int index : {0, 17, 200, 255}) {
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(with_palette.palette(index, c),
+                static_cast<uint8_t>(palette[static_cast<std::size_t>(3 * index + c)]));
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(empty.PathOf("aa.col")));
+}
+
+TEST(ScriptedHost, ABadFileLineIsRefusedWith250NamingItsLine) {
+  ReplayDir dir;
+  for (const char* script :
+       {"type 1\nfile aGk= ../up.raw\n", "type 1\nfile aGk= /tmp/x\n", "type 1\nfile aG!= x\n",
+        "file aGk= x\nfile aGk= ./x\n", "at 1 key 01\nfile aGk= x\n"}) {
+    SCOPED_TRACE(script);
+    const ReplayResult result = dir.Run(script);
+    EXPECT_EQ(result.status, kStatusBadScript);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("script.txt:2:"), std::string::npos) << result.err;
   }
 }
 

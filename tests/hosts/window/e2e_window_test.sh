@@ -250,6 +250,54 @@ status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "status $status after Esc in the run without fonts"
 
+# --- A recording carries the files the run read: a run with a background
+# named by its path, and one with aa.col, each replayed in an empty folder,
+# end in the same state as the replay where the files are.
+mkdir -p "$scratch/made/scenes" "$scratch/palette" "$scratch/elsewhere"
+{ head -c 768 /dev/urandom | tr '\100-\377' '\000-\077\000-\077\000-\077'; head -c 32 /dev/zero
+  head -c 48000 /dev/zero; head -c 16000 /dev/zero | tr '\000' '\011'; } >"$scratch/made/scenes/walls.raw"
+head -c 768 /dev/urandom >"$scratch/palette/aa.col"
+for run in "made scenes/walls.raw" "palette"; do
+  set -- $run
+  folder="$scratch/$1"
+  (cd "$folder" && echo 301 | TRICKLEWORKS_RECORD=rec.txt exec timeout 60 "$program" ${2:+"$2"}) \
+    >"$folder/out" 2>"$folder/err" &
+  program_pid=$!
+  wait_for 20 xdo search --name '^Trickleworks - 301' || fail "no window for the run in $1"
+  window=$(xdo search --name '^Trickleworks - 301' | head -n1)
+  xdo windowfocus --sync "$window" || fail "cannot focus the window"
+  xdo key --delay 150 g Left Left space Up Up g
+  sleep 0.5
+  xdo key Escape
+  wait "$program_pid"
+  status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "status $status for the run in $1: $(cat "$folder/err")"
+  carried=${2:+walls.raw}
+  carried=${carried:-aa.col}
+  grep -q "^file [A-Za-z0-9+/=]* $carried\$" "$folder/rec.txt" ||
+    fail "no file line for $carried: $(cut -c1-80 "$folder/rec.txt")"
+  if [ -n "${2:-}" ]; then
+    grep -qx "arg walls.raw" "$folder/rec.txt" || fail "the argument is not the base name"
+  fi
+  last=$(awk '$1 == "at" { f = $2 } END { print f }' "$folder/rec.txt")
+  rm -f "$scratch/elsewhere"/*
+  cp "$folder/rec.txt" "$scratch/elsewhere/rec.txt"
+  echo "at $last dump final.dump" >>"$scratch/elsewhere/rec.txt"
+  (cd "$scratch/elsewhere" && timeout 60 "$replay" rec.txt >out 2>err) ||
+    fail "the recording from $1 does not replay elsewhere: $(cat "$scratch/elsewhere/err")"
+  cp "$scratch/elsewhere/rec.txt" "$folder/with-dump.txt"
+  (cd "$folder" && timeout 60 "$replay" with-dump.txt >replayed.out 2>&1) || fail "no replay in $1"
+  cmp -s "$folder/final.dump" "$scratch/elsewhere/final.dump" ||
+    fail "the recording from $1 replays differently in an empty folder"
+  [ "$(ls "$scratch/elsewhere")" = "$(printf 'err\nfinal.dump\nout\nrec.txt')" ] ||
+    fail "the replay wrote files: $(ls "$scratch/elsewhere")"
+  # The background is named by its base name now, the rest is as the run printed it.
+  cmp -s "$folder/replayed.out" "$scratch/elsewhere/out" || fail "the replay of $1 printed differently"
+  diff <(sed 's|^Background file: .*||' "$folder/out") <(sed 's|^Background file: .*||' "$folder/replayed.out") \
+    >/dev/null || fail "the replay in $1 printed otherwise than the run"
+done
+
 # --- A recording lost during the run (a full disk): the run goes on to its
 # credits, then the program ends with 253.
 echo 1 | TRICKLEWORKS_RECORD=/dev/full timeout 60 "$program" >lost.out 2>lost.err &
@@ -267,3 +315,4 @@ grep -q "the recording stopped" lost.err || fail "the lost recording was not rep
 echo "window run, help ($shown light pixels shown, $hidden hidden), screenshot and replay agree" \
   "($differing pixels apart; title was: $title)"
 echo "F12's screenshot agrees with the replay ($shot_differing pixels apart); F2: $walls"
+echo "recordings with a background and with aa.col replay to the same dump in an empty folder"

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,11 +55,46 @@ TEST(ProgramRecording, ARecordingThatWouldOverwriteAFileTheRunReadsIsRefused) {
     EXPECT_TRUE(dir.ReadFile("aa.col") == std::string(768, '\x07')) << "aa.col changed";
     EXPECT_FALSE(std::filesystem::exists(dir.PathOf("absent.raw")));
   }
-  // Another file is recorded into as usual (the run then needs a display).
+  // Another file is accepted; the run then needs a display, and without one
+  // it never starts, so nothing is recorded.
   const ReplayResult other = dir.RunProgram({"scene.raw"}, "1\n", RecordingInto("run.txt"));
-  EXPECT_NE(other.status, kStatusCannotRecord) << other.err;
-  EXPECT_NE(dir.ReadFile("run.txt").find("arg scene.raw\ntype 1\n"), std::string::npos)
+  EXPECT_EQ(other.status, kStatusNoWindow) << other.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.PathOf("run.txt")));
+}
+
+// The folder's files, but for the runner's own (.stdin, .stdout, .stderr).
+std::vector<std::string> FolderNames(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    const std::string name = entry.path().filename().string();
+    if (name != ".stdin" && name != ".stdout" && name != ".stderr") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ProgramRecording, ARunThatCannotStartLeavesTheFileThatWasThere) {
+  ReplayDir dir;
+  dir.WriteFile("scene.raw", std::string(900, '\x05'));
+  dir.WriteFile("run.txt", "an earlier recording\n");
+  ASSERT_EQ(chmod(dir.PathOf("run.txt").c_str(), 0640), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"scene.raw"}}) {
+    const ReplayResult result = dir.RunProgram(args, "1\n", RecordingInto("run.txt"));
+    EXPECT_EQ(result.status, kStatusNoWindow) << result.err;
+    EXPECT_EQ(dir.ReadFile("run.txt"), "an earlier recording\n");
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"run.txt", "scene.raw"}));
+  }
+  // A run that ends before its loop ran is recorded, in the place and with
+  // the permissions of the file it replaces.
+  const ReplayResult missing = dir.RunProgram({"absent.raw"}, "", RecordingInto("run.txt"));
+  EXPECT_EQ(missing.status, 0) << missing.err;
+  EXPECT_NE(dir.ReadFile("run.txt").find("\narg absent.raw\n"), std::string::npos)
       << dir.ReadFile("run.txt");
+  struct stat info {};
+  ASSERT_EQ(stat(dir.PathOf("run.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"run.txt", "scene.raw"}));
 }
 
 TEST(ProgramRecording, AnArgumentAScriptCannotHoldIsRefused) {

@@ -113,28 +113,22 @@ press_for_title F6 "* - unpaced" "F6 at the top"
 press_for_title F5 "* - 560 fps" "F5 from unpaced"
 for speed in 280 140 70; do press_for_title F5 "* - $speed fps" "F5 down to $speed"; done
 # --- F10: an animated capture of what the window shows, ended by F10 again;
-# the title says where it went. A build without the encoder says so.
+# the title says where it went.
 xdo key F10
-wait_for 5 sh -c "xdotool getwindowname $window | grep -qE ' - (capturing|capture not started: .*)$'" ||
+wait_for 5 sh -c "xdotool getwindowname $window | grep -q ' - capturing$'" ||
   fail "F10: the title says $(xdo getwindowname "$window")"
-capture_title=$(xdo getwindowname "$window")
-if [[ "$capture_title" == *"capture not started: this build has no animated-picture encoder" ]]; then
-  capture="F10: no encoder in this build, as the title says"
-else
-  [[ "$capture_title" == *" - capturing" ]] || fail "F10: the title says $capture_title"
-  sleep 1
-  xdo key F10
-  wait_for 5 sh -c "xdotool getwindowname $window | grep -q ' - capture saved as trickleworks-.*\.gif'" ||
-    fail "F10 again: the title says $(xdo getwindowname "$window")"
-  gif=$(xdo getwindowname "$window" | sed 's/.* saved as //')
-  [ -s "here/$gif" ] || fail "F10 named $gif, which is not there: $(ls here)"
-  size=$(identify -format '%wx%h\n' "here/$gif" | head -n1)
-  pictures=$(identify "here/$gif" | wc -l)
-  [ "$size" = 640x400 ] || fail "the capture is $size, expected 640x400"
-  [ "$pictures" -ge 5 ] || fail "a capture of a second holds $pictures pictures"
-  mv "here/$gif" capture.gif
-  capture="F10: $pictures pictures of $size"
-fi
+sleep 1
+xdo key F10
+wait_for 5 sh -c "xdotool getwindowname $window | grep -q ' - capture saved as trickleworks-.*\.gif'" ||
+  fail "F10 again: the title says $(xdo getwindowname "$window")"
+gif=$(xdo getwindowname "$window" | sed 's/.* saved as //')
+[ -s "here/$gif" ] || fail "F10 named $gif, which is not there: $(ls here)"
+size=$(identify -format '%wx%h\n' "here/$gif" | head -n1)
+pictures=$(identify "here/$gif" | wc -l)
+[ "$size" = 640x400 ] || fail "the capture is $size, expected 640x400"
+[ "$pictures" -ge 5 ] || fail "a capture of a second holds $pictures pictures"
+mv "here/$gif" capture.gif
+capture="F10: $pictures pictures of $size"
 
 # The cursor to picture pixel (160, 100): the pointer's first move is only
 # seen, the second moves the cursor.

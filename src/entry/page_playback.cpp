@@ -1,0 +1,51 @@
+#include "entry/page_playback.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/services.h"
+
+namespace tw::entry {
+
+using hosts::ScriptAction;
+
+PagePlayback::PagePlayback(hosts::ReplayScript script) : script_(std::move(script)) {
+  for (const ScriptAction& action : script_.actions) {
+    if (action.kind != ScriptAction::Kind::kGif) continue;
+    last_capture_ = std::max<uint64_t>(
+        last_capture_, uint64_t{action.boundary} + uint64_t{action.pictures - 1u} * action.step);
+  }
+}
+
+void PagePlayback::Begin() {
+  begun_ = true;
+  platform::ProvideFiles(std::move(script_.files));
+  script_.files.clear();
+}
+
+PagePlayback::~PagePlayback() {
+  if (begun_) platform::ProvideFiles({});
+}
+
+std::vector<std::string> PagePlayback::CommandLine() const {
+  std::vector<std::string> args;
+  if (script_.argument) args.push_back(*script_.argument);
+  return args;
+}
+
+std::string PagePlayback::NextLine() {
+  return next_line_ < script_.typed_lines.size() ? script_.typed_lines[next_line_++] : "";
+}
+
+bool PagePlayback::HandOver(uint32_t boundary, hosts::DeliveredBytes& delivered) {
+  while (next_ < script_.actions.size() && script_.actions[next_].boundary == boundary) {
+    const ScriptAction& action = script_.actions[next_++];
+    for (const uint8_t byte : action.bytes) {
+      if (action.kind == ScriptAction::Kind::kKey) delivered.Key(byte);
+      if (action.kind == ScriptAction::Kind::kMouse) delivered.Mouse(byte);
+    }
+  }
+  return next_ == script_.actions.size() && boundary >= last_capture_;
+}
+
+}  // namespace tw::entry

@@ -1,0 +1,104 @@
+// The runner's `at F gif N STEP PATH`, read back by giflib: every picture
+// equals the runner's PNG at the same boundary, the delays keep the run's
+// pace, the run goes on until the last picture, and a settled pile stays small.
+#include <string>
+#include <vector>
+
+#include "gif_frames.h"
+#include "gtest/gtest.h"
+#include "platform/exit_statuses.h"
+#include "support/replay_runner.h"
+
+namespace tw::testing {
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+GifShown Decoded(const ReplayDir& dir, const char* name) {
+  const GifShown shown = DecodeGif(Bytes(dir.ReadFile(name)));
+  EXPECT_EQ(shown.error, "") << name;
+  return shown;
+}
+
+TEST(GifCapture, EveryPictureEqualsThePngAtItsBoundary) {
+  // Gas, then the tracer's glow and the fire colours: pictures that move and
+  // palettes that change between them.
+  std::string script = "type 301\nat 1 gif 12 7 run.gif\n";
+  const int keys_at[] = {10, 20, 30, 50};
+  const char* keys[] = {"22", "02", "1E", "22"};  // g, 1, a, g
+  for (int picture = 0, key = 0; picture < 12; ++picture) {
+    const int boundary = 1 + 7 * picture;
+    while (key < 4 && keys_at[key] < boundary) {
+      script += "at " + std::to_string(keys_at[key]) + " key " + keys[key] + "\n";
+      script += "at " + std::to_string(keys_at[key] + 1) + " key 80\n";
+      ++key;
+    }
+    script += "at " + std::to_string(boundary) + " png p" + std::to_string(picture) + ".png\n";
+  }
+  ReplayDir dir;
+  const ReplayResult result = dir.Run(script);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const GifShown shown = Decoded(dir, "run.gif");
+  ASSERT_EQ(shown.pictures.size(), 12u);
+  EXPECT_EQ(shown.width, 320);
+  EXPECT_EQ(shown.height, 200);
+  int total = 0;
+  int own_colours = 0;
+  for (std::size_t i = 0; i < shown.pictures.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::string error;
+    const std::vector<uint8_t> png =
+        PngAsRgb(Bytes(dir.ReadFile("p" + std::to_string(i) + ".png")), error);
+    ASSERT_EQ(error, "");
+    EXPECT_TRUE(shown.pictures[i].rgb == png);
+    total += shown.pictures[i].delay;
+    own_colours += shown.pictures[i].own_colours ? 1 : 0;
+  }
+  EXPECT_EQ(total, 120);      // 12 pictures of 7 frames at 70 a second: 1.2 s
+  EXPECT_GT(own_colours, 0);  // the glow changed the palette
+}
+
+TEST(GifCapture, TheRunGoesOnUntilTheLastPictureOrWritesWhatItTook) {
+  ReplayDir dir;
+  // The gif line is the last carried out: the run lasts until boundary 21.
+  ReplayResult result = dir.Run("type 1\nat 1 gif 3 10 long.gif\nat 2 dump early.bin\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Decoded(dir, "long.gif").pictures.size(), 3u);
+  // Esc at boundary 12 ends the run before the fourth picture is due.
+  result = dir.Run("type 1\nat 1 gif 10 5 cut.gif\nat 12 key 01\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(Decoded(dir, "cut.gif").pictures.size(), 3u);  // boundaries 1, 6 and 11
+  EXPECT_NE(result.err.find("line 2"), std::string::npos) << result.err;
+  // A run that ends before the first picture writes nothing.
+  result = dir.Run("at 1 key 01\nat 5 gif 2 1 none.gif\n");
+  EXPECT_EQ(dir.ReadFile("none.gif"), "");
+}
+
+TEST(GifCapture, AnAnimatedPictureThatCannotBeWrittenStopsTheReplay) {
+  ReplayDir dir;
+  const ReplayResult result = dir.Run("at 1 gif 2 1 no/such/folder/a.gif\n");
+  EXPECT_EQ(result.status, kStatusOutputFailed);
+  EXPECT_NE(result.err.find("line 1"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("no/such/folder/a.gif"), std::string::npos) << result.err;
+}
+
+TEST(GifCapture, ASettledPileOfTenThousandParticlesStaysSmall) {
+  ReplayDir dir;
+  // The tracer's glow off (key 1): with it, entry 255 changes every frame,
+  // so each picture needs a table of its own and a rectangle from the
+  // tracer to the palette strip.
+  const ReplayResult result =
+      dir.Run("type 10001\nat 10 key 02\nat 11 key 82\nat 3000 gif 700 1 pile.gif\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string gif = dir.ReadFile("pile.gif");
+  EXPECT_LT(gif.size(), 700u * 1024u);
+  EXPECT_EQ(DecodeGif(Bytes(gif)).pictures.size(), 700u);
+  std::printf("a settled pile of 10001 over 700 boundaries: %zu bytes\n", gif.size());
+}
+
+}  // namespace
+}  // namespace tw::testing

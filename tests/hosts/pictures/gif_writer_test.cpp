@@ -1,0 +1,158 @@
+// The GIF encoder, read back by giflib: every picture as composed by a
+// viewer, the rectangles and colour tables it stores, pixel doubling, and the
+// delays' carried rounding.
+#include "hosts/pictures/gif_writer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "gif_frames.h"
+#include "gtest/gtest.h"
+#include "hosts/pictures/png_writer.h"
+#include "hosts/web/page_capture.h"
+
+namespace tw::hosts {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+
+constexpr std::size_t At(int x, int y) {
+  return static_cast<std::size_t>(y * kWidth + x);
+}
+
+struct Picture {
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(kWidth * kHeight);
+  std::vector<uint8_t> registers = std::vector<uint8_t>(768);
+};
+
+// What a viewer must show for the picture, scaled.
+std::vector<uint8_t> Expected(const Picture& picture, int scale) {
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < kHeight * scale; ++y) {
+    for (int x = 0; x < kWidth * scale; ++x) {
+      const uint8_t index = picture.pixels[At(x / scale, y / scale)];
+      for (int c = 0; c < 3; ++c)
+        rgb.push_back(WidenComponent(picture.registers[3u * index + static_cast<std::size_t>(c)]));
+    }
+  }
+  return rgb;
+}
+
+std::vector<Picture> Sequence() {
+  std::mt19937 random(7);
+  Picture noise;
+  for (uint8_t& pixel : noise.pixels) pixel = static_cast<uint8_t>(random() % 200);
+  for (int y = 20; y < 30; ++y) {
+    for (int x = 10; x < 20; ++x) noise.pixels[At(x, y)] = 250;  // entry 250 only here
+  }
+  for (uint8_t& component : noise.registers) component = static_cast<uint8_t>(random() & 0x3F);
+  std::vector<Picture> pictures{noise};
+  Picture one_pixel = noise;
+  one_pixel.pixels[At(100, 50)] ^= 0x55;
+  pictures.push_back(one_pixel);
+  pictures.push_back(one_pixel);  // nothing changed
+  Picture recoloured = one_pixel;
+  recoloured.registers[3 * 250 + 1] ^= 0x20;  // entry 250's green: its pixels look different
+  pictures.push_back(recoloured);
+  pictures.push_back(one_pixel);  // back to the first picture's colours
+  Picture corner = one_pixel;
+  corner.pixels[At(319, 199)] ^= 1;
+  corner.pixels[0] ^= 1;
+  corner.registers[3 * 200] =
+      static_cast<uint8_t>(corner.registers[3 * 200] | 0xC0);  // high bits dropped
+  pictures.push_back(corner);
+  return pictures;
+}
+
+TEST(GifWriter, EveryPictureShowsAsGivenAndStoresOnlyWhatChanged) {
+  const std::vector<Picture> pictures = Sequence();
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    GifWriter writer(kWidth, kHeight, scale);
+    for (const Picture& picture : pictures) writer.AddPicture(picture.pixels, picture.registers, 3);
+    const std::vector<uint8_t> file = writer.Finish();
+    const testing::GifShown shown = testing::DecodeGif(file);
+    ASSERT_EQ(shown.error, "");
+    EXPECT_EQ(shown.width, kWidth * scale);
+    EXPECT_EQ(shown.height, kHeight * scale);
+    EXPECT_EQ(shown.loops, 0);  // for ever
+    ASSERT_EQ(shown.pictures.size(), pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(shown.pictures[i].rgb == Expected(pictures[i], scale));
+      EXPECT_EQ(shown.pictures[i].delay, 3);
+    }
+    struct Stored {
+      int left, top, width, height;
+      bool own_colours;
+    } stored[] = {{0, 0, 320, 200, false}, {100, 50, 1, 1, false},  {0, 0, 1, 1, false},
+                  {10, 20, 10, 10, true},  {10, 20, 10, 10, false}, {0, 0, 320, 200, false}};
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+      SCOPED_TRACE(i);
+      const testing::GifPictureShown& picture = shown.pictures[i];
+      EXPECT_EQ(picture.own_colours, stored[i].own_colours);
+      EXPECT_EQ(picture.left, stored[i].left * scale);
+      EXPECT_EQ(picture.top, stored[i].top * scale);
+      EXPECT_EQ(picture.width, stored[i].width * scale);
+      EXPECT_EQ(picture.height, stored[i].height * scale);
+    }
+  }
+}
+
+TEST(GifWriter, NoPictureGivesNoFile) {
+  EXPECT_TRUE(GifWriter(kWidth, kHeight).Finish().empty());
+}
+
+TEST(GifPace, DelaysCarryTheirRoundingSoTheTotalStaysRight) {
+  for (const uint32_t frames : {1u, 3u, 7u, 70u, 1000u}) {
+    SCOPED_TRACE(frames);
+    GifPace pace(frames);
+    uint64_t total = 0;
+    for (uint64_t k = 1; k <= 2000; ++k) {
+      const uint16_t delay = pace.NextDelay();
+      total += delay;
+      // The exact time is k * frames / 70 s; the total never strays half a centisecond.
+      const double exact = static_cast<double>(k * frames) * 100.0 / 70.0;
+      ASSERT_LE(std::abs(static_cast<double>(total) - exact), 0.5) << "after " << k;
+      const double each = static_cast<double>(frames) * 100.0 / 70.0;
+      ASSERT_LE(std::abs(static_cast<double>(delay) - each), 1.0);
+    }
+  }
+  EXPECT_EQ(GifPace(70).NextDelay(), 100);
+  EXPECT_EQ(GifPace(65535).NextDelay(), 65535);  // 936 s: the longest a GIF holds
+}
+
+TEST(PageCapture, PicturesAreDoubledAndShownUntilTheNextBoundary) {
+  const std::vector<Picture> pictures = Sequence();
+  PageCapture capture;
+  capture.Start();
+  // Boundaries as a page is shown them: unevenly, once twice.
+  const uint32_t boundaries[] = {10, 13, 13, 20, 27, 29};
+  std::vector<std::size_t> taken;
+  for (std::size_t i = 0; i < 6; ++i) {
+    ASSERT_TRUE(capture.Add(boundaries[i], pictures[i].pixels, pictures[i].registers));
+    if (i != 2) taken.push_back(i);
+  }
+  // The limit: 60 s of the run after the first picture.
+  EXPECT_FALSE(capture.Add(10 + PageCapture::kLongestBoundaries + 1, pictures[0].pixels,
+                           pictures[0].registers));
+  const testing::GifShown shown = testing::DecodeGif(capture.Finish());
+  ASSERT_EQ(shown.error, "");
+  EXPECT_EQ(shown.width, 640);
+  ASSERT_EQ(shown.pictures.size(), taken.size());
+  for (std::size_t k = 0; k < taken.size(); ++k) {
+    EXPECT_TRUE(shown.pictures[k].rgb == Expected(pictures[taken[k]], 2)) << k;
+  }
+  // 3, 7, 7 and 2 frames at 70 a second, with the rounding carried.
+  std::vector<int> delays;
+  for (const auto& picture : shown.pictures) delays.push_back(picture.delay);
+  EXPECT_EQ(delays, (std::vector<int>{4, 10, 10, 3, 1}));
+  EXPECT_FALSE(capture.capturing());
+  EXPECT_TRUE(capture.Finish().empty());
+}
+
+}  // namespace
+}  // namespace tw::hosts

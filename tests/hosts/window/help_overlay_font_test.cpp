@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "hosts/window/help_overlay.h"
+#include "support/in_child_process.h"
+
+namespace tw::hosts {
+namespace {
+
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kSecondsToAnswer = 10;
+
+// A folder with one of each kind of name a font setting may give.
+class HelpFontTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tw-font-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(Path("fifo"), Path("link-to-fifo"));
+    std::filesystem::create_directory(Path("folder"));
+    std::ofstream(Path("notes.txt")) << "not a font\n";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Path(const char* name) const { return folder_ + "/" + name; }
+
+  std::string folder_;
+};
+
+// The help takes the next font when the first cannot be used, and says why.
+TEST_F(HelpFontTest, TheHelpFallsBackAndSaysWhy) {
+  if (!std::filesystem::is_regular_file(kDejaVu)) GTEST_SKIP() << kDejaVu << " is not installed";
+  struct Case {
+    std::string first;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {Path("fifo"), "a FIFO, not a font file"},
+      {Path("folder"), "a folder, not a font file"},
+      {"/dev/zero", "a device, not a font file"},
+      {Path("notes.txt"), "not a font SDL_ttf can read"},
+      {Path("missing.ttf"), "No such file or directory"},
+      {kDejaVu, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    const auto outcome = InChildProcess(
+        [&c] {
+          HelpOverlay help({c.first, kDejaVu});
+          if (!help.Available()) return std::string("no font");
+          return help.first_font_problem() + "|" + help.font_used();
+        },
+        kSecondsToAnswer);
+    ASSERT_TRUE(outcome.has_value()) << "did not answer within " << kSecondsToAnswer << " s";
+    EXPECT_EQ(*outcome, c.problem + "|" + (c.problem.empty() ? c.first : kDejaVu));
+  }
+}
+
+TEST_F(HelpFontTest, WithoutAnyUsableFontTheHelpHasNone) {
+  HelpOverlay help({Path("notes.txt"), Path("folder")});
+  EXPECT_FALSE(help.Available());
+  EXPECT_EQ(help.first_font_problem(), "not a font SDL_ttf can read");
+  EXPECT_EQ(help.font_used(), "");
+}
+
+}  // namespace
+}  // namespace tw::hosts

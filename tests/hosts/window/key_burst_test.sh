@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Keys far faster than the frames take them, in a real X server: a cursor key
+# held, then released in the middle of a burst of taps that overfills the
+# window's key queue. The recording, replayed headless, must end with no key
+# down but Esc, which ended the run: the release reached the system.
+# Usage: key_burst_test.sh TRICKLEWORKS TRICKLEWORKS-REPLAY
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -uo pipefail
+program=$(realpath "$1")
+replay=$(realpath "$2")
+source "$(dirname "$0")/x_session.sh"
+cd "$scratch"
+
+# A slow pace, so that the taps pile up: the queue holds 1024 codes, and
+# the frames take one key press each.
+echo 1 | TRICKLEWORKS_SPEED=30 TRICKLEWORKS_RECORD="$scratch/run.txt" timeout 150 "$program" \
+  >out 2>err &
+program_pid=$!
+find_window '^Trickleworks'
+
+# Two keys in turn, 2 ms apart: SDL takes a key's release and a press in the
+# same millisecond for the desktop's own repeat.
+taps() {
+  local keys=()
+  for _ in $(seq $(($1 / 2))); do keys+=(z x); done
+  xdo key --delay 2 "${keys[@]}"
+}
+xdo keydown Left
+sleep 0.5  # the press is handed over before the burst
+taps 700
+xdo keyup Left
+taps 100
+xdo key Escape
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "status $status after the burst"
+
+last=$(awk '$1 == "at" { f = $2 } END { print f }' run.txt)
+[ -n "$last" ] || fail "the recording holds no input"
+delivered_taps=$(grep -ciE '^at [0-9]+ key (.* )?(2c|2d)$' run.txt)
+[ "$delivered_taps" -lt 800 ] || fail "all $delivered_taps taps went through: the queue never filled"
+cp run.txt replay.txt
+echo "at $last dump $scratch/end.dump" >>replay.txt
+timeout 60 "$replay" replay.txt >replay.out 2>replay.err || fail "replay: $(cat replay.err)"
+# key_down, 256 bytes at offset 243553 of the dump.
+down=$(od -An -tu1 -v -j 243553 -N 256 end.dump | tr -s ' ' '\n' | awk 'NF { if ($1 != 0) printf "%x ", i; i++ }')
+[ "$down" = "1 " ] || fail "keys down at the end (scan codes in hex, Esc is 1): $down"
+grep -qiE '^at [0-9]+ key (e0 cb|.* e0 cb)( |$)' run.txt || fail "the recording holds no release of Left"
+echo "burst: $delivered_taps of 800 taps reached the system, Left's release among them; at the end only Esc is down"

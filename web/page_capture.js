@@ -1,0 +1,60 @@
+// "Record GIF": starts and stops capturing the pictures the page shows into
+// an animated GIF (the program's own encoder, 640 x 400, at the run's pace)
+// and downloads it; a capture ends by itself after 60 s of the run.
+import { download, timestampedName } from './site_files.js';
+
+export class PageCapture {
+  constructor({ button, program, note }) {
+    this.button = button;
+    this.program = program;  // a function: the module, or null
+    this.note = note;
+    this.on = false;
+    button.addEventListener('click', () => {
+      button.blur();
+      if (this.on) {
+        this.stop('');
+      } else {
+        this.start();
+      }
+    });
+  }
+
+  start() {
+    const program = this.program();
+    if (!program) return;
+    program._tw_web_gif_start();
+    this.on = true;
+    this.button.textContent = 'Stop GIF';
+    document.body.dataset.capturing = 'true';
+    this.note('[Recording a GIF of the picture; Stop GIF saves it.]');
+  }
+
+  // The page was shown the picture of this boundary.
+  picture(boundary) {
+    if (!this.on) return;
+    if (this.program()._tw_web_gif_add(boundary) === 0) this.stop(' (its 60 s were up)');
+  }
+
+  stop(why) {
+    const program = this.program();
+    this.on = false;
+    this.button.textContent = 'Record GIF';
+    delete document.body.dataset.capturing;
+    const slot = program._malloc(4);
+    let bytes;
+    try {
+      const at = program._tw_web_gif_finish(slot);
+      const size = program.HEAPU32[slot >> 2];
+      bytes = program.HEAPU8.slice(at, at + size);
+    } finally {
+      program._free(slot);
+    }
+    if (bytes.length === 0) {
+      this.note('[The GIF holds no picture: the run showed none while recording.]');
+      return;
+    }
+    const name = timestampedName('trickleworks', 'gif');
+    download(new Blob([bytes], { type: 'image/gif' }), name);
+    this.note(`[Saved ${name}, ${bytes.length} bytes${why}.]`);
+  }
+}
