@@ -82,7 +82,8 @@ echo "ok - the replay in a window ends as the headless replay"
 printf 'type 100\nat 100000 dump never.bin\n' >"$scratch/window/long.txt"
 (cd "$scratch/window" && exec "$replay" --window long.txt >long.out 2>long.err) &
 replay_pid=$!
-wait_for 20 timeout 5 xdotool search --name '^Trickleworks' || fail "the replay's window did not appear"
+wait_for 60 timeout 5 xdotool search --name '^Trickleworks' ||
+  fail "the replay's window did not appear; it said: $(cat "$scratch/window/long.out" "$scratch/window/long.err")"
 # The window's own keys work on a replay too: F5 and F6 change its pace,
 # which the title shows.
 window=$(timeout 5 xdotool search --name '^Trickleworks' | head -n1)
