@@ -79,7 +79,7 @@ turns.port1.onmessage = () => {
 
 // What the program's host calls (src/hosts/web/web_host.cpp).
 const page = {
-  present: (rgba, boundary, held) => view.show(rgba, boundary, held),
+  present: (...frame) => view.show(...frame),
   graphics: (on) => view.setActive(on),
   title: (text) => {
     document.title = text;

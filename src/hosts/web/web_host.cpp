@@ -12,9 +12,15 @@
 
 // The page's side: the functions of the object the page hands the module as
 // Module.page (web/page.js).
-EM_JS(void, tw_page_present, (const uint8_t* rgba, std::size_t size, uint32_t boundary, int held), {
-  Module.page.present(Module.HEAPU8.subarray(rgba, rgba + size), boundary >>> 0, held != 0);
-});
+// The changed rectangle (x, y, width, height; width 0 for none) is all the
+// canvas needs to take again of the picture's pixels.
+EM_JS(void, tw_page_present,
+      (const uint8_t* rgba, std::size_t size, uint32_t boundary, int held, int x, int y, int width,
+       int height),
+      {
+        Module.page.present(Module.HEAPU8.subarray(rgba, rgba + size), boundary >>> 0, held != 0, x,
+                            y, width, height);
+      });
 EM_JS(void, tw_page_graphics, (int on), { Module.page.graphics(on != 0); });
 EM_JS(void, tw_page_title, (const char* title), { Module.page.title(UTF8ToString(title)); });
 EM_JS(void, tw_page_reading, (int on), { Module.page.reading(on != 0); });
@@ -83,6 +89,7 @@ void WebHost::OnEnterGraphics() {
   graphics_ = true;
   boundary_ = 0;
   pacer_ = FramePacer(settings_.frames_per_second);
+  whole_picture_due_ = true;
   last_yield_ = Clock::now();
   title_.Shown({});
   tw_page_graphics(1);
@@ -134,8 +141,14 @@ void WebHost::HoldPicture() {
 }
 
 void WebHost::Present(bool held) {
-  PaintRgba(platform::FrameBuffer(), platform::PaletteRegisters(), rgba_.data());
-  tw_page_present(rgba_.data(), rgba_.size(), boundary_, held ? 1 : 0);
+  // The page hears of every frame (its frame count and held state), but only
+  // what looks different goes to the canvas; the first frame of a run
+  // replaces whatever the canvas showed.
+  const PictureRect changed =
+      picture_.Take(platform::FrameBuffer(), platform::PaletteRegisters(), whole_picture_due_);
+  whole_picture_due_ = false;
+  tw_page_present(picture_.pixels(), kRgbaPictureBytes, boundary_, held ? 1 : 0, changed.x,
+                  changed.y, changed.width, changed.height);
 }
 
 void WebHost::DeliverInput() {

@@ -103,7 +103,8 @@ class WebHost final : public platform::Host {
   QuitKey quit_;
   Clock::time_point last_yield_{};
   TitleCache title_{128};
-  std::array<uint8_t, kRgbaPictureBytes> rgba_{};
+  RgbaPicture picture_;
+  bool whole_picture_due_ = true;
 };
 
 }  // namespace tw::hosts
