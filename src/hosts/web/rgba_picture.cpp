@@ -9,9 +9,12 @@ namespace tw::hosts {
 
 namespace {
 
-void Widen(const uint8_t* entry, uint8_t* colour) {
-  for (std::size_t c = 0; c < 3; ++c) colour[c] = WidenComponent(entry[c]);
-  colour[3] = 0xFF;
+uint32_t Widen(const uint8_t* entry) {
+  const uint8_t bytes[4] = {WidenComponent(entry[0]), WidenComponent(entry[1]),
+                            WidenComponent(entry[2]), 0xFF};
+  uint32_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
 }
 
 }  // namespace
@@ -20,11 +23,9 @@ RgbaPicture::RgbaPicture() {
   // What was taken "before" the first picture: every register 0, every pixel
   // index 0, so black and opaque throughout.
   for (std::size_t index = 0; index < 256; ++index) {
-    Widen(shown_.palette.data() + 3 * index, colours_.data() + 4 * index);
+    colours_[index] = Widen(shown_.palette.data() + 3 * index);
   }
-  for (std::size_t i = 0; i < std::size_t{kScreenBytes}; ++i) {
-    std::memcpy(rgba_.data() + 4 * i, colours_.data(), 4);
-  }
+  rgba_.fill(colours_[0]);
 }
 
 PictureRect RgbaPicture::Take(const uint8_t* frame_buffer, const uint8_t* palette_registers,
@@ -33,7 +34,7 @@ PictureRect RgbaPicture::Take(const uint8_t* frame_buffer, const uint8_t* palett
   for (std::size_t index = 0; index < 256; ++index) {
     const uint8_t* entry = palette_registers + 3 * index;
     if (std::memcmp(entry, shown_.palette.data() + 3 * index, 3) != 0) {
-      Widen(entry, colours_.data() + 4 * index);
+      colours_[index] = Widen(entry);
     }
   }
   const ChangedRows rows = TakeChangedRows(frame_buffer, palette_registers, everything, shown_);
@@ -51,10 +52,8 @@ PictureRect RgbaPicture::Take(const uint8_t* frame_buffer, const uint8_t* palett
     left = std::min(left, first);
     right = std::max(right, last);
     const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
-    const uint8_t* index = shown_.frame.data() + row + static_cast<std::size_t>(first);
-    uint8_t* out = rgba_.data() + 4 * (row + static_cast<std::size_t>(first));
-    for (int x = first; x <= last; ++x, ++index, out += 4) {
-      std::memcpy(out, colours_.data() + 4 * std::size_t{*index}, 4);
+    for (auto x = static_cast<std::size_t>(first); x <= static_cast<std::size_t>(last); ++x) {
+      rgba_[row + x] = colours_[shown_.frame[row + x]];
     }
   }
   return {left, top, right - left + 1, bottom - top + 1};

@@ -37,12 +37,13 @@ class RgbaPicture {
   // and only the changed pixels are painted.
   PictureRect Take(const uint8_t* frame_buffer, const uint8_t* palette_registers, bool everything);
 
-  const uint8_t* pixels() const { return rgba_.data(); }
+  const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(rgba_.data()); }
 
  private:
   ShownPicture shown_;
-  std::array<uint8_t, 4 * 256> colours_{};  // shown_.palette widened
-  std::array<uint8_t, kRgbaPictureBytes> rgba_{};
+  // Each pixel's four bytes as one word, in the order they lie in memory.
+  std::array<uint32_t, 256> colours_{};  // shown_.palette widened
+  std::array<uint32_t, kScreenBytes> rgba_{};
 };
 
 }  // namespace tw::hosts
