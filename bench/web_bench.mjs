@@ -4,7 +4,9 @@
 //     [--count N] [--seconds S] [--modes a,b,...] [--skip paced,window,unpaced]
 // For every mode: the whole browser's processor time (all its processes) over
 // S seconds at 70 frames a second, for the least page that animates a canvas
-// of the same size and for the program's page; the native window's (replay in
+// of the same size (one pixel a frame, and one pixel in each of two opposite
+// corners, which has the browser redraw the whole canvas as a moving picture
+// does) and for the program's page; the native window's (replay in
 // a window, paced, under the X server given); and the page's unpaced frames
 // per second against the native runner's. With --compare-* a second build is
 // measured in the same rounds. A measurement, not a test: it judges nothing.
@@ -142,9 +144,11 @@ async function pageCost(build, mode) {
   return result;
 }
 
-async function leastCost() {
+// corners: the least page that makes the browser redraw all of the canvas.
+async function leastCost(corners) {
   const [width, height] = canvasSize ?? [600, 450];
-  return browserCost(`${options.least}?width=${width}&height=${height}`, (page) => sleep(500));
+  return browserCost(`${options.least}?width=${width}&height=${height}&corners=${corners ? 1 : 0}`,
+    () => sleep(500));
 }
 
 function script(mode, lastFrame, dump) {
@@ -246,7 +250,12 @@ console.log(`${options.count} particles; processor time over ${seconds} s, paced
 const rows = [];
 for (const mode of modes) {
   const none = { core: NaN, fps: NaN };
-  const row = { mode: mode.name, least: skipped.has('paced') ? none : await leastCost(), builds: [] };
+  const row = {
+    mode: mode.name,
+    least: skipped.has('paced') ? none : await leastCost(false),
+    whole: skipped.has('paced') ? none : await leastCost(true),
+    builds: [],
+  };
   for (const build of builds) {
     const entry = { page: skipped.has('paced') ? none : await pageCost(build, mode) };
     if (options.display && !skipped.has('window')) entry.window = await windowCost(build, mode);
@@ -263,17 +272,19 @@ for (const mode of modes) {
       ` (${e.page.fps.toFixed(1)} frames/s)${window}; unpaced page ${e.unpaced.toFixed(0)}` +
       ` / native ${e.native.toFixed(0)} = ${(e.unpaced / e.native).toFixed(2)}`;
   });
-  console.log(`${pad(mode.name, 17)} least page ${percent(row.least.core)}`);
+  console.log(`${pad(mode.name, 17)} least page ${percent(row.least.core)}, redrawn whole ` +
+    `${percent(row.whole.core)}`);
   for (const part of parts) console.log(`    ${part}`);
 }
 
 // The tables again, one line a mode.
 for (const [i, build] of builds.entries()) {
-  console.log(`\n${build.label}: mode | least page | page | page/least | window | X server | ` +
-    'unpaced page | native | page/native');
+  console.log(`\n${build.label}: mode | least page | least redrawn whole | page | page/least | ` +
+    'window | X server | unpaced page | native | page/native');
   for (const row of rows) {
     const e = row.builds[i];
-    console.log([pad(row.mode, 17), percent(row.least.core), percent(e.page.core),
+    console.log([pad(row.mode, 17), percent(row.least.core), percent(row.whole.core),
+      percent(e.page.core),
       (e.page.core / row.least.core).toFixed(2), e.window ? percent(e.window.core) : '-',
       e.window ? percent(e.window.x) : '-', e.unpaced.toFixed(0), e.native.toFixed(0),
       (e.unpaced / e.native).toFixed(2)].join(' | '));

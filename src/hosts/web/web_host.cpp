@@ -90,6 +90,9 @@ void WebHost::OnEnterGraphics() {
   boundary_ = 0;
   pacer_ = FramePacer(settings_.frames_per_second);
   whole_picture_due_ = true;
+  frames_to_clock_check_ = 1;
+  frames_per_check_ = 1;
+  frames_this_turn_ = 0;
   last_yield_ = Clock::now();
   title_.Shown({});
   tw_page_graphics(1);
@@ -119,6 +122,10 @@ void WebHost::FrameBoundary() {
 }
 
 void WebHost::WaitForNextFrame() {
+  if (settings_.frames_per_second == 0) {
+    ++frames_this_turn_;
+    if (--frames_to_clock_check_ > 0) return;
+  }
   const Clock::time_point now = Clock::now();
   if (settings_.frames_per_second > 0) {
     Present(false);
@@ -127,7 +134,16 @@ void WebHost::WaitForNextFrame() {
     emscripten_sleep(static_cast<unsigned>(std::max<int64_t>(wait.count(), 0)));
     return;
   }
-  if (now - last_yield_ < kUnpacedTurn) return;
+  // Asking the page's clock costs as much as a resting frame, so unpaced it
+  // is asked about sixteen times a turn, as many frames apart as the last
+  // turn's frames allow.
+  if (now - last_yield_ < kUnpacedTurn) {
+    frames_to_clock_check_ = std::max<uint32_t>(1, frames_per_check_);
+    return;
+  }
+  frames_per_check_ = frames_this_turn_ / 16;
+  frames_this_turn_ = 0;
+  frames_to_clock_check_ = std::max<uint32_t>(1, frames_per_check_);
   Present(false);
   tw_page_yield();
   last_yield_ = Clock::now();
