@@ -1,9 +1,16 @@
-// Frames per second of one run, unpaced, in the web page and in the native
-// runner, and the page's paced rate:
-//   node web_bench.mjs --url URL --work DIR --replay PATH --chromium PATH
-//     [--count N] [--frames F]
-// A measurement, not a test: it prints the figures and judges nothing.
-import { spawnSync } from 'node:child_process';
+// What the page and the window cost, side by side in one run:
+//   node web_bench.mjs --url URL --least URL --work DIR --replay PATH --chromium PATH
+//     [--display :N --xvfb-pid PID] [--compare-url URL --compare-replay PATH]
+//     [--count N] [--seconds S] [--modes a,b,...] [--skip paced,window,unpaced]
+// For every mode: the whole browser's processor time (all its processes) over
+// S seconds at 70 frames a second, for the least page that animates a canvas
+// of the same size (one pixel a frame, and one pixel in each of two opposite
+// corners, which has the browser redraw the whole canvas as a moving picture
+// does) and for the program's page; the native window's (replay in
+// a window, paced, under the X server given); and the page's unpaced frames
+// per second against the native runner's. With --compare-* a second build is
+// measured in the same rounds. A measurement, not a test: it judges nothing.
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -13,57 +20,273 @@ import { launchChromium } from '../tests/web/chromium.mjs';
 const { values: options } = parseArgs({
   options: {
     url: { type: 'string' },
+    least: { type: 'string' },
     work: { type: 'string' },
     replay: { type: 'string' },
     chromium: { type: 'string' },
+    display: { type: 'string' },
+    'xvfb-pid': { type: 'string' },
+    'compare-url': { type: 'string' },
+    'compare-replay': { type: 'string' },
     count: { type: 'string', default: '10001' },
-    frames: { type: 'string', default: '3000' },
+    seconds: { type: 'string', default: '10' },
+    modes: { type: 'string' },
+    skip: { type: 'string', default: '' },  // any of paced,window,unpaced
   },
 });
-const frames = Number(options.frames);
+const seconds = Number(options.seconds);
+const skipped = new Set(options.skip.split(','));
+const kSettleFrames = 20;  // after the mode's keys, before measuring
 
-// The runner from start to its last frame; start-up and seeding are a few
-// milliseconds of it.
-function nativeRate() {
-  const script = path.join(options.work, 'bench.txt');
-  fs.writeFileSync(script, `type ${options.count}\nat ${frames} dump ${path.join(options.work, 'end.bin')}\n`);
-  const start = process.hrtime.bigint();
-  const run = spawnSync(options.replay, [script], { cwd: options.work, stdio: 'ignore' });
-  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  if (run.status !== 0) throw new Error(`the runner ended with status ${run.status}`);
-  return frames / seconds;
+// Each mode: the frame its keys are pressed at (a settled pile from 600),
+// the keys, and how many frames the unpaced speed is measured over (about a
+// second's worth natively).
+const kModes = [
+  { name: 'liquid pour', at: 20, keys: [], unpaced: 100000 },
+  { name: 'settled', at: 600, keys: [], unpaced: 100000 },
+  { name: 'smoothed view', at: 600, keys: ['o'], unpaced: 20000 },
+  { name: 'gas', at: 20, keys: ['g'], unpaced: 10000 },
+  { name: 'fire', at: 20, keys: ['f'], unpaced: 10000 },
+  { name: 'fire, no gravity', at: 20, keys: ['g', 'f'], unpaced: 10000 },
+  { name: 'boil', at: 600, keys: ['b'], unpaced: 10000 },
+  { name: 'drift', at: 20, keys: ['g', 'd'], unpaced: 10000 },
+];
+const kKeys = { g: ['KeyG', '22'], f: ['KeyF', '21'], b: ['KeyB', '30'], d: ['KeyD', '20'], o: ['KeyO', '18'] };
+const modes = options.modes
+  ? kModes.filter((m) => options.modes.split(',').includes(m.name))
+  : kModes;
+
+const builds = [{ label: 'this', url: options.url, replay: options.replay }];
+if (options['compare-url']) {
+  builds.push({ label: 'compared', url: options['compare-url'], replay: options['compare-replay'] });
 }
 
-// From the first frame the page showed to the held one.
-async function pageRate(browser) {
-  const page = await browser.newPage();
-  await page.goto(`${options.url}?n=${options.count}&speed=0&hold=${frames}`);
-  await page.waitForFunction(
-    (f) => document.getElementById('picture').dataset.frame === String(f), { timeout: 300000 },
-    frames);
-  const { first, last } = await page.evaluate(() => window.trickleworksTiming);
-  await page.close();
-  return ((last.frame - first.frame) * 1000) / (last.time - first.time);
+const ticks = Number(spawnSync('getconf', ['CLK_TCK']).stdout.toString()) || 100;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// User and system time of a process in seconds, 0 once it is gone.
+function processSeconds(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return (Number(fields[11]) + Number(fields[12])) / ticks;
+  } catch {
+    return 0;
+  }
 }
 
-async function pacedRate(browser) {
-  const page = await browser.newPage();
-  await page.goto(`${options.url}?n=${options.count}`);
-  await page.waitForFunction(() => Number(document.getElementById('picture').dataset.frame) > 10);
-  const from = await page.evaluate(() => ({ ...window.trickleworksTiming.last }));
-  await new Promise((resolve) => setTimeout(resolve, 3000));
-  const to = await page.evaluate(() => ({ ...window.trickleworksTiming.last }));
-  await page.close();
-  return ((to.frame - from.frame) * 1000) / (to.time - from.time);
+// The same summed over the process and everything it started.
+function treeSeconds(root) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  const todo = [root];
+  while (todo.length > 0) {
+    const pid = todo.pop();
+    total += processSeconds(pid);
+    todo.push(...(children.get(pid) ?? []));
+  }
+  return total;
 }
 
-const browser = await launchChromium(options.chromium, options.work);
-const browserUnpaced = await pageRate(browser);
-const native = nativeRate();
-const paced = await pacedRate(browser);
-await browser.close();
-console.log(`${options.count} particles, ${frames} frames, unpaced:`);
-console.log(`  browser ${browserUnpaced.toFixed(0)} frames/s`);
-console.log(`  native  ${native.toFixed(0)} frames/s`);
-console.log(`  browser / native = ${(browserUnpaced / native).toFixed(2)}`);
-console.log(`paced at 70: the browser showed ${paced.toFixed(1)} frames/s`);
+const frameOf = (page) => page.$eval('#picture', (c) => Number(c.dataset.frame ?? 0));
+const waitForFrame = (page, frame) => page.waitForFunction(
+  (f) => Number(document.getElementById('picture').dataset.frame ?? 0) >= f,
+  { timeout: 300000, polling: 10 }, frame);
+
+async function pressKeys(page, keys) {
+  await page.focus('#picture');
+  for (const key of keys) await page.keyboard.press(kKeys[key][0]);
+}
+
+// Share of a core the whole browser uses over `seconds`, and the frames per
+// second the page showed meanwhile.
+async function browserCost(url, prepare) {
+  const browser = await launchChromium(options.chromium, options.work);
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await prepare(page);
+    const pid = browser.process().pid;
+    const startFrame = await frameOf(page);
+    const startCpu = treeSeconds(pid);
+    const start = performance.now();
+    await sleep(seconds * 1000);
+    const cpu = treeSeconds(pid) - startCpu;
+    const wall = (performance.now() - start) / 1000;
+    const frames = (await frameOf(page)) - startFrame;
+    const size = await page.$eval('#picture', (c) => [c.clientWidth, c.clientHeight]);
+    return { core: cpu / wall, fps: frames / wall, size };
+  } finally {
+    await browser.close();
+  }
+}
+
+let canvasSize = null;  // the program's canvas on the page, for the least page
+
+async function pageCost(build, mode) {
+  const result = await browserCost(`${build.url}?n=${options.count}`, async (page) => {
+    await waitForFrame(page, mode.at);
+    await pressKeys(page, mode.keys);
+    await waitForFrame(page, mode.at + kSettleFrames);
+  });
+  canvasSize ??= result.size;
+  return result;
+}
+
+// corners: the least page that makes the browser redraw all of the canvas.
+async function leastCost(corners) {
+  const [width, height] = canvasSize ?? [600, 450];
+  return browserCost(`${options.least}?width=${width}&height=${height}&corners=${corners ? 1 : 0}`,
+    () => sleep(500));
+}
+
+function script(mode, lastFrame, dump) {
+  const lines = [`type ${options.count}`];
+  // A key acts when its make code is the last byte of a boundary, so its
+  // break code comes at the next one, as from a keyboard.
+  for (const [i, key] of mode.keys.entries()) {
+    const make = parseInt(kKeys[key][1], 16);
+    lines.push(`at ${mode.at + 2 * i} key ${kKeys[key][1]}`,
+               `at ${mode.at + 2 * i + 1} key ${(make | 0x80).toString(16)}`);
+  }
+  lines.push(`at ${lastFrame} dump ${dump}`);
+  const file = path.join(options.work, 'bench.txt');
+  fs.writeFileSync(file, `${lines.join('\n')}\n`);
+  return file;
+}
+
+// The native window, paced: its share of a core (and the X server's) over `seconds`.
+async function windowCost(build, mode) {
+  const measureFrom = mode.at + kSettleFrames;
+  const last = measureFrom + Math.ceil((seconds + 3) * 70);
+  const file = script(mode, last, path.join(options.work, 'window-end.bin'));
+  const run = spawn(build.replay, ['--window', file], {
+    cwd: options.work,
+    stdio: 'ignore',
+    env: { ...process.env, DISPLAY: options.display, TRICKLEWORKS_SPEED: '70' },
+  });
+  const ended = new Promise((resolve) => run.on('exit', resolve));
+  await sleep((measureFrom / 70) * 1000 + 500);
+  const xvfb = Number(options['xvfb-pid']);
+  const startCpu = processSeconds(run.pid);
+  const startX = xvfb ? processSeconds(xvfb) : 0;
+  const start = performance.now();
+  await sleep(seconds * 1000);
+  const cpu = processSeconds(run.pid) - startCpu;
+  const x = xvfb ? processSeconds(xvfb) - startX : 0;
+  const wall = (performance.now() - start) / 1000;
+  await ended;
+  return { core: cpu / wall, x: x / wall };
+}
+
+// Unpaced frames per second over the mode's frames after its keys. The page
+// is thousands of frames on before keys can reach it, so the keys go in as
+// soon as it shows a frame past the mode's, and the runner is given them at
+// the frame the page had reached (the measurement starts after that).
+async function pageUnpaced(build, mode) {
+  const slack = mode.keys.length > 0 ? 50000 : 0;
+  const hold = mode.at + kSettleFrames + slack + mode.unpaced;
+  const browser = await launchChromium(options.chromium, options.work);
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${build.url}?n=${options.count}&speed=0&hold=${hold}`);
+    await waitForFrame(page, mode.at);
+    const keyFrame = await frameOf(page);
+    await pressKeys(page, mode.keys);
+    await waitForFrame(page, Math.max(keyFrame, mode.at) + kSettleFrames);
+    const first = await page.evaluate(() => ({ ...window.trickleworksTiming.last }));
+    await page.waitForFunction(
+      (f) => document.getElementById('picture').dataset.held === 'true' &&
+        document.getElementById('picture').dataset.frame === String(f),
+      { timeout: 300000, polling: 10 }, hold);
+    const last = await page.evaluate(() => ({ ...window.trickleworksTiming.last }));
+    return {
+      rate: ((last.frame - first.frame) * 1000) / (last.time - first.time),
+      keyFrame: mode.keys.length > 0 ? keyFrame : mode.at,
+      from: first.frame,
+      to: last.frame,
+    };
+  } finally {
+    await browser.close();
+  }
+}
+
+// The runner's time to a frame, best of two.
+function runnerSeconds(build, mode, frame) {
+  let best = Infinity;
+  for (let i = 0; i < 2; ++i) {
+    const file = script(mode, frame, path.join(options.work, 'end.bin'));
+    const start = process.hrtime.bigint();
+    const run = spawnSync(build.replay, [file], { cwd: options.work, stdio: 'ignore' });
+    if (run.status !== 0) throw new Error(`the runner ended with status ${run.status}`);
+    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e9);
+  }
+  return best;
+}
+
+// The same frames natively, the keys at the frame the page had them.
+function nativeUnpaced(build, mode, page) {
+  const keyed = { ...mode, at: page.keyFrame };
+  return (page.to - page.from) /
+    (runnerSeconds(build, keyed, page.to) - runnerSeconds(build, keyed, page.from));
+}
+
+const percent = (share) => `${(100 * share).toFixed(1)} %`.padStart(7);
+const pad = (text, width) => String(text).padEnd(width);
+
+console.log(`${options.count} particles; processor time over ${seconds} s, paced at 70 frames/s; ` +
+  `builds: ${builds.map((b) => b.label).join(', ')}`);
+const rows = [];
+for (const mode of modes) {
+  const none = { core: NaN, fps: NaN };
+  const row = {
+    mode: mode.name,
+    least: skipped.has('paced') ? none : await leastCost(false),
+    whole: skipped.has('paced') ? none : await leastCost(true),
+    builds: [],
+  };
+  for (const build of builds) {
+    const entry = { page: skipped.has('paced') ? none : await pageCost(build, mode) };
+    if (options.display && !skipped.has('window')) entry.window = await windowCost(build, mode);
+    const unpaced = skipped.has('unpaced') ? null : await pageUnpaced(build, mode);
+    entry.unpaced = unpaced ? unpaced.rate : NaN;
+    entry.native = unpaced ? nativeUnpaced(build, mode, unpaced) : NaN;
+    row.builds.push(entry);
+  }
+  rows.push(row);
+  const parts = row.builds.map((e, i) => {
+    const label = builds[i].label;
+    const window = e.window ? `, window ${percent(e.window.core)} (X ${percent(e.window.x)})` : '';
+    return `${label}: page ${percent(e.page.core)} = ${(e.page.core / row.least.core).toFixed(2)} x least` +
+      ` (${e.page.fps.toFixed(1)} frames/s)${window}; unpaced page ${e.unpaced.toFixed(0)}` +
+      ` / native ${e.native.toFixed(0)} = ${(e.unpaced / e.native).toFixed(2)}`;
+  });
+  console.log(`${pad(mode.name, 17)} least page ${percent(row.least.core)}, redrawn whole ` +
+    `${percent(row.whole.core)}`);
+  for (const part of parts) console.log(`    ${part}`);
+}
+
+// The tables again, one line a mode.
+for (const [i, build] of builds.entries()) {
+  console.log(`\n${build.label}: mode | least page | least redrawn whole | page | page/least | ` +
+    'window | X server | unpaced page | native | page/native');
+  for (const row of rows) {
+    const e = row.builds[i];
+    console.log([pad(row.mode, 17), percent(row.least.core), percent(row.whole.core),
+      percent(e.page.core),
+      (e.page.core / row.least.core).toFixed(2), e.window ? percent(e.window.core) : '-',
+      e.window ? percent(e.window.x) : '-', e.unpaced.toFixed(0), e.native.toFixed(0),
+      (e.unpaced / e.native).toFixed(2)].join(' | '));
+  }
+}

@@ -171,9 +171,9 @@ const capture = new PageCapture({
 
 // What the program's host calls (src/hosts/web/web_host.cpp).
 const page = {
-  present: (rgba, boundary, held) => {
-    view.show(rgba, boundary, held);
-    capture.picture(boundary);
+  present: (...frame) => {
+    view.show(...frame);
+    capture.picture(frame[1]);
     showFlags();
   },
   graphics: (on) => {

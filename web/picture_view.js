@@ -25,7 +25,7 @@ export class PictureView {
     // pointer(event, x, y, button); focusLost()
     this.host = host;
     this.context = canvas.getContext('2d', { alpha: false });
-    this.image = this.context.createImageData(kWidth, kHeight);
+    this.image = null;  // over the program's pixels, in its memory
     this.active = false;
     this.square = false;
     // What a pointer's press stands for: buttonOf(event), isHeld(event, button)
@@ -42,10 +42,18 @@ export class PictureView {
     this.listenToPointer();
   }
 
-  // A frame: RGBA bytes of 320 x 200 pixels, and the boundary they show.
-  show(rgba, boundary, held) {
-    this.image.data.set(rgba);
-    this.context.putImageData(this.image, 0, 0);
+  // A frame: RGBA bytes of 320 x 200 pixels, the boundary they show, and the
+  // rectangle of them that changed since the last frame (width 0: none).
+  show(rgba, boundary, held, x, y, width, height) {
+    if (width > 0) {
+      // The canvas reads the program's memory where it is, and only the part
+      // that changed; a new view only if that memory was replaced.
+      if (this.image?.data.buffer !== rgba.buffer || this.image.data.byteOffset !== rgba.byteOffset) {
+        const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+        this.image = new ImageData(pixels, kWidth, kHeight);
+      }
+      this.context.putImageData(this.image, 0, 0, x, y, width, height);
+    }
     this.canvas.dataset.frame = String(boundary);
     this.canvas.dataset.held = String(held);
     const shown = { frame: boundary, time: performance.now() };

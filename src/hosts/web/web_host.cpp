@@ -15,9 +15,15 @@
 
 // The page's side: the functions of the object the page hands the module as
 // Module.page (web/page.js).
-EM_JS(void, tw_page_present, (const uint8_t* rgba, std::size_t size, uint32_t boundary, int held), {
-  Module.page.present(Module.HEAPU8.subarray(rgba, rgba + size), boundary >>> 0, held != 0);
-});
+// The changed rectangle (x, y, width, height; width 0 for none) is all the
+// canvas needs to take again of the picture's pixels.
+EM_JS(void, tw_page_present,
+      (const uint8_t* rgba, std::size_t size, uint32_t boundary, int held, int x, int y, int width,
+       int height),
+      {
+        Module.page.present(Module.HEAPU8.subarray(rgba, rgba + size), boundary >>> 0, held != 0, x,
+                            y, width, height);
+      });
 EM_JS(void, tw_page_graphics, (int on), { Module.page.graphics(on != 0); });
 EM_JS(void, tw_page_title, (const char* title), { Module.page.title(UTF8ToString(title)); });
 EM_JS(void, tw_page_status_line, (const char* line),
@@ -100,6 +106,10 @@ void WebHost::OnEnterGraphics() {
   boundary_ = 0;
   // The speed chosen on the page goes on from run to run.
   pacer_ = FramePacer(speed_.rate());
+  whole_picture_due_ = true;
+  frames_to_clock_check_ = 1;
+  frames_per_check_ = 1;
+  frames_this_turn_ = 0;
   last_yield_ = Clock::now();
   title_.Shown({});
   status_.Start();
@@ -134,6 +144,10 @@ void WebHost::FrameBoundary() {
 }
 
 void WebHost::WaitForNextFrame() {
+  if (pacer_.frames_per_second() == 0) {
+    ++frames_this_turn_;
+    if (--frames_to_clock_check_ > 0) return;
+  }
   const Clock::time_point now = Clock::now();
   if (pacer_.frames_per_second() > 0) {
     Present(false);
@@ -142,7 +156,16 @@ void WebHost::WaitForNextFrame() {
     emscripten_sleep(static_cast<unsigned>(std::max<int64_t>(wait.count(), 0)));
     return;
   }
-  if (now - last_yield_ < kUnpacedTurn) return;
+  // Asking the page's clock costs as much as a resting frame, so unpaced it
+  // is asked about sixteen times a turn, as many frames apart as the last
+  // turn's frames allow.
+  if (now - last_yield_ < kUnpacedTurn) {
+    frames_to_clock_check_ = std::max<uint32_t>(1, frames_per_check_);
+    return;
+  }
+  frames_per_check_ = frames_this_turn_ / 16;
+  frames_this_turn_ = 0;
+  frames_to_clock_check_ = std::max<uint32_t>(1, frames_per_check_);
   Present(false);
   tw_page_yield();
   last_yield_ = Clock::now();
@@ -156,8 +179,14 @@ void WebHost::HoldPicture() {
 }
 
 void WebHost::Present(bool held) {
-  PaintRgba(platform::FrameBuffer(), platform::PaletteRegisters(), rgba_.data());
-  tw_page_present(rgba_.data(), rgba_.size(), boundary_, held ? 1 : 0);
+  // The page hears of every frame (its frame count and held state), but only
+  // what looks different goes to the canvas; the first frame of a run
+  // replaces whatever the canvas showed.
+  const PictureRect changed =
+      picture_.Take(platform::FrameBuffer(), platform::PaletteRegisters(), whole_picture_due_);
+  whole_picture_due_ = false;
+  tw_page_present(picture_.pixels(), kRgbaPictureBytes, boundary_, held ? 1 : 0, changed.x,
+                  changed.y, changed.width, changed.height);
 }
 
 void WebHost::DeliverInput() {

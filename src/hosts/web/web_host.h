@@ -122,9 +122,15 @@ class WebHost final : public platform::Host {
   bool graphics_ = false;
   QuitKey quit_;
   Clock::time_point last_yield_{};
+  // Unpaced: boundaries until the clock is looked at again, and how many
+  // boundaries apart it is looked at this turn.
+  uint32_t frames_to_clock_check_ = 1;
+  uint32_t frames_per_check_ = 1;
+  uint32_t frames_this_turn_ = 0;
   TitleCache title_{128};
   std::string speed_text_;
-  std::array<uint8_t, kRgbaPictureBytes> rgba_{};
+  RgbaPicture picture_;
+  bool whole_picture_due_ = true;
   RecordingHook* recorder_ = nullptr;
   PlayedInput* playback_ = nullptr;
   DeliveredBytes delivered_;  // what one boundary delivered, for the recording

@@ -233,6 +233,17 @@ void ForEachChangedPart(const ChangedRows& rows, Run run) {
   }
 }
 
+// The smallest rectangle holding both; an empty one holds nothing.
+Rect United(const Rect& a, const Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const int left = std::min(a.x, b.x);
+  const int top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.w, b.x + b.w);
+  const int bottom = std::max(a.y + a.h, b.y + b.h);
+  return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 void PictureWindow::DrawWithRenderer(const ChangedRows& rows) {
@@ -242,8 +253,13 @@ void PictureWindow::DrawWithRenderer(const ChangedRows& rows) {
   }
   ForEachChangedPart(rows, [&](const PicturePart& part) {
     const auto begin = static_cast<std::size_t>(part.first_row * kScreenWidth);
-    const auto end = static_cast<std::size_t>((part.last_row + 1) * kScreenWidth);
-    for (std::size_t k = begin; k < end; ++k) pixels_[k] = colours[shown_.frame[k]];
+    // The rest of each row is as converted before; the band goes whole.
+    for (int y = part.first_row; y <= part.last_row; ++y) {
+      const auto row = static_cast<std::size_t>(y * kScreenWidth);
+      const auto first = static_cast<std::size_t>(rows.first[static_cast<std::size_t>(y)]);
+      const auto last = static_cast<std::size_t>(rows.last[static_cast<std::size_t>(y)]);
+      for (std::size_t k = row + first; k <= row + last; ++k) pixels_[k] = colours[shown_.frame[k]];
+    }
     const SDL_Rect band{0, part.first_row, kScreenWidth, part.last_row - part.first_row + 1};
     SDL_UpdateTexture(texture_, &band, pixels_.data() + begin, kScreenWidth * sizeof(uint32_t));
   });
@@ -309,7 +325,16 @@ bool PictureWindow::DrawOnWindowSurface(const ChangedRows& rows, bool everything
     ScalePicture(shown_.frame.data(), colours, area, pixels, pitch);
   } else {
     ForEachChangedPart(rows, [&](const PicturePart& part) {
-      const Rect band = ScalePicturePart(shown_.frame.data(), colours, area, pixels, pitch, part);
+      // Each row's own span is scaled, not the part's widest: a pouring
+      // stream and the palette strips' row would make a run of rows as wide
+      // as the picture. The window is sent the part whole.
+      Rect band{};
+      for (int y = part.first_row; y <= part.last_row; ++y) {
+        const PicturePart row{y, y, rows.first[static_cast<std::size_t>(y)],
+                              rows.last[static_cast<std::size_t>(y)]};
+        band =
+            United(band, ScalePicturePart(shown_.frame.data(), colours, area, pixels, pitch, row));
+      }
       if (band.h > 0) {
         bands[static_cast<std::size_t>(band_count++)] = {band.x, band.y, band.w, band.h};
       }
