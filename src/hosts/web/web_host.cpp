@@ -185,7 +185,7 @@ void WebHost::Present(bool held) {
   const PictureRect changed =
       picture_.Take(platform::FrameBuffer(), platform::PaletteRegisters(), whole_picture_due_);
   whole_picture_due_ = false;
-  tw_page_present(picture_.pixels(), kRgbaPictureBytes, boundary_, held ? 1 : 0, changed.x,
+  tw_page_present(picture_.pixels(), kCanvasPictureBytes, boundary_, held ? 1 : 0, changed.x,
                   changed.y, changed.width, changed.height);
 }
 

@@ -25,11 +25,11 @@
 #include "hosts/common/title_cache.h"
 #include "hosts/common/window_settings.h"
 #include "hosts/pictures/picture_import.h"
+#include "hosts/web/canvas_picture.h"
 #include "hosts/web/page_pointer.h"
 #include "hosts/web/page_speed.h"
 #include "hosts/web/page_status.h"
 #include "hosts/web/played_input.h"
-#include "hosts/web/rgba_picture.h"
 #include "platform/host.h"
 
 namespace tw::hosts {
@@ -129,7 +129,7 @@ class WebHost final : public platform::Host {
   uint32_t frames_this_turn_ = 0;
   TitleCache title_{128};
   std::string speed_text_;
-  RgbaPicture picture_;
+  CanvasPicture picture_;
   bool whole_picture_due_ = true;
   RecordingHook* recorder_ = nullptr;
   PlayedInput* playback_ = nullptr;

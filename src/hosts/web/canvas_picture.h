@@ -14,7 +14,7 @@
 
 namespace tw::hosts {
 
-inline constexpr std::size_t kRgbaPictureBytes = std::size_t{4} * kScreenBytes;
+inline constexpr std::size_t kCanvasPictureBytes = std::size_t{4} * kScreenBytes;
 
 // Columns x..x+width-1 of rows y..y+height-1; nothing when width is 0.
 struct PictureRect {
@@ -27,9 +27,9 @@ struct PictureRect {
   bool operator==(const PictureRect&) const = default;
 };
 
-class RgbaPicture {
+class CanvasPicture {
  public:
-  RgbaPicture();
+  CanvasPicture();
 
   // Takes the display as it is now and returns the rectangle around every
   // pixel that looks different from the display taken last (all of it when

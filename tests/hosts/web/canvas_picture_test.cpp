@@ -1,4 +1,4 @@
-#include "hosts/web/rgba_picture.h"
+#include "hosts/web/canvas_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace tw::hosts {
 namespace {
 
-TEST(RgbaPicture, EachPixelIsItsRegistersColourWidenedAndOpaque) {
+TEST(CanvasPicture, EachPixelIsItsRegistersColourWidenedAndOpaque) {
   std::array<uint8_t, 768> registers{};
   // Components at the ends and the middle of 0..63: c becomes (c << 2) | (c >> 4).
   const uint8_t entry_7[] = {0, 63, 32};    // 0, 255, 130
@@ -21,7 +21,7 @@ TEST(RgbaPicture, EachPixelIsItsRegistersColourWidenedAndOpaque) {
   frame[kScreenBytes - 1] = 200;
   frame[321] = 200;
 
-  RgbaPicture picture;
+  CanvasPicture picture;
   picture.Take(frame.data(), registers.data(), true);
   const uint8_t* rgba = picture.pixels();
 
@@ -56,7 +56,7 @@ struct Display {
 // The whole picture widened from scratch, as the page showed it before it
 // kept anything between frames.
 std::vector<uint8_t> WidenedWhole(const Display& d) {
-  std::vector<uint8_t> rgba(kRgbaPictureBytes);
+  std::vector<uint8_t> rgba(kCanvasPictureBytes);
   for (std::size_t i = 0; i < std::size_t{kScreenBytes}; ++i) {
     const uint8_t* entry = d.palette.data() + 3 * std::size_t{d.frame[i]};
     for (std::size_t c = 0; c < 3; ++c) {
@@ -70,7 +70,7 @@ std::vector<uint8_t> WidenedWhole(const Display& d) {
 // A picture that is kept between frames shows what one widened whole would,
 // after every change, and the rectangle it names is the least one holding
 // every pixel that looks different.
-TEST(RgbaPicture, KeptPictureIsTheWholeWidenedOneAndNamesWhatChanged) {
+TEST(CanvasPicture, KeptPictureIsTheWholeWidenedOneAndNamesWhatChanged) {
   struct Step {
     const char* name;
     std::function<void(Display&)> change;
@@ -125,13 +125,13 @@ TEST(RgbaPicture, KeptPictureIsTheWholeWidenedOneAndNamesWhatChanged) {
        {0, 0, kScreenWidth, kScreenHeight}},
   };
   Display display;
-  RgbaPicture picture;
+  CanvasPicture picture;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     step.change(display);
     EXPECT_EQ(picture.Take(display.frame.data(), display.palette.data(), step.everything),
               step.expected);
-    const std::vector<uint8_t> shown(picture.pixels(), picture.pixels() + kRgbaPictureBytes);
+    const std::vector<uint8_t> shown(picture.pixels(), picture.pixels() + kCanvasPictureBytes);
     EXPECT_TRUE(shown == WidenedWhole(display));
   }
 }

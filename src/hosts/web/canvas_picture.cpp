@@ -1,4 +1,4 @@
-#include "hosts/web/rgba_picture.h"
+#include "hosts/web/canvas_picture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +19,7 @@ uint32_t Widen(const uint8_t* entry) {
 
 }  // namespace
 
-RgbaPicture::RgbaPicture() {
+CanvasPicture::CanvasPicture() {
   // What was taken "before" the first picture: every register 0, every pixel
   // index 0, so black and opaque throughout.
   for (std::size_t index = 0; index < 256; ++index) {
@@ -28,8 +28,8 @@ RgbaPicture::RgbaPicture() {
   rgba_.fill(colours_[0]);
 }
 
-PictureRect RgbaPicture::Take(const uint8_t* frame_buffer, const uint8_t* palette_registers,
-                              bool everything) {
+PictureRect CanvasPicture::Take(const uint8_t* frame_buffer, const uint8_t* palette_registers,
+                                bool everything) {
   // The registers are compared before TakeChangedRows makes them the shown ones.
   for (std::size_t index = 0; index < 256; ++index) {
     const uint8_t* entry = palette_registers + 3 * index;
