@@ -14,7 +14,7 @@
 #include "hosts/common/recording_hook.h"
 #include "hosts/common/system_view.h"
 #include "hosts/common/window_settings.h"
-#include "hosts/window/animated_capture.h"
+#include "hosts/pictures/animated_capture.h"
 #include "hosts/window/window_frame.h"
 #include "platform/host.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/window/animated_capture.h"
+#include "hosts/pictures/animated_capture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

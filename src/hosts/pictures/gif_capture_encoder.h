@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "hosts/pictures/animated_capture.h"
 #include "hosts/pictures/gif_writer.h"
-#include "hosts/window/animated_capture.h"
 #include "platform/picture_size.h"
 
 namespace tw::hosts {
