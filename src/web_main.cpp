@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "entry/page_playback.h"
+#include "entry/page_recording.h"
 #include "entry/program_wiring.h"
 #include "hosts/scripted/replay_script.h"
 #include "hosts/scripted/run_recorder.h"
@@ -62,17 +63,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* tw_web_open_recording(const char* text, std::size_t size) {
   refusal.clear();
   if (the_host == nullptr) return "the program has not started";
-  if (size > tw::hosts::kLargestScriptBytes) {
-    refusal = "it is larger than 64 MiB";
+  auto read = tw::entry::ReadPageRecording(std::string_view(text, size));
+  if (auto* why = std::get_if<std::string>(&read)) {
+    refusal = std::move(*why);
     return refusal.c_str();
   }
-  auto parsed = tw::hosts::ParseReplayScript(std::string_view(text, size));
-  if (const auto* error = std::get_if<tw::hosts::ScriptError>(&parsed)) {
-    refusal = "line " + std::to_string(error->line_number) + ": " + error->message;
-    return refusal.c_str();
-  }
-  pending_playback = std::make_unique<tw::entry::PagePlayback>(
-      std::get<tw::hosts::ReplayScript>(std::move(parsed)));
+  pending_playback =
+      std::make_unique<tw::entry::PagePlayback>(std::get<tw::hosts::ReplayScript>(std::move(read)));
   the_host->Restart({});
   return refusal.c_str();
 }

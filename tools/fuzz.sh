@@ -25,7 +25,7 @@ rm -rf "$findings" "$logs" "$counts"
 mkdir -p "$findings" "$logs"
 dictionary() {
   case "$1" in
-    replay_script | whole_run) echo "-dict=$root/fuzz/dictionaries/replay_script.dict" ;;
+    replay_script | whole_run | page_files) echo "-dict=$root/fuzz/dictionaries/replay_script.dict" ;;
     picture_import) echo "-dict=$root/fuzz/dictionaries/picture_import.dict" ;;
   esac
 }

@@ -289,24 +289,10 @@ const RgbPicture& WebHost::TakeScreenshot(Aspect aspect) {
 }
 
 const ImportResult& WebHost::ImportRgbaPicture(const uint8_t* rgba, int width, int height) {
-  RgbaPicture picture{width, height, {}};
-  picture.rgba.assign(rgba, rgba + std::size_t{4} * static_cast<std::size_t>(width) *
-                                       static_cast<std::size_t>(height));
-  imported_ = ImportPicture(std::move(picture), import_choices_);
-  imported_scene_file_.clear();
-  imported_report_.clear();
-  if (!imported_.error.empty()) {
-    imported_report_ = imported_.error;
-    return imported_;
-  }
-  imported_scene_file_ = EncodeSceneFile(imported_.scene);
-  for (const std::string& line : ImportReport(imported_, import_choices_)) {
-    imported_report_ += line + "\n";
-  }
-  for (const std::string& line : ImportWarnings(imported_, import_choices_)) {
-    imported_report_ += "warning: " + line + "\n";
-  }
-  return imported_;
+  const std::size_t size =
+      std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  imported_ = ImportPagePicture(rgba, size, width, height, import_choices_);
+  return imported_.result;
 }
 
 void WebHost::Restart(std::vector<std::string> args) {

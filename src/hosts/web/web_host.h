@@ -26,6 +26,7 @@
 #include "hosts/common/window_settings.h"
 #include "hosts/pictures/picture_import.h"
 #include "hosts/web/canvas_picture.h"
+#include "hosts/web/page_picture.h"
 #include "hosts/web/page_pointer.h"
 #include "hosts/web/page_speed.h"
 #include "hosts/web/page_status.h"
@@ -86,9 +87,9 @@ class WebHost final : public platform::Host {
   const std::vector<uint8_t>& SaveScene();
   const RgbPicture& TakeScreenshot(Aspect aspect);
   const ImportResult& ImportRgbaPicture(const uint8_t* rgba, int width, int height);
-  const std::vector<uint8_t>& ImportedSceneFile() const { return imported_scene_file_; }
+  const std::vector<uint8_t>& ImportedSceneFile() const { return imported_.scene_file; }
   // The last import in the words trickleworks-scene uses.
-  const std::string& ImportedReport() const { return imported_report_; }
+  const std::string& ImportedReport() const { return imported_.report; }
 
  private:
   using Clock = FramePacer::Clock;
@@ -108,9 +109,7 @@ class WebHost final : public platform::Host {
   std::array<uint8_t, kScreenBytes> scene_pixels_{};
   std::vector<uint8_t> saved_scene_;
   RgbPicture screenshot_;
-  ImportResult imported_;
-  std::vector<uint8_t> imported_scene_file_;
-  std::string imported_report_;
+  PagePicture imported_;
   PageSpeed speed_;
   FramePacer pacer_;
   PageStatus status_;

@@ -1,0 +1,210 @@
+#include "record_replay_round_trip.h"
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "entry/program_wiring.h"
+#include "hosts/common/delivered_bytes.h"
+#include "hosts/common/key_byte_queue.h"
+#include "hosts/common/quit_key.h"
+#include "hosts/common/system_view.h"
+#include "hosts/scripted/replay_script.h"
+#include "hosts/scripted/run_recorder.h"
+#include "hosts/scripted/script_file.h"
+#include "hosts/scripted/scripted_host.h"
+#include "platform/host.h"
+#include "platform/services.h"
+#include "shell/program_state.h"
+#include "shell/state_dump.h"
+
+namespace tw::tools {
+
+namespace {
+
+using Dumps = std::vector<std::vector<uint8_t>>;
+
+// Far more boundaries than any run given here has frames: a run that has not
+// ended by then would never end.
+constexpr uint32_t kMostBoundariesAfterClose = 4096;
+
+struct StopRun {
+  std::string why;
+};
+
+// The window host without a window: the events of each frame go into the
+// same queues, are handed over through the same delivered bytes and reach
+// the recorder as the window's do; after the last frame the window closes.
+class LiveHost final : public platform::Host {
+ public:
+  LiveHost(const LiveRun& run, hosts::RecordingHook& recorder, Dumps& dumps)
+      : run_(run), recorder_(recorder), dumps_(dumps), system_(entry::ViewOfSystem()) {}
+
+  int ReadLine(std::string& line) override {
+    // Past the lines given, a read meets end of input, as a script's does.
+    if (next_line_ >= run_.typed_lines.size()) {
+      line.clear();
+      return 0;
+    }
+    line = run_.typed_lines[next_line_++];
+    recorder_.TypedLine(line);
+    recorder_.Flush();
+    return 0;
+  }
+
+  void FrameBoundary() override {
+    ++boundary_;
+    if (boundary_ > run_.frames.size() + kMostBoundariesAfterClose)
+      throw StopRun{"the live run goes on after its window closed"};
+    dumps_.push_back(EncodeStateDump(boundary_));
+    if (boundary_ <= run_.frames.size()) {
+      for (const LiveEvent& event : run_.frames[boundary_ - 1]) Handle(event);
+    }
+    if (boundary_ >= run_.frames.size()) quit_.Request();
+    quit_.QueueInto(keys_);
+    delivered_.Clear();
+    keys_.HandOver([this](uint8_t byte) { delivered_.Key(byte); });
+    const hosts::CursorPosition cursor = system_.cursor();
+    pointer_.HandOver(cursor.x, cursor.y, [this](uint8_t byte) { delivered_.Mouse(byte); });
+    delivered_.Record(recorder_, boundary_);
+    recorder_.Flush();
+  }
+
+  uint32_t boundaries() const { return boundary_; }
+
+ private:
+  void Handle(const LiveEvent& event) {
+    using Kind = LiveEvent::Kind;
+    const std::optional<hosts::PicturePixel> under =
+        event.on_picture ? std::optional(event.at) : std::nullopt;
+    switch (event.kind) {
+      case Kind::kKeyDown:
+      case Kind::kKeyRepeat:
+        keys_.Press(event.key, event.kind == Kind::kKeyRepeat);
+        break;
+      case Kind::kKeyUp:
+        keys_.Release(event.key);
+        break;
+      case Kind::kFocusLost:
+        keys_.ReleaseAll();
+        pointer_.SetButtons({});
+        break;
+      case Kind::kPointerMove:
+        pointer_.Handle(hosts::PointerEvent::kMove, under, event.at, event.button);
+        break;
+      case Kind::kPointerPress:
+        pointer_.Handle(hosts::PointerEvent::kPress, under, event.at, event.button);
+        break;
+      case Kind::kPointerRelease:
+        pointer_.Handle(hosts::PointerEvent::kRelease, under, event.at, event.button);
+        break;
+    }
+  }
+
+  const LiveRun& run_;
+  hosts::RecordingHook& recorder_;
+  Dumps& dumps_;
+  hosts::SystemView system_;
+  hosts::KeyByteQueue keys_;
+  hosts::PointerQueue pointer_;
+  hosts::DeliveredBytes delivered_;
+  hosts::QuitKey quit_;
+  std::size_t next_line_ = 0;
+  uint32_t boundary_ = 0;
+};
+
+// The scripted host, with the state taken at each boundary before the
+// script's bytes go in, where the live host takes it.
+class ReplayHost final : public platform::Host {
+ public:
+  ReplayHost(hosts::ReplayScript script, Dumps& dumps)
+      : scripted_(std::move(script), [](const std::string&, uint32_t) { return 0; }),
+        dumps_(dumps) {}
+
+  int ReadLine(std::string& line) override { return scripted_.ReadLine(line); }
+  void FrameBoundary() override {
+    ++boundary_;
+    dumps_.push_back(EncodeStateDump(boundary_));
+    scripted_.FrameBoundary();
+  }
+  uint32_t boundaries() const { return boundary_; }
+
+ private:
+  hosts::ScriptedHost scripted_;
+  Dumps& dumps_;
+  uint32_t boundary_ = 0;
+};
+
+std::string Record(const LiveRun& run, const std::string& path, RoundTrip& trip, Dumps& dumps) {
+  std::vector<std::string> args;
+  if (run.argument) args.push_back(*run.argument);
+  args = entry::ProgramArguments(std::move(args));
+  hosts::RunRecorder recorder;
+  if (recorder.Open(path) != 0) return "cannot open the recording " + path;
+  if (!args.empty()) recorder.Argument(args[0]);
+  platform::ObserveFileOpens([&recorder](const std::string& name) { recorder.FileRead(name); });
+  LiveHost host(run, recorder, dumps);
+  std::string stopped;
+  try {
+    trip.live_status = entry::RunOnHost(host, args);
+  } catch (const StopRun& stop) {
+    stopped = stop.why;
+  }
+  platform::ObserveFileOpens({});
+  trip.live_boundaries = host.boundaries();
+  const std::string lost = recorder.Close();
+  if (!stopped.empty()) return stopped;
+  if (!lost.empty()) return "the recording was lost: " + lost;
+  return {};
+}
+
+std::string Replay(const std::string& path, RoundTrip& trip, Dumps& dumps) {
+  if (const std::string why = hosts::ReadScriptFile(path, trip.script); !why.empty())
+    return "the recording cannot be read: " + why;
+  auto parsed = hosts::ParseReplayScript(trip.script);
+  if (const auto* error = std::get_if<hosts::ScriptError>(&parsed)) {
+    return "the recording does not parse: line " + std::to_string(error->line_number) + ": " +
+           error->message;
+  }
+  auto& script = std::get<hosts::ReplayScript>(parsed);
+  std::vector<std::string> args;
+  if (script.argument) args.push_back(*script.argument);
+  args = entry::ProgramArguments(std::move(args));
+  ReplayHost host(std::move(script), dumps);
+  trip.replay_status = entry::RunOnHost(host, args);
+  trip.replay_boundaries = host.boundaries();
+  return {};
+}
+
+std::string Compare(const RoundTrip& trip, const Dumps& live, const Dumps& replayed) {
+  if (trip.live_status != trip.replay_status) {
+    return "the live run ended with " + std::to_string(trip.live_status) + ", its replay with " +
+           std::to_string(trip.replay_status);
+  }
+  if (trip.live_boundaries != trip.replay_boundaries) {
+    return "the live run had " + std::to_string(trip.live_boundaries) + " boundaries, its replay " +
+           std::to_string(trip.replay_boundaries);
+  }
+  for (std::size_t i = 0; i < live.size() && i < replayed.size(); ++i) {
+    if (live[i] != replayed[i]) return "the state differs at boundary " + std::to_string(i + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+RoundTrip RecordAndReplay(const LiveRun& run, const std::string& recording_path) {
+  RoundTrip trip;
+  Dumps live;
+  Dumps replayed;
+  ResetProgramState();
+  trip.broken = Record(run, recording_path, trip, live);
+  ResetProgramState();
+  if (trip.broken.empty()) trip.broken = Replay(recording_path, trip, replayed);
+  ResetProgramState();
+  if (trip.broken.empty()) trip.broken = Compare(trip, live, replayed);
+  return trip;
+}
+
+}  // namespace tw::tools
