@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole phases of a headless run at the full 10001 particles, in ns per
 // particle-step, against two floors: a loop that does the least a pass can
 // do, and the real pour's moves replayed with the least work per step.

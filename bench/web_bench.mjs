@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page and the window cost, side by side in one run:
 //   node web_bench.mjs --url URL --least URL --work DIR --replay PATH --chromium PATH
 //     [--display :N --xvfb-pid PID] [--compare-url URL --compare-replay PATH]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the page's processor time goes, from Chromium's own tracing:
 //   node web_trace.mjs --url URL --chromium PATH --work DIR
 //     [--query 'n=10001'] [--from F] [--keys KeyG,KeyF] [--seconds S]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's hardening flags for everything the build compiles and links, taken
 # from dpkg-buildflags as a Debian package build would take them (with every
 # hardening feature on), so that the programs we package are built as every

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts in place, under any prefix (and DESTDIR): the
 # programs, their manual pages, the desktop entry with its icons and the
 # software centres' metadata, the sample scenes, and the documentation with

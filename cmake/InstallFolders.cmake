@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by `cmake --install` (and cpack) before anything is installed: makes
 # each folder of trickleworks_install_folders (relative to the prefix under
 # DESTDIR) that is missing, and its missing parents, with 0755, whatever the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The key table, docs/keys.txt, read once at configure time into
 #   - a C++ header for the window's F1 help ("hosts/window/key_help_table.h"
 #     under TRICKLEWORKS_GENERATED_DIR), and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack -G DEB` in the build folder: a Debian package of what
 # cmake/Install.cmake installs, under /usr with the programs in /usr/games,
 # its Depends worked out from the programs' libraries (dpkg-shlibdeps).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # NEWS.md, the one account of what each release brings, read into the forms
 # the package and the software centres take: the Debian changelog and the
 # AppStream <releases> block. NEWS.md holds, after its title and any text,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The background image file through its loaders, as the set-up calls them on a
 // real file: shorter than its 800-byte header it stops the program with error
 // 100; otherwise the palette is bytes 32..799 and the scene holds the pixel

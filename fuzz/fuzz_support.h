@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: a scratch folder for the files the loaders
 // read by name, the program's console output kept out of the fuzzer's, and
 // the stop on a broken expectation that libFuzzer reports as a finding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hosts' key byte queue and pointer packets on any sequence of key and
 // pointer events and frame boundaries, handed over to the system's own
 // keyboard and serial-mouse handlers. Whatever the events and however full

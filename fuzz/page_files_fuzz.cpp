@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files the page opens, through the functions its exported entries call:
 // a recording read as a replay script, and a picture the browser decoded to
 // RGBA pixels made into a background image file. The first byte says which;

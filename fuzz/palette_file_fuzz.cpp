@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette file "aa.col" through its loader, on a real file: shorter than
 // 768 bytes it stops the program with error 100; otherwise the palette is its
 // first 768 bytes, unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particle-count prompt's answer, any text to a count: always odd within
 // 1..10001, decided by the line's first 255 characters only, and for a plain
 // number the count the prompt's rules give.

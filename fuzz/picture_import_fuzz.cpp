@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trickleworks-scene import as a function, on any bytes: a PNG or JPEG
 // becomes a scene, anything else an error, never a crash. A scene must hold
 // what the report says: its free pixels, the picture within 320 x 200 at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A live run from fuzzed key and pointer events, through the hosts' shared
 // input layer with recording on, then its recording replayed headless: the
 // replay must pass every boundary in the state the live run did, and end as

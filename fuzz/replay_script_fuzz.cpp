@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay-script reader on any bytes: it accepts or refuses with a line and
 // a message, never anything else; what it accepts is well formed (carried
 // files among them: names inside the folder, each once); messages

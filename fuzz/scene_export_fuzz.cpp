@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trickleworks-scene export as a function, on any bytes: a background image
 // file of at least its 800-byte header becomes a PNG in its own palette that
 // reads back to the same indices and colours, and imports again; anything

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "script_mutator.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A mutator for the whole-run target that knows replay scripts: most of
 // what it makes is a short script the program runs into its loop (a count
 // at the prompt, `at F key` and `at F mouse` lines in order, within the

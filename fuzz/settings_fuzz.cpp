@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's and the page's settings on any values: the environment
 // variables the window reads (and the data folders the help's font is looked
 // for in), and the numbers the page starts the program with. The page reads

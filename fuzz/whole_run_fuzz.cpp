@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole headless run from a fuzzed replay script, in process, with the
 // scripted host behind a host that checks the run's invariants at every frame
 // boundary. Runs are kept short (at most 32 boundaries, a few hundred

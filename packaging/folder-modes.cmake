@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack once the package's files are staged (after the programs have
 # moved to /usr/games): every folder of the package is 0755 whatever the
 # umask cpack ran under; cpack makes some of them itself, through the umask.

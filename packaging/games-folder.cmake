@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack once the package's files are staged: Debian puts the programs
 # of games in /usr/games (its policy for section games), where `cmake
 # --install` puts them in bin/ under its prefix.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trickleworks on a desktop: the run in a window, console lines from the
 // terminal. Beyond the program's own exit statuses: kStatusNoWindow when no
 // window can be opened, kStatusCannotRecord when the run cannot be recorded

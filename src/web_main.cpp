@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trickleworks in a web page: the program with the web host, run after run.
 // The page starts it as  main SPEED HOLD [ARGUMENT]:  frames per second (0:
 // unpaced) and the boundary at which the picture holds (0: never), then the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Puts the licence header ("SPDX-License-Identifier: MIT" in a line comment
 # of the file's language) at the top of every source file that lacks one:
 # as the first line, or right after a #! line. Running it again changes

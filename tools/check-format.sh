@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The formatting check: every tracked C++ file as clang-format 14 (.clang-format
 # at the root) would leave it.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a source file includes a header of a folder it may not use, SDL
 # outside src/hosts, or a host's file from another host (a host includes and
 # compiles only its own folder and the shared ones, hosts/common and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a source file (C++, CMake, shell, JavaScript, Python) that git
 # would commit lacks the licence header at its top, naming each such file;
 # tools/add-licence-headers.sh adds what is missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Condenses a ctest log (ctest's standard output, in the file named): one line per test suite (GoogleTest's Suite.Test names
 # share the part before the first dot; other tests are a suite each), then the
 # complete output of every test that did not pass, then ctest's own closing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // draw-sample-scenes FOLDER: draws the PNG sources of the sample scenes in
 // scenes/ (connected vessels, an hourglass, a funnel over pipes, a staircase
 // of slopes, a pin board, a cup with a hole). The build makes each into a

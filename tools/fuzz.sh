@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz preset and runs every libFuzzer target in fuzz/ for SECONDS
 # each, from its starting inputs in fuzz/corpus/<target>/ (read only; what a
 # run finds is kept in build/fuzz/corpus/<target>/). Prints libFuzzer's own

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Trickleworks needs, skipping those already
 # present; uses sudo when not run as root.
 #   tools/install-deps.sh run    what building and running the programs needs

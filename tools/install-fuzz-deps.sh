@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the fuzz targets need beyond the build: Debian's clang and its
 # runtime libraries (libFuzzer and the sanitizers) of the same version,
 # skipping what is already present. Uses sudo when not run as root.

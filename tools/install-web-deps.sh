@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the web build and its tests need, skipping what is there:
 # Debian's Emscripten, Chromium, Node.js with npm and Python (through apt-get,
 # with sudo when not run as root), then puppeteer-core from npm into

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Instructions per particle-step for every phase of a run at 10001
 # particles, counted by callgrind: each phase is the difference of two whole
 # headless runs that differ only in where they end, so start-up, set-up and

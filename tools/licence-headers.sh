@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What tools/add-licence-headers.sh and tools/check-licence-headers.sh share
 # (sourced by both): which files are source files, the header each one takes,
 # and where it goes. A source file is C++, CMake, shell, JavaScript or Python,

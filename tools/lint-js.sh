@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The JavaScript lint: ESLint (tools/lint/, installed from its lockfile with
 # npm ci) over web/, tests/web/ and bench/ with tools/lint/eslint.config.mjs.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the menu icons, desktop/icons/trickleworks-SIZE.png, from the
 # program's own picture: a run in which the mouse draws a cup under the pour
 # and the water turns orange where it is blocked, replayed headless, cropped

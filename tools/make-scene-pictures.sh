@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures of the sample scenes again: builds the scenes
 # and the headless runner, then replays each scenes/NAME.replay in a scratch
 # folder that holds the scenes, and keeps the animated NAME.gif it writes as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "record_replay_round_trip.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A live run recorded, then its recording replayed headless: key and pointer
 // events go through the hosts' shared queues and are handed over as the window
 // hands them over, with the run recorder writing the replay script; the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The test command: installs what testing needs, then builds and runs every
 # test twice, in the optimised build with warnings as errors (ci) and under
 # AddressSanitizer and UndefinedBehaviorSanitizer (ci-sanitize). It prints a

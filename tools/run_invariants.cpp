@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run_invariants.h"
 
 namespace tw::tools {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What must hold of a run's state at every frame boundary, whatever the input:
 // checked live by the whole-run fuzz target and on state dumps by the soak.
 #pragma once

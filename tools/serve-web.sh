@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds the web site and serves it on 127.0.0.1
 # until Ctrl+C, printing its address. PORT picks the port (default: a free one).
 set -euo pipefail

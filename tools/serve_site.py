@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Serves a folder of static files on 127.0.0.1 only, for the web page's
 scripts. Usage: serve_site.py FOLDER [PORT]; PORT 0 (the default) takes a free
 port. Prints the address once it is listening, then serves until stopped.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A long run outside CI: 500000 frames at 10001 particles, unpaced, cycling
 # every mode, every command key, the line tool, the cursor keys and serial
 # mouse packets with both buttons. A state dump every 10000 frames (where no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what running needs, builds every program into build/default and
 # starts trickleworks in the current folder, so relative file names and an
 # aa.col there work as they do for the installed command. Arguments are passed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trickleworks-dump-check DUMP...: checks state dumps for the invariants every
 // frame boundary must satisfy (tools/run_invariants.h). The dumps must be
 // taken where no key is held: every key counts as released. Prints one line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trickleworks-replay [--window] SCRIPT: runs the whole program from a replay
 // script, writing the console output to standard output and dumps and
 // pictures where the script asks, and exits with the program's own status.

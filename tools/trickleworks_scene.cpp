@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trickleworks-scene: pictures in and out of the program's background image
 // files.
 //   trickleworks-scene import PICTURE SCENE.raw [--free #rrggbb] [--tolerance N] [--no-fit]

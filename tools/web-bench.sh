@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the page and the window cost, side by side in one run (see
 # bench/web_bench.mjs): the whole browser's processor time for the least
 # page that animates a canvas and for the program's page in every mode, the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the web scripts (sourced, not run): building the site, serving a
 # folder on 127.0.0.1, and finding Chromium.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the web site and tests it in headless Chromium against the native
 # runner: pictures at held boundaries pixel for pixel, keys, the pointer,
 # the console (help pages, credits) and the page's files; on a phone-sized

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command bar under the picture: a button for each command key. A button
 // presses its key as the keyboard would, a make code at one boundary and the
 // break code at the next, through the same key queue, so a run played with

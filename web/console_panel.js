@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console beside the picture: what the program writes (banner, prompt,
 // help pages, credits), the lines typed on its input line as a terminal
 // would echo them, and the page's own notes. Between runs the input line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particle-count question over the picture, where it is seen without
 // scrolling on any screen: a numeric field (a phone shows its number pad),
 // shown while the program reads its count, gone once it is answered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The brief notice over the picture when something changed ("gas on",
 // "paused", "speed 140 fps"): the program's host composes the words; the
 // page shows them for a moment and lets them fade.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page: wires the program (trickleworks.js and its .wasm) to the picture,
 // the console panel and the page's files, and starts it as the address says.
 import { CommandBar, kFlagCount } from './command_bar.js';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Record GIF": starts and stops capturing the pictures the page shows into
 // an animated GIF (the program's own encoder, 640 x 400, at the run's pace)
 // and downloads it; a capture ends by itself after 60 s of the run.

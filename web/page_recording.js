@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Save recording": the run so far as a replay script (the window's
 // recording, with a file line for each file the run read), which the native
 // trickleworks-replay plays to the same state in any folder. "Open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture: the program's 320 x 200 display on the canvas, scaled by CSS
 // to the original screen's 4:3 shape (or square pixels) and letterboxed in
 // its black box; and the keyboard and pointer, handed to the program as key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the site in the browser, so that a second visit opens and runs with
 // the network gone. The build writes the site's file list in below. Every
 // request goes to the network first (a rebuilt site is seen at once) and the

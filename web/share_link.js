@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scene in the page's address, so that a drawing can be shared as a link:
 // the background image file of the scene as it stands (the walls without
 // particles or marker, with its palette, as Save scene saves it), compressed

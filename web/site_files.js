@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's files: the sample scenes, the user's own background file and
 // palette, and the pictures and scenes it saves as downloads.
 

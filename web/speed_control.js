@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speed control beside the command buttons: slower and faster through
 // the host's ladder of frame rates, and the speed the host's pacer runs at.
 // The page only asks for a step; the host chooses the rate and says what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing with a finger or a pen: the switch between drawing and erasing
 // that a finger needs (it has only one "button"), and which mouse button a
 // pointer's press stands for. A mouse keeps its own buttons; a pen's eraser

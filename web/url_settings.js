@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's settings from its address, so that a set-up can be shared as a
 // link:  n  the particle count typed at the prompt (without it the page asks),
 // scene  a sample scene by name,  arg  the program's command-line argument

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/page_playback.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Open recording": a replay script played in the page, as the headless
 // runner plays it: its argument and typed lines, its files found before the
 // page's own, the key and pointer bytes at their boundaries, and Esc once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording the page opened, read as the runner reads a replay script: the
 // script, or why it cannot be played (naming its line, as the runner does).
 // Apart from the page's exported entry, so that it builds and is fuzzed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/program_wiring.h"
 
 #include <algorithm>

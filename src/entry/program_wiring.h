@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every entry point wires the same way: the view a host has of the
 // system, the import settings of the program, a run on a host, and the line
 // a program says when it cannot open its window. The entry points (src/*.cpp,

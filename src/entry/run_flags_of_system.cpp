@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/run_flags_of_system.h"
 
 #include "gfx/palette.h"

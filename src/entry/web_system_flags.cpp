@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's own mode flags, read by the page after each frame so that its
 // command bar shows what the system holds, not what the page thinks it pressed.
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gfx/image_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raw background image: an 800-byte header carrying the palette, then rows
 // of 320 palette indices.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Straight lines of one colour: shallow lines round the minor coordinate to
 // nearest, steep lines truncate it.
 #pragma once

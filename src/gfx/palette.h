@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette in memory, the display's palette registers, the three palette
 // sources, the fire colours, the tracer's glow cycle and the palette strips.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 320 x 200 pictures of byte-sized palette indices and the pixel
 // operations on them. Writes are clipped per coordinate; reads test only the
 // linear offset, so a column off either side reaches into the next row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cursor marker, freehand walls along the cursor's path, and the line tool.
 #pragma once
 

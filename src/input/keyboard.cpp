@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/keyboard.h"
 
 #include "platform/scan_codes.h"

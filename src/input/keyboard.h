@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard interrupt handler: a table of the keys held down, by scan code,
 // and the last byte the keyboard sent.
 #pragma once

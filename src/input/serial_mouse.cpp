@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/serial_mouse.h"
 
 #include "gfx/screen.h"

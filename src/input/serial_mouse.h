@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The serial mouse handler: decodes 3-byte Microsoft serial mouse packets into
 // cursor movement and the draw and erase requests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Indices into the fixed arrays: the system counts in signed machine words,
 // the arrays in sizes.
 #pragma once

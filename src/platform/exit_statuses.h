@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every exit status the programs use, so the system, the hosts and the tools
 // agree on them. The system's own are 0, 1, 100, 203 and the host's errno
 // values; the hosts' start at 250, above anything the system ends with.

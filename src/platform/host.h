@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What differs between the window and the scripted host: where console lines
 // come from, what the display looks like, and what happens at a frame boundary.
 // Everything the two share (files, the console's output, interrupts, video

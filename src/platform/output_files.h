@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one file layer of the hosts and tools: whole files read at once, whole
 // files written all or nothing (state dumps, pictures, scenes, the window's
 // saved files), and recordings, staged until put in place. The system itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture of the system's graphics mode: 320 x 200 bytes, one palette
 // index a pixel, row-major.
 #pragma once

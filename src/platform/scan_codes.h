@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC keyboard scan codes, set 1: the make code of each key position. The
 // system knows keys only by these; the hosts translate their own key events
 // into them. A break code is the make code with the top bit set; the keys of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The services the system relies on from its platform: console, files, memory,
 // display, interrupts and the frame boundary. Console and file operations
 // report failure with the host's errno (0 is success) and never stop the

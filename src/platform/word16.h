@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's 16-bit word: the system does its particle and pixel arithmetic
 // in signed 16-bit integers that wrap in two's complement. C++ would make a
 // silent int16_t overflow undefined, so every wrap goes through Wrap16.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/checked_file.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file opened for reading whose every operation stops the program on
 // failure, naming the file in the message.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/console_io.h"
 
 #include "platform/services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console operations that stop the program on failure, as every console
 // operation of the system must.
 #pragma once

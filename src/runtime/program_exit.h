@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending the program from anywhere: the exit travels up to the entry point as
 // an exception, so the host gets to close its window and the entry point
 // returns the status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/run_settings.h"
 
 namespace tw {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's mode flags, switched by the command keys and read by the motion,
 // drawing and view code. Their start values are given by the set-up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one failure exit: a failed console or file operation, or a screen that
 // cannot be allocated, ends the program at once with the error's number.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/command_keys.h"
 
 #include "gfx/palette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command step: acts once per pass on the key table and the last byte.
 #pragma once
 

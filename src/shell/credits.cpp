@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/credits.h"
 
 #include "runtime/console_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text shown on the cleared console after the run.
 #pragma once
 

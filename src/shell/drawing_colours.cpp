@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/drawing_colours.h"
 
 #include "input/cursor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette entries the program draws in by itself, whatever the scene:
 // particles, the tracer, marked and blocked particles, the fire colours, the
 // cursor marker, and walls drawn by hand and with the line tool. A scene made

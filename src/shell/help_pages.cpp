@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/help_pages.h"
 
 #include "runtime/console_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three help pages of "/?"; ends the program with status 1.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/main_loop.h"
 
 #include "gfx/palette.h"

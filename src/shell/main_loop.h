@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's only loop: one pass is a frame.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry and exit: banner, command line, the run between its
 // set-up and teardown, and the credits. Returns the exit status.
 #pragma once

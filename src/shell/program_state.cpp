@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/program_state.h"
 
 #include "gfx/palette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/run_setup.h"
 
 #include "gfx/image_file.h"

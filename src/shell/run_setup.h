@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prepares a run once: the particle count, every setting's start value, the
 // mouse handler, graphics, the screens, the palette, the scene and the seeding.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/scene_snapshot.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene as the walls alone: the scene buffer without the live particles
 // and without the cursor marker, for saving it as a background image file.
 #pragma once

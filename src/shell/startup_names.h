@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the background and the palette come from, decided at start-up.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/state_dump.h"
 
 #include "gfx/palette.h"

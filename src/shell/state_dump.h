@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The complete state at a frame boundary, in the fixed little-endian layout
 // the replay runner writes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's title: the program, the particle count, the mode and whether
 // the run is paused, e.g. "Trickleworks - 1001 particles - liquid, boil - paused".
 #pragma once

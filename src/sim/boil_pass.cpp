@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/boil_pass.h"
 
 #include <cstddef>

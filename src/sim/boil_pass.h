@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particle pass in boiling liquid mode (gravity and boiling on, no fire),
 // on local variables. It applies exactly the rules of VerticalStep,
 // SidewaysStep and DrawParticle; the tracer, and particles at the picture's

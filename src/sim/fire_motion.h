@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire form of a move and the neighbour sensing it decides by, as rules
 // on the step state. Inline so that a pass runs them without calls.
 #pragma once

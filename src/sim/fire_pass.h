@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particle pass in fire mode, with and without gravity, on local
 // variables. It applies exactly the rules of VerticalStep, FireStep and
 // DrawParticle; the tracer, and particles at the picture's edges, go through

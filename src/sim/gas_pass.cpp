@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/gas_pass.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particle pass in gas mode (gravity off, no fire), with or without
 // drift, on local variables. It applies exactly the rules of the gas
 // VerticalStep, SidewaysStep and DrawParticle; the tracer, and particles

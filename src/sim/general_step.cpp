@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/general_step.h"
 
 #include "sim/motion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One particle's whole step by the general rules, for the fast passes to
 // hand over the few particles they do not take themselves (the tracer, and
 // those at the picture's edges); out of line, so that it costs the fast

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/liquid_pass.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particle pass in plain liquid mode (gravity on, no boiling, no fire),
 // the mode most runs spend their time in. It applies exactly the rules of
 // VerticalStep, SidewaysStep and DrawParticle; the tracer, and a particle at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One particle's step in plain liquid mode (gravity on, no boiling, no fire)
 // on local variables, for a particle in columns 1..318 and rows 0..198, where
 // every probe stays on the picture and in its row. It applies exactly the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the current particle moves in liquid, boil, gas and drift modes, and
 // the whole move of one particle, as rules on the step state; MarkHit marks it
 // blocked. Inline so that a pass runs them without calls.

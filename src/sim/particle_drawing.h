@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The draw step on the step state: takes the current particle off the picture
 // at its old place and draws it at its new one, in the colour its index, hit
 // flag and the modes choose; in fire mode it also warms the particle.

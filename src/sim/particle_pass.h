@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particle pass: every live particle moved and drawn once, in index order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particles: fixed structure-of-arrays storage for 10001 of them, indexed
 // from 1, the live count, the conversion of the typed count, the start
 // positions and the three operations that change the population between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How often each form of the particle pass ran: the general rules and each
 // fast form. A test that runs a fast form beside the general one reads them to
 // know that both forms it compares did run. Not part of the program's state:

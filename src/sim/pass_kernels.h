@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fast passes share: the scene read as words, the draw of a move
 // into both screens, the colours of the liquid and gas forms, the general
 // rules turned into tables at compile time (so that a pass looks a move up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/resting_set.h"
 
 #include <algorithm>

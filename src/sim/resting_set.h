@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particles of the plain liquid pass that are at rest, so that a pass
 // can leave them out. A particle at rest (LiquidMove::rests) does the same
 // next pass, changing nothing, as long as nothing it reads or drew changes:

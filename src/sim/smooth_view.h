@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The smoothed view: the blocks around the particles blurred from the scene
 // buffer into the image buffer, which then becomes the display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/step_state.h"
 
 #include "runtime/run_settings.h"

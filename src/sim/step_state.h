@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The step state: what the rules of one particle's move and draw work on. The
 // scene and display pointers, the particle arrays, the mode flags (constant
 // during a pass, since the command keys act between passes), the alternation

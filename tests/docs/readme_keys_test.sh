@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's key tables hold exactly the rows of docs/keys.txt, in order
 # (the manual page and the F1 help are made from that file), and a README
 # that drifts from it is caught.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gfx/line_drawing.h"
 
 #include <gtest/gtest.h>

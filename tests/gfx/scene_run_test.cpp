@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the headless runner: the palette and the scene the set-up
 // builds from the files, and what the end of the first frame adds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screens: clipped writes, offset-only reads, fill, copy, allocation order
 // and Plot's two targets.
 #include "gfx/screen.h"

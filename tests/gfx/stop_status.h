@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit status with which an action stops the program.
 #pragma once
 

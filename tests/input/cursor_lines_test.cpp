@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cursor's strokes and the line tool's lines, pixel by pixel: these rely
 // on the line rule as well as on the cursor.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program in the middle of its run, without the particle pass: three
 // screens owned by the test, the set-up's start values, both handlers
 // installed, and bytes delivered as the devices would deliver them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs through the headless runner: keyboard and mouse bytes arrive at
 // frame boundaries, and the dumps show what the loop made of them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/keyboard.h"
 
 #include <gtest/gtest.h>

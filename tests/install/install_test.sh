@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # cmake --install into a scratch folder (DESTDIR, and a prefix of its own),
 # under umask 077, puts every file in place with folders 0755, files 0644 and
 # programs 0755; the installed programs run from there; the menu entry

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # cpack -G DEB makes a package that lintian finds no error in and no
 # hardening flaw (with its informational tags too), with Depends from the
 # programs' libraries, section games, a long description, and the files of

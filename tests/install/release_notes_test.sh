@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The release's accounts agree: NEWS.md's newest release is the project's
 # version; the software centres' entry lists NEWS.md's releases (as the build
 # makes them of it); the changelog the build makes holds every one of them;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The source release: cpack makes trickleworks-VERSION.tar.gz of the source
 # tree, with every file git tracks and nothing .gitignore names (no build
 # folders, caches or version control); unpacked in a scratch folder it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The layering check passes on the tree, and refuses a copy of the tree with
 # one include against the layering or SDL outside the hosts.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services: reads exact and partial, end of file, and the existence test.
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interrupt delivery: once each, in order, never while the system holds
 // interrupts off, and never into a running handler.
 #include <vector>

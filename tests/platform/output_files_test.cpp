@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files written by the hosts and tools: a write is all or nothing, a FIFO
 // nobody reads never blocks, and what is not a plain file is left in place.
 #include "platform/output_files.h"

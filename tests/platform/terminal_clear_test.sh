@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Leaving graphics on a terminal clears its screen, so the credits start at
 # the top, but not its scrollback: the command line and the banner stay in
 # the history. Driven through the headless runner on a pseudo-terminal.

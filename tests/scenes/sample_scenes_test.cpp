@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every sample scene: its source is what tools/draw_sample_scenes.cpp draws,
 // the program loads it as its background, the water falls and stays on the
 // picture without wearing the walls away, and the scene's script replays to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run that stops during its set-up gives back what it took: the error stop
 // ends the program, not the process, and in-process runs follow each other.
 #include <string>

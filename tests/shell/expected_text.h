@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console texts the start-up paths write, assembled for comparison.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop's own decisions end to end: pause, single step and the end test,
 // each as a keyboard would send its bytes between frames.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's set-up and its first frames end to end: every setting's start
 // value, the drawn frame, the seeding of all 10001 slots, and what the first
 // frames do to the picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time error stop: its message, its status, and what it undoes first.
 #include "runtime/runtime_error.h"
 

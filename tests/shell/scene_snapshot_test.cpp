@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene as walls alone: particles and the marker taken off a copy, the
 // scene buffer itself left as it is.
 #include "shell/scene_snapshot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up paths end to end: console output byte for byte and the exit
 // status, through the headless runner and the interactive program.
 #include <fcntl.h>

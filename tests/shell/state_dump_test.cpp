@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state dump's layout: its size, header and every field at its offset.
 #include "shell/state_dump.h"
 

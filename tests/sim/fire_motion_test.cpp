@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/fire_motion.h"
 
 #include <gtest/gtest.h>

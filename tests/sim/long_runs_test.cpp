@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long whole runs at 10001 particles in every mode, through the headless
 // runner: every dump the scripts in long_runs/ write must be the one the
 // program wrote before its passes were made fast (digests.txt), byte for

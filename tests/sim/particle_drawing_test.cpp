@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/particle_drawing.h"
 
 #include <gtest/gtest.h>

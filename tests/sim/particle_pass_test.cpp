@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/particle_pass.h"
 
 #include <gtest/gtest.h>

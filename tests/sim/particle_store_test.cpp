@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/particle_store.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast particle passes against the general rules, the way video codecs
 // check their vector kernels against the plain C: two copies of one run, one
 // moved by RunParticlePass, the other by RunGeneralParticlePass (BeginStep,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast passes' test for a multiple without a division, against the
 // remainder itself: for every 16-bit value, negative ones and 0 included, and
 // every drift period the keys can reach.

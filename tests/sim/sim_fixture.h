@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh program with three fixture-owned screens, all black, in liquid mode
 // with sway_left true, as after the set-up but without a frame.
 #pragma once

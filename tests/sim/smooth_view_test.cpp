@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/smooth_view.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Table cases show by their `name` in test output. A test file brings this in
 // with `using ::tw::testing::PrintTo;` in the namespace of its case structs,
 // where GoogleTest's printer finds it; a case without a name field gets a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture that starts each test from a fresh program and leaves a fresh one
 // behind: every module's state, the machine's video memory, palette
 // registers and interrupts, the stop hooks and the active host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of work in a child process with a time limit, so that work
 // which blocks fails its test instead of hanging it.
 #pragma once

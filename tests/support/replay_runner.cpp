@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/replay_runner.h"
 
 #include <fcntl.h>

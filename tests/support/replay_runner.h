@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end runs of the headless runner in a scratch directory, and a reader
 // for the state dumps it writes.
 #pragma once

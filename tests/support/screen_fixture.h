@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Three screens owned by a test or a benchmark, all black, installed as the
 // program's display, image buffer and scene buffer (the scene buffer is the
 // last one allocated, as after the set-up), and the flags a running liquid

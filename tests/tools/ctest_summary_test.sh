@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The test command's output: tools/ctest-summary.sh turns a real ctest log
 # (of a small project made here: GoogleTest-style suites, a script test, a
 # failure, a crash, a time-out and a skip) into a line per suite, the whole

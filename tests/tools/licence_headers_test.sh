@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tools/add-licence-headers.sh and tools/check-licence-headers.sh on a small
 # git tree of every kind of file: the check names the files without a header;
 # the adder gives each source file its header in its language's comment,

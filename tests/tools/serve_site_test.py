@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """tools/serve_site.py on 127.0.0.1 with a free port: files are served, a
 path no file can have is a 400 or 404 answer and the server goes on; a bad
 port or folder, or a taken port, is one line on standard error and no

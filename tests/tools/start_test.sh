@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The start command run from another folder: one line saying what it does,
 # then nothing but the build's progress, then the program, started in that
 # folder (a relative background name is found there), and every program the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Debian's Chromium, headless, as the web tests and the web benchmark start it.
 import fs from 'node:fs';
 import path from 'node:path';

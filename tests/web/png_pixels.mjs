@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixels of a PNG as RGBA bytes, read with Node's own zlib: enough for
 // the native runner's pictures (8-bit RGB or RGBA, not interlaced), so the
 // reference never passes through the browser under test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import { deflateSync } from 'node:zlib';
 
 // Small background image files for the tests, made here: an 800-byte header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page in headless Chromium, against the native runner:
 //   node web_test.mjs --url URL --site DIR --work DIR --replay PATH
 //                     --scene-tool PATH --chromium PATH

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ESLint's recommended rules for every JavaScript file of the repository: the
 // page (browser modules), the browser tests and the web benchmark (Node.js
 // modules that also hand functions to the page).

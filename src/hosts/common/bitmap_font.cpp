@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/bitmap_font.h"
 
 #include <cstddef>

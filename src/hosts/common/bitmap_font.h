@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small built-in font for what the hosts write over the picture: 5 x 8
 // cells (7 rows above the baseline, one below for descenders) for the
 // digits, both cases of letters and the punctuation the hosts' texts use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When a capture of what a host shows takes its pictures, and how long each
 // is shown: a picture at most every kCaptureInterval (browsers show GIF
 // delays under 2/100 s as 1/10 s), each shown for the real time until the

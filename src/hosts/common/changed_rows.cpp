@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/changed_rows.h"
 
 #include <algorithm>

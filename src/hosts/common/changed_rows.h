@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which parts of the picture look different from the picture on the screen:
 // a pixel holds another index, or the palette gave an index it holds another
 // colour. The glow cycle changes one palette entry every frame, and a

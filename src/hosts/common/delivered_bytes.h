@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes one boundary hands to the keyboard and mouse handlers, raised
 // there and kept for the recording, which gets them in one piece per device.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/fade_timer.h"
 
 namespace tw::hosts {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How opaque something a host shows for a while is: fully for a hold time
 // after it was last asked for, then fading out; or always, while pinned.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/font_file.h"
 
 #include <fcntl.h>

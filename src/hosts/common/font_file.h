@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens the help's font file only when it is a regular file: a FIFO would
 // block the window in open() until a writer came, and a device such as
 // /dev/zero never ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the F1 help looks for its font: the file TRICKLEWORKS_FONT names,
 // then DejaVu Sans under fonts/ in each data folder of the XDG base
 // directories (XDG_DATA_HOME, then XDG_DATA_DIRS), in the layouts of the

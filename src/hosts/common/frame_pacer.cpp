@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/frame_pacer.h"
 
 namespace tw::hosts {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paces frames to a steady rate by sleeping until each frame's moment. A run
 // that falls behind (a slow frame, a suspended process) starts afresh from
 // the present instead of racing to catch up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the F1 help's key table is laid out over the picture: two columns,
 // keys and actions, with the group headings across both (and half a line
 // above each but the first), in the largest font size at which the whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/interrupt_signal.h"
 
 #include <signal.h>

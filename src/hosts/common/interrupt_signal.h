@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl+C at the terminal while a window is open ends the run as Esc does, so
 // the teardown and the credits still follow: the signal is only noted, and
 // the host asks for the quit key at its next boundary.

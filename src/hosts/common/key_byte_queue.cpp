@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/key_byte_queue.h"
 
 namespace tw::hosts {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key presses and releases as scan-code bytes waiting for a frame boundary,
 // and which keys are held.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marker a host may draw so that the one-pixel cursor can be found: the
 // points of a circle around a centre, in the coordinates of whatever it is
 // drawn on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/mode_notice.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The brief notice a host shows when a key changed the run's state: what
 // changed between two readings of the flags, in a few words, e.g. "gas on",
 // "paused", "drift period 6", "1101 particles"; several changes at once are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A key as the system sees it: its position's set-1 make code, and whether it
 // comes behind the E0h prefix. Apart from the SDL table, so that hosts
 // without SDL can queue keys too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 320 x 200 picture sits in a window: the original display showed
 // it on a 4:3 screen (as if 320 x 240), so by default it keeps that shape,
 // centred, with black bars filling the rest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/picture_scaler.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nearest-neighbour scaling of the 320 x 200 indexed picture into 32-bit
 // pixels, for windows drawn without a GPU. Each target pixel shows the
 // picture pixel the pointer would find there (PixelUnder), so what the user

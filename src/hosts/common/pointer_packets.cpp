@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/pointer_packets.h"
 
 namespace tw::hosts {

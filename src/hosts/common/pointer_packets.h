@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop pointer as a Microsoft serial mouse: 3-byte packets that bring
 // the system's cursor to the picture pixel under the pointer, with the left
 // button as draw and the right button as erase.

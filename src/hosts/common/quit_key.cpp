@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/quit_key.h"
 
 #include "platform/scan_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A request to end the run (the window closed, Ctrl+C, the page's restart,
 // the end of a script) reaches the system as a keyboard would give it: Esc's
 // make code, the key that ends its loop.

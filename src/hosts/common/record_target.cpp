@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/record_target.h"
 
 #include "platform/output_files.h"

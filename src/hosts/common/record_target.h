@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a recording may go. The recording file is created before the run
 // reads anything, so it must not be one of the files the run reads: that
 // file would be truncated into a recording before it is read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a host hands what the system received, so the run can be written as a
 // replay script: the console lines read and the bytes handed to the keyboard
 // and mouse handlers at each boundary, and notes of what the host alone did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of a run as a host shows it: the particle count and the mode
 // flags, as the system holds them. The entry point reads them from the
 // system (SystemView), so the hosts never include the system's headers.

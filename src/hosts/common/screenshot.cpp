@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/screenshot.h"
 
 #include "hosts/common/picture_scaler.h"

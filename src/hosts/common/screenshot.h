@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture as the window shows it, for a screenshot: in the window's
 // shape, every picture pixel scaled up four times with the window's own
 // nearest-neighbour sampling (1280 x 960 at 4:3, 1280 x 800 with square

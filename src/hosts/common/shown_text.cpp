@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/shown_text.h"
 
 #include <cstdio>

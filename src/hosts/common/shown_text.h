@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text from a script or the command line, made safe to show in a message: a
 // control character would otherwise move the cursor, hide what precedes it or
 // pass for a line end.

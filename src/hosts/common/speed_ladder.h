@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speeds a host steps through with its slower and faster keys, in frames
 // a second; 0 is unpaced (as fast as the machine goes), above every rate.
 // The original ran at 70.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line a host draws over the picture, from the system's flags and
 // the host's speed: the count and the motion always, then each mode that is
 // on, the speed, and where the keys are, e.g.

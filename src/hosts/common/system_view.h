@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a host needs to know of the system: the title it shows, where the
 // system's cursor is (the pointer moves it by the difference), the scene
 // as walls alone, without particles or the marker (for saving it), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/terminal_input.h"
 
 #include <unistd.h>

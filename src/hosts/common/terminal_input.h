@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console line input from standard input, for the interactive host.
 #pragma once
 

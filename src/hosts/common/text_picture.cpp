@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/text_picture.h"
 
 #include <algorithm>

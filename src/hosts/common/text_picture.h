@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A line of text in the built-in font on a translucent dark box, as 32-bit
 // pixels with alpha (0xAARRGGBB) in a buffer of fixed size, so that drawing
 // a new text never allocates. A host scales it by a whole factor over the

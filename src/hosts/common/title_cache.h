@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title a host shows, composed afresh at every boundary and passed on
 // only when it changed; its room is kept, so no frame allocates.
 #pragma once

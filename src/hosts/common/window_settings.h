@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's settings, read from the environment:
 //   TRICKLEWORKS_SPEED       frames per second, 0..1000 (0: unpaced); 70
 //   TRICKLEWORKS_ASPECT      "4:3" (the original screen's shape) or "square"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/pictures/animated_capture.h"
 
 #include <algorithm>

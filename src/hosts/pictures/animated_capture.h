@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F10's capture of what the window shows: the picture at the frame
 // boundaries, at most every kCaptureInterval, into an animated picture
 // written as trickleworks-YYYYMMDD-HHMMSS.gif (named when it started) when

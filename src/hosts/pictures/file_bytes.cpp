@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/pictures/file_bytes.h"
 
 #include <cerrno>

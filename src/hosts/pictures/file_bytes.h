@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole files in and out, with messages: the file layer of the platform
 // (platform/output_files.h), with the failure said in one line that names the
 // file as script text is shown, so no name can split or colour the line.

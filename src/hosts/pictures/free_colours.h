@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which colours of a picture are free space: the colours within a tolerance
 // of a centre colour, and how the centre is found. Colours are six-bit keys
 // (red << 12 | green << 6 | blue), counted over the picture's opaque pixels.

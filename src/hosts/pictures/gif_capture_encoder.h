@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F10's encoder: the window's captures as animated GIFs, every picture pixel
 // shown as 2 x 2 (640 x 400), through the same writer as the runner's `gif`
 // lines and the page's captures.

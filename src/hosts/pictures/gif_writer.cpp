@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/pictures/gif_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animated GIFs of the display: each pixel its palette index, each picture's
 // colours the palette registers at the moment it was taken. After the first,
 // a picture stores only the rectangle that looks different from the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an import made, in words, for trickleworks-scene and the page alike:
 // the report (one or two lines) and the warnings when the scene may not
 // play, each naming the option that helps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A JPEG file as RGBA pixels, through libjpeg-turbo: colour and grey
 // pictures, baseline and progressive; every pixel opaque.
 #pragma once

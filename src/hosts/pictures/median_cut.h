@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Median cut (Heckbert): the colours of a picture grouped into at most a
 // given number of boxes, by splitting the box that spans the widest range
 // of one component at the pixel-weighted median of that component.

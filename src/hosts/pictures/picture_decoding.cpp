@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/pictures/picture_decoding.h"
 
 #include "hosts/pictures/jpeg_reader.h"

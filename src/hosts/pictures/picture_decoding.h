@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture file's bytes, PNG or JPEG (told apart by their first bytes),
 // as RGBA pixels: a palette PNG's entries are looked up, so that only the
 // colours count, as they do for a picture the browser decodes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fitting a picture into the scene: each pixel made either fully
 // transparent or opaque, and a picture larger than 320 x 200 scaled down,
 // keeping its aspect, by area averaging.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture made into a scene, from its RGBA pixels alone, so that every
 // decoder that gives the same pixels (libpng, libjpeg, the browser) gives
 // the same scene file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any PNG libpng reads, as a picture to make a scene of: a palette picture
 // keeps its indices and palette; every other kind (grey or colour, with or
 // without alpha, 1 to 16 bits) becomes 8-bit red, green, blue and alpha.

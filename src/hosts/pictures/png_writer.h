@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures as PNG: the display (320 x 200 RGB, each pixel's colour taken from
 // the palette registers and widened from six to eight bits), and any picture
 // of RGB pixels or of palette indices.

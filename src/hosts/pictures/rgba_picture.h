@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture as eight-bit red, green, blue and alpha, row-major, top row
 // first: what every picture file is decoded into, natively and on the page,
 // before it is made into a scene.

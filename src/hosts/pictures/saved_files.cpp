@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/pictures/saved_files.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window's own keys save in the current folder, named after the
 // moment: a screenshot as trickleworks-YYYYMMDD-HHMMSS.png (F12) and the
 // scene as trickleworks-scene-YYYYMMDD-HHMMSS.raw (F2). A name already taken

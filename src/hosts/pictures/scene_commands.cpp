@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/pictures/scene_commands.h"
 
 #include "hosts/common/shown_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two conversions of trickleworks-scene, from file to file: a PNG or
 // JPEG into a background image file, and a background image file into a PNG
 // in its own palette. Each returns an empty string or one line saying what

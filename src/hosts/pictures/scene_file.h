@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The background image file the program loads as its argument: an 800-byte
 // header whose bytes 32..799 are the palette (256 entries of red, green,
 // blue, each 0..63), then rows of 320 palette indices, top row first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/pictures/scene_playability.h"
 
 #include <algorithm>

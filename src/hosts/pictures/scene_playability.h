@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a scene leaves the particles room to play: how much of it is free
 // space, and whether the block the particles start in opens onto it.
 #pragma once

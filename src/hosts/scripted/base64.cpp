@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/scripted/base64.h"
 
 #include <array>

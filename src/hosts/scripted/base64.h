@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard base64 (RFC 4648, with "=" padding and no blanks), for the whole
 // files a replay script carries.
 #pragma once

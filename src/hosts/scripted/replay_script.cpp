@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/scripted/replay_script.h"
 
 #include <algorithm>

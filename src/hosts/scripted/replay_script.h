@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay script: the command line, the console lines and the input bytes
 // with the frame boundary before which each arrives, as text.
 #pragma once

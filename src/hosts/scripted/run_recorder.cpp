@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/scripted/run_recorder.h"
 
 #include <unistd.h>

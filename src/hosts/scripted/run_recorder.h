@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records a run as a replay script: the argument, the console lines read, the
 // files the run read (as file lines, under their base names, so the script
 // replays in any folder), and every byte handed to the keyboard and mouse

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/scripted/script_file.h"
 
 #include <fcntl.h>

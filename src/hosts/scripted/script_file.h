@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a replay script from its file: the whole of it, or a reason why
 // not. Whatever the name, the memory used stays bounded.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host behind the headless runner: console lines and input bytes come from
 // a replay script, and dumps and pictures are written at the boundaries it
 // names. Frames are not paced.

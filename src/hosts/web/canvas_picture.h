@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display as the page's canvas takes it: 320 x 200 pixels of red, green,
 // blue and alpha, each pixel its palette register's colour widened from six
 // to eight bits exactly as the runner's pictures are, and opaque. Kept from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which PC keyboard key (scan code set 1) sits at the position a browser
 // names in KeyboardEvent.code. Keys are taken by position, so the keyboard
 // layout the browser uses does not matter.

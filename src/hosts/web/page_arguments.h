@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the page starts the program:  main SPEED HOLD [ARGUMENT]:  frames per
 // second (0: unpaced, up to 1000) and the boundary at which the picture
 // holds (0: never), then the program's own command line. The page checks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's "Record GIF": the pictures the page is shown, as an animated GIF
 // through the same encoder as the runner's captures, each pixel doubled
 // (640 x 400), each shown until the boundary of the next at 70 frames a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page calls for "Record GIF" (web/page_capture.js): start, one
 // picture per picture the page is shown, and the file at the end.
 #include <emscripten/emscripten.h>

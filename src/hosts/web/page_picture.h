@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture the page opened, decoded by the browser to RGBA pixels, made into
 // a background image file by the shared import, with the report
 // trickleworks-scene prints for it. Apart from the web host, so that it builds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's pointer over the picture as a Microsoft serial mouse: the left
 // button draws, the right erases. The page gives positions in picture pixels;
 // they lie outside 0..319 x 0..199 when the pointer is off the picture, which

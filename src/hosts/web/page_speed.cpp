@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/page_speed.h"
 
 #include "hosts/common/speed_ladder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's pace: the rung chosen with the slower and faster keys (F5, F6)
 // or the page's speed buttons, and unpaced while F7 is held. The system never
 // sees any of it, so a run replays the same whatever the pace was.

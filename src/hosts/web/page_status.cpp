@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/page_status.h"
 
 #include "hosts/common/mode_notice.h"

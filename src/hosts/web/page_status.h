@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page shows of a run beside the picture: the status line (the
 // count, the modes, the speed) and a brief notice of what changed ("gas on",
 // "paused", "speed 140 fps"), in the words the window uses. Composed only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input that takes the page's place for a whole run, as an opened recording
 // does: its console lines and, at each boundary, its key and mouse bytes.
 // The web entry point plays replay scripts through it; the host knows only

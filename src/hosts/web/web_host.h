@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page's host: the display on the page's canvas, console lines from
 // the page's input line, key and pointer events turned into keyboard scan
 // codes and serial-mouse packets, frames paced to a steady rate or unpaced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/help_overlay.h"
 
 #include <SDL.h>

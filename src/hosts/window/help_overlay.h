@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The F1 help: the key table drawn with SDL2_ttf into a translucent box, for
 // the window to lay over the picture. The font is looked for when the help
 // is first asked for; without one the help says so instead.

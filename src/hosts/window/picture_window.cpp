@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/picture_window.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL window that shows the display: the 64000-byte frame buffer through
 // the 256 palette registers, scaled with nearest-neighbour sampling into the
 // picture's shape, centred with black bars.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/replay_window_host.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A replay shown in a window: the scripted host gives the console lines and
 // the input, the window frame shows the picture, paced like a live run. The
 // window's own keys still work (the status line, the speeds, the captures

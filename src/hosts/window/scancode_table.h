@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which PC keyboard key (scan code set 1) sits at the position of an SDL key.
 // Keys are taken by position, so the layout the desktop uses does not matter.
 #pragma once

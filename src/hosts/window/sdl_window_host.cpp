@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/sdl_window_host.h"
 
 #include <SDL.h>

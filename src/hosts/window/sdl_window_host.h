@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host: the display in an SDL window, console lines from the
 // terminal, key and pointer events turned into keyboard scan codes and serial
 // mouse packets, frames paced to the speed the window's keys choose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window shows over the picture about the run: the status line
 // (the count, the modes, the speed), a brief notice when something changed,
 // and the marker's ring around the cursor's pixel. The line shows for the

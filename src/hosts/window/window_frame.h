@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window around the picture, as every windowed host has it: opening and
 // closing with the graphics, showing the frame buffer paced to the chosen
 // speed, the host keys (F11 fullscreen, F12 a screenshot, F2 the scene, F1 the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/capture_pace.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What of the picture must be drawn again: the spans of changed pixels per
 // row, and of pixels whose palette entry changed.
 #include "hosts/common/changed_rows.h"

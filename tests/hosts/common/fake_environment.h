@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An environment for the tests of what the window host reads from it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/font_lookup.h"
 
 #include <gtest/gtest.h>

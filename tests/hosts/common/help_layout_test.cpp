@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/help_layout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/marker_ring.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scaling the picture into a window's pixels: every pixel shows what the
 // pointer finds there, and nothing outside the picture's area is written.
 #include "hosts/common/picture_scaler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The serial-mouse bytes a pointer hands over at one boundary, for the
 // tests of the shared pointer queue and of the hosts that feed it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording is created before the run reads its files: it must never name
 // one of them, by any path.
 #include "hosts/common/record_target.h"

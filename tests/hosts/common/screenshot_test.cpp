@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screenshot: the window's shape four times over, every pixel the
 // picture pixel the window shows there, in its palette colour.
 #include "hosts/common/screenshot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/speed_ladder.h"
 
 #include <gtest/gtest.h>

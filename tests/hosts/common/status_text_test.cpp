@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/status_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file reads refuse what is no regular file; atomic writes either put
 // the whole file in place or leave what was there, with no stray files.
 #include "hosts/pictures/file_bytes.h"

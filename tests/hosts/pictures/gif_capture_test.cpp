@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runner's `at F gif N STEP PATH`, read back by giflib: every picture
 // equals the runner's PNG at the same boundary, the delays keep the run's
 // pace, the run goes on until the last picture, and a settled pile stays small.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animated GIFs as a viewer shows them, decoded by giflib (a reader that is
 // not ours): every picture composed onto the ones before as its disposal
 // method says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF encoder, read back by giflib: every picture as composed by a
 // viewer, the rectangles and colour tables it stores, pixel doubling, and the
 // delays' carried rounding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trickleworks-scene import of the pictures people bring: each gives a scene
 // that plays, with the share of free space, the walls and the program's own
 // drawing entries checked in the file it writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small JPEG files made in the test through libjpeg, for the reader and the
 // import to take in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Median cut: few colours stay as they are; many are split at the weighted
 // median of the widest component, and each group shows its weighted mean.
 #include "hosts/pictures/median_cut.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files into RGBA pixels: PNG palette pictures looked up with their
 // transparency, JPEG through libjpeg, and every damaged, cut or oversized
 // file refused with a message and no pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures made into scenes from their RGBA pixels: which colours are free
 // space (transparency, the most common colour and its tolerance, a named
 // colour), which entries the walls take, six-bit reduction, median cut

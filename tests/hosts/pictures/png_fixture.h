@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small PNG files of every kind libpng writes, made in the test, for the
 // reader and the import to take in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading PNG files of every kind into pictures, and refusing what is no
 // PNG, is cut short or is larger than a scene.
 #include "hosts/pictures/png_reader.h"

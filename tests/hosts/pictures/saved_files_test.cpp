@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files F12 and F2 save: named after the moment, never over a file that
 // is there, whole or not at all.
 #include "hosts/pictures/saved_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The background image file: the header as the program reads it, and the
 // rows read as the program loads them.
 #include "hosts/pictures/scene_file.h"

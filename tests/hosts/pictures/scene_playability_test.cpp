@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the particles can leave the block they start in.
 #include "hosts/pictures/scene_playability.h"
 

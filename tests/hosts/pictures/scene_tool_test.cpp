@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trickleworks-scene as a user runs it: import and export round trip, the
 // report of merged colours, and one clear line and no output file for every
 // bad input.

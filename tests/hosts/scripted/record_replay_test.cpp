@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Live runs through the hosts' shared input layer with recording on, each
 // replayed headless from its recording: the replay passes every boundary in
 // the live run's state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay script's grammar: what each line means and which lines are refused.
 #include "hosts/scripted/replay_script.h"
 

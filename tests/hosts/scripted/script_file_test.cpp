@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a script file: the whole file, or a clear reason why not, without
 // reading more than the limit allows.
 #include "hosts/scripted/script_file.h"

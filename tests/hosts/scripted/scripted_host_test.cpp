@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless runner end to end: frame boundaries, the closing Esc, console
 // lines, pictures, and its own statuses for a bad script or failed output.
 #include <sys/stat.h>

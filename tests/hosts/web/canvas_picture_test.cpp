@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/canvas_picture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page does with a picture and a recording it opened, natively.
 #include <gtest/gtest.h>
 

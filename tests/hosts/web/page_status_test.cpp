@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/page_status.h"
 
 #include <gtest/gtest.h>

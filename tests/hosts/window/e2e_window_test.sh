@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real X server: a run driven by real key presses and
 # pointer moves, the F1 help shown and hidden, a screenshot while paused, the
 # window's own F12 (screenshot) and F2 (save the scene), then Esc; the run's

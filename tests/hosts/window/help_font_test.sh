@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TRICKLEWORKS_FONT naming what is no usable font, in a real X server: a
 # FIFO, a folder, a device and a text file. F1 must answer at once, say so
 # in one line on standard error and in the title, and show the help in the

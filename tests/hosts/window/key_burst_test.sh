@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Keys far faster than the frames take them, in a real X server: a cursor key
 # held, then released in the middle of a burst of taps that overfills the
 # window's key queue. The recording, replayed headless, must end with no key

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without a display the run cannot start: when it would switch to graphics the
 # program says so in one line on standard error, leaves the terminal as it is
 # (no clearing, no credits) and ends with status 252.

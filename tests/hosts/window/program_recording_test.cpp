@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TRICKLEWORKS_RECORD end to end, without a display: what cannot be recorded
 // is refused before anything is written (status 253, one line on standard
 // error), and a recording lost during the run shows in the exit status.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # trickleworks-replay --window in a real X server (Xvfb): the replay shown in
 # a window ends in the same state as the headless replay of the same script
 # (the same dumps and picture, byte for byte, and the same console output),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // saved-scene-check SAVED.raw RUN.dump LOADED.dump: exits 0 when the scene
 // the window's F2 saved holds exactly the walls of the run's scene at that
 // frame (RUN.dump, replayed from the run's recording): every pixel as in

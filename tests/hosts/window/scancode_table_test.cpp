@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/scancode_table.h"
 
 #include <gtest/gtest.h>

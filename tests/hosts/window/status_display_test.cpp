@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/status_display.h"
 
 #include <SDL.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real X server: the status line over the picture,
 # its F3 switch, the F4 ring around the cursor and the F5 / F6 / F7 speeds.
 # The status line shows in the window but never in F12's picture; the speed

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the window tests that need a real X server (sourced, not run):
 # an Xvfb of their own, a scratch folder, and waiting for conditions.
 # Needs: program_pid may be set by the caller; scratch is made here.
