@@ -66,6 +66,7 @@ panel.onLine = typeLine;
 
 const view = new PictureView({
   canvas: byId('picture'),
+  strips: byId('picture-strips'),
   box: byId('screen'),
   host: {
     key: (code, down, repeat) =>

@@ -12,20 +12,40 @@ const kPointerRelease = 2;
 const kSystemKey = 1;
 const kHostKey = 2;
 
+// The least rectangle holding both (width 0: none).
+function around(a, b) {
+  if (a.width === 0) return b;
+  if (b.width === 0) return a;
+  const x = Math.min(a.x, b.x);
+  const y = Math.min(a.y, b.y);
+  return {
+    x, y,
+    width: Math.max(a.x + a.width, b.x + b.width) - x,
+    height: Math.max(a.y + a.height, b.y + b.height) - y,
+  };
+}
+
 // Elements where typing is text, not keys for the program.
 function isTextEntry(target) {
   return target instanceof HTMLElement && target.matches('input, select, textarea, [contenteditable]');
 }
 
 export class PictureView {
-  constructor({ canvas, box, host }) {
+  // strips: a canvas of the picture's size over the top of `canvas`, taking
+  // no pointer, that shows the band of rows the palette strips lie in.
+  constructor({ canvas, strips, box, host }) {
     this.canvas = canvas;
+    this.strips = strips;
     this.box = box;
     // key(code, down, repeat) -> 0 unknown, 1 the system's, 2 the host's own;
     // pointer(event, x, y, button); focusLost()
     this.host = host;
     this.context = canvas.getContext('2d', { alpha: false });
+    this.stripsContext = strips.getContext('2d');
     this.image = null;  // over the program's pixels, in its memory
+    // What the canvases have still to take at the next animation frame.
+    this.pending = null;  // { rgba, boundary, held, band, rest }
+    this.drawRequest = 0;
     this.active = false;
     this.square = false;
     // What a pointer's press stands for: buttonOf(event), isHeld(event, button)
@@ -43,26 +63,60 @@ export class PictureView {
   }
 
   // A frame: RGBA bytes of 320 x 200 pixels, the boundary they show, and the
-  // rectangle of them that changed since the last frame (width 0: none).
-  show(rgba, boundary, held, x, y, width, height) {
-    if (width > 0) {
-      // The canvas reads the program's memory where it is, and only the part
-      // that changed; a new view only if that memory was replaced.
-      if (this.image?.data.buffer !== rgba.buffer || this.image.data.byteOffset !== rgba.byteOffset) {
-        const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
-        this.image = new ImageData(pixels, kWidth, kHeight);
-      }
-      this.context.putImageData(this.image, 0, 0, x, y, width, height);
+  // rectangles of them that changed since the last frame (width 0: none) in
+  // the strips' band and under it. The strips' glow changes every frame; on
+  // a canvas of their own, that does not make the browser redraw the
+  // picture down to the lowest particle as well. The canvases take the
+  // frames once an animation frame, the frames between made one; a held
+  // frame at once, as it is the picture the run stays on.
+  show(rgba, boundary, held, band, rest) {
+    const pending = this.pending;
+    this.pending = {
+      rgba, boundary, held,
+      band: pending ? around(pending.band, band) : band,
+      rest: pending ? around(pending.rest, rest) : rest,
+    };
+    if (held) {
+      this.draw();
+    } else if (this.drawRequest === 0) {
+      this.drawRequest = requestAnimationFrame(() => this.draw());
     }
-    this.canvas.dataset.frame = String(boundary);
-    this.canvas.dataset.held = String(held);
     const shown = { frame: boundary, time: performance.now() };
     this.timing.first ??= shown;
     this.timing.last = shown;
   }
 
+  draw() {
+    if (this.drawRequest !== 0) cancelAnimationFrame(this.drawRequest);
+    this.drawRequest = 0;
+    const { rgba, boundary, held, band, rest } = this.pending ?? {};
+    this.pending = null;
+    // (Memory the program has since replaced has no bytes left to show.)
+    if (rgba === undefined || rgba.length === 0) return;
+    if (band.width > 0 || rest.width > 0) {
+      // The canvases read the program's memory where it is, and only the
+      // part that changed; a new view only if that memory was replaced.
+      if (this.image?.data.buffer !== rgba.buffer || this.image.data.byteOffset !== rgba.byteOffset) {
+        const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+        this.image = new ImageData(pixels, kWidth, kHeight);
+      }
+      if (band.width > 0) {
+        this.stripsContext.putImageData(this.image, 0, 0, band.x, band.y, band.width, band.height);
+      }
+      if (rest.width > 0) {
+        this.context.putImageData(this.image, 0, 0, rest.x, rest.y, rest.width, rest.height);
+      }
+    }
+    this.canvas.dataset.frame = String(boundary);
+    if (this.canvas.dataset.held !== String(held)) this.canvas.dataset.held = String(held);
+  }
+
   // A new run: no frame of it has been shown yet.
   forget() {
+    // What was still to be shown of the run before is not.
+    if (this.drawRequest !== 0) cancelAnimationFrame(this.drawRequest);
+    this.drawRequest = 0;
+    this.pending = null;
     delete this.canvas.dataset.frame;
     delete this.canvas.dataset.held;
     this.timing.first = null;
@@ -86,8 +140,10 @@ export class PictureView {
   fit() {
     const shape = this.square ? kWidth / kHeight : 4 / 3;
     const width = Math.min(this.box.clientWidth, this.box.clientHeight * shape);
-    this.canvas.style.width = `${Math.floor(width)}px`;
-    this.canvas.style.height = `${Math.floor(width / shape)}px`;
+    for (const canvas of [this.canvas, this.strips]) {
+      canvas.style.width = `${Math.floor(width)}px`;
+      canvas.style.height = `${Math.floor(width / shape)}px`;
+    }
   }
 
   listenToKeys() {

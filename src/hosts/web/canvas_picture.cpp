@@ -28,8 +28,8 @@ CanvasPicture::CanvasPicture() {
   rgba_.fill(colours_[0]);
 }
 
-PictureRect CanvasPicture::Take(const uint8_t* frame_buffer, const uint8_t* palette_registers,
-                                bool everything) {
+PictureChange CanvasPicture::Take(const uint8_t* frame_buffer, const uint8_t* palette_registers,
+                                  bool everything) {
   // The registers are compared before TakeChangedRows makes them the shown ones.
   for (std::size_t index = 0; index < 256; ++index) {
     const uint8_t* entry = palette_registers + 3 * index;
@@ -39,11 +39,18 @@ PictureRect CanvasPicture::Take(const uint8_t* frame_buffer, const uint8_t* pale
   }
   const ChangedRows rows = TakeChangedRows(frame_buffer, palette_registers, everything, shown_);
   if (!rows.any) return {};
-  int top = kScreenHeight;
+  PictureChange change;
+  PaintRows(rows, 0, kStripBandRows, change.band);
+  PaintRows(rows, kStripBandRows, kScreenHeight, change.rest);
+  return change;
+}
+
+void CanvasPicture::PaintRows(const ChangedRows& rows, int from, int to, PictureRect& around) {
+  int top = to;
   int bottom = -1;
   int left = kScreenWidth;
   int right = -1;
-  for (int y = 0; y < kScreenHeight; ++y) {
+  for (int y = from; y < to; ++y) {
     if (!rows.Changed(y)) continue;
     const int first = rows.first[static_cast<std::size_t>(y)];
     const int last = rows.last[static_cast<std::size_t>(y)];
@@ -56,7 +63,7 @@ PictureRect CanvasPicture::Take(const uint8_t* frame_buffer, const uint8_t* pale
       rgba_[row + x] = colours_[shown_.frame[row + x]];
     }
   }
-  return {left, top, right - left + 1, bottom - top + 1};
+  around = bottom < 0 ? PictureRect{} : PictureRect{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace tw::hosts
