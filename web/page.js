@@ -66,7 +66,6 @@ panel.onLine = typeLine;
 
 const view = new PictureView({
   canvas: byId('picture'),
-  strips: byId('picture-strips'),
   box: byId('screen'),
   host: {
     key: (code, down, repeat) =>

@@ -31,20 +31,16 @@ function isTextEntry(target) {
 }
 
 export class PictureView {
-  // strips: a canvas of the picture's size over the top of `canvas`, taking
-  // no pointer, that shows the band of rows the palette strips lie in.
-  constructor({ canvas, strips, box, host }) {
+  constructor({ canvas, box, host }) {
     this.canvas = canvas;
-    this.strips = strips;
     this.box = box;
     // key(code, down, repeat) -> 0 unknown, 1 the system's, 2 the host's own;
     // pointer(event, x, y, button); focusLost()
     this.host = host;
     this.context = canvas.getContext('2d', { alpha: false });
-    this.stripsContext = strips.getContext('2d');
     this.image = null;  // over the program's pixels, in its memory
-    // What the canvases have still to take at the next animation frame.
-    this.pending = null;  // { rgba, boundary, held, band, rest }
+    // What the canvas has still to take at the next animation frame.
+    this.pending = null;  // { rgba, boundary, held, changed }
     this.drawRequest = 0;
     this.active = false;
     this.square = false;
@@ -63,18 +59,14 @@ export class PictureView {
   }
 
   // A frame: RGBA bytes of 320 x 200 pixels, the boundary they show, and the
-  // rectangles of them that changed since the last frame (width 0: none) in
-  // the strips' band and under it. The strips' glow changes every frame; on
-  // a canvas of their own, that does not make the browser redraw the
-  // picture down to the lowest particle as well. The canvases take the
-  // frames once an animation frame, the frames between made one; a held
-  // frame at once, as it is the picture the run stays on.
-  show(rgba, boundary, held, band, rest) {
-    const pending = this.pending;
+  // rectangle of them that changed since the last frame (width 0: none). The
+  // canvas takes the frames once an animation frame, the frames between made
+  // one; a held frame at once, as it is the picture the run stays on.
+  show(rgba, boundary, held, x, y, width, height) {
+    const changed = { x, y, width, height };
     this.pending = {
       rgba, boundary, held,
-      band: pending ? around(pending.band, band) : band,
-      rest: pending ? around(pending.rest, rest) : rest,
+      changed: this.pending ? around(this.pending.changed, changed) : changed,
     };
     if (held) {
       this.draw();
@@ -89,23 +81,19 @@ export class PictureView {
   draw() {
     if (this.drawRequest !== 0) cancelAnimationFrame(this.drawRequest);
     this.drawRequest = 0;
-    const { rgba, boundary, held, band, rest } = this.pending ?? {};
+    const { rgba, boundary, held, changed } = this.pending ?? {};
     this.pending = null;
     // (Memory the program has since replaced has no bytes left to show.)
     if (rgba === undefined || rgba.length === 0) return;
-    if (band.width > 0 || rest.width > 0) {
-      // The canvases read the program's memory where it is, and only the
-      // part that changed; a new view only if that memory was replaced.
+    if (changed.width > 0) {
+      // The canvas reads the program's memory where it is, and only the part
+      // that changed; a new view only if that memory was replaced.
       if (this.image?.data.buffer !== rgba.buffer || this.image.data.byteOffset !== rgba.byteOffset) {
         const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
         this.image = new ImageData(pixels, kWidth, kHeight);
       }
-      if (band.width > 0) {
-        this.stripsContext.putImageData(this.image, 0, 0, band.x, band.y, band.width, band.height);
-      }
-      if (rest.width > 0) {
-        this.context.putImageData(this.image, 0, 0, rest.x, rest.y, rest.width, rest.height);
-      }
+      const { x, y, width, height } = changed;
+      this.context.putImageData(this.image, 0, 0, x, y, width, height);
     }
     this.canvas.dataset.frame = String(boundary);
     if (this.canvas.dataset.held !== String(held)) this.canvas.dataset.held = String(held);
@@ -140,10 +128,8 @@ export class PictureView {
   fit() {
     const shape = this.square ? kWidth / kHeight : 4 / 3;
     const width = Math.min(this.box.clientWidth, this.box.clientHeight * shape);
-    for (const canvas of [this.canvas, this.strips]) {
-      canvas.style.width = `${Math.floor(width)}px`;
-      canvas.style.height = `${Math.floor(width / shape)}px`;
-    }
+    this.canvas.style.width = `${Math.floor(width)}px`;
+    this.canvas.style.height = `${Math.floor(width / shape)}px`;
   }
 
   listenToKeys() {

@@ -129,17 +129,8 @@ async function closePage(page) {
 
 async function canvasPixels(page) {
   const encoded = await page.evaluate(() => {
-    // The picture as it is seen: the strips' canvas over the main one,
-    // wherever it has pixels.
-    const pixelsOf = (id) => {
-      const canvas = document.getElementById(id);
-      return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    };
-    const data = pixelsOf('picture');
-    const strips = pixelsOf('picture-strips');
-    for (let i = 0; i < data.length; i += 4) {
-      if (strips[i + 3] !== 0) data.set(strips.subarray(i, i + 4), i);
-    }
+    const canvas = document.getElementById('picture');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) {
       text += String.fromCharCode(...data.subarray(i, i + 0x8000));

@@ -28,8 +28,8 @@ CanvasPicture::CanvasPicture() {
   rgba_.fill(colours_[0]);
 }
 
-PictureChange CanvasPicture::Take(const uint8_t* frame_buffer, const uint8_t* palette_registers,
-                                  bool everything) {
+PictureRect CanvasPicture::Take(const uint8_t* frame_buffer, const uint8_t* palette_registers,
+                                bool everything) {
   // The registers are compared before TakeChangedRows makes them the shown ones.
   for (std::size_t index = 0; index < 256; ++index) {
     const uint8_t* entry = palette_registers + 3 * index;
@@ -39,18 +39,11 @@ PictureChange CanvasPicture::Take(const uint8_t* frame_buffer, const uint8_t* pa
   }
   const ChangedRows rows = TakeChangedRows(frame_buffer, palette_registers, everything, shown_);
   if (!rows.any) return {};
-  PictureChange change;
-  PaintRows(rows, 0, kStripBandRows, change.band);
-  PaintRows(rows, kStripBandRows, kScreenHeight, change.rest);
-  return change;
-}
-
-void CanvasPicture::PaintRows(const ChangedRows& rows, int from, int to, PictureRect& around) {
-  int top = to;
+  int top = kScreenHeight;
   int bottom = -1;
   int left = kScreenWidth;
   int right = -1;
-  for (int y = from; y < to; ++y) {
+  for (int y = 0; y < kScreenHeight; ++y) {
     if (!rows.Changed(y)) continue;
     const int first = rows.first[static_cast<std::size_t>(y)];
     const int last = rows.last[static_cast<std::size_t>(y)];
@@ -63,7 +56,7 @@ void CanvasPicture::PaintRows(const ChangedRows& rows, int from, int to, Picture
       rgba_[row + x] = colours_[shown_.frame[row + x]];
     }
   }
-  around = bottom < 0 ? PictureRect{} : PictureRect{left, top, right - left + 1, bottom - top + 1};
+  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace tw::hosts

@@ -16,12 +16,6 @@ namespace tw::hosts {
 
 inline constexpr std::size_t kCanvasPictureBytes = std::size_t{4} * kScreenBytes;
 
-// The top rows, where the palette strips lie: their glow entry takes a new
-// colour every frame, so the page shows them on a canvas of their own and a
-// change there does not make the browser redraw the picture down to the
-// particles.
-inline constexpr int kStripBandRows = 3;
-
 // Columns x..x+width-1 of rows y..y+height-1; nothing when width is 0.
 struct PictureRect {
   int x = 0;
@@ -33,34 +27,19 @@ struct PictureRect {
   bool operator==(const PictureRect&) const = default;
 };
 
-// What changed, apart above and below the strips' band: `band` lies in rows
-// 0..kStripBandRows-1, `rest` in the rows under them.
-struct PictureChange {
-  PictureRect band;
-  PictureRect rest;
-
-  bool empty() const { return band.empty() && rest.empty(); }
-  bool operator==(const PictureChange&) const = default;
-};
-
 class CanvasPicture {
  public:
   CanvasPicture();
 
-  // Takes the display as it is now and returns the rectangles around every
+  // Takes the display as it is now and returns the rectangle around every
   // pixel that looks different from the display taken last (all of it when
-  // `everything`), in the strips' band and under it. The colours are widened
-  // once per change of a register, and only the changed pixels are painted.
-  PictureChange Take(const uint8_t* frame_buffer, const uint8_t* palette_registers,
-                     bool everything);
+  // `everything`). The colours are widened once per change of a register,
+  // and only the changed pixels are painted.
+  PictureRect Take(const uint8_t* frame_buffer, const uint8_t* palette_registers, bool everything);
 
   const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(rgba_.data()); }
 
  private:
-  // Paints the changed pixels of rows from..to-1 and sets `around` to the
-  // rectangle holding them.
-  void PaintRows(const ChangedRows& rows, int from, int to, PictureRect& around);
-
   ShownPicture shown_;
   // Each pixel's four bytes as one word, in the order they lie in memory.
   std::array<uint32_t, 256> colours_{};  // shown_.palette widened

@@ -15,15 +15,14 @@
 
 // The page's side: the functions of the object the page hands the module as
 // Module.page (web/page.js).
-// The changed rectangles (x, y, width, height; width 0 for none), in the
-// strips' band and under it, are all the canvases need to take again of the
-// picture's pixels.
+// The changed rectangle (x, y, width, height; width 0 for none) is all the
+// canvas needs to take again of the picture's pixels.
 EM_JS(void, tw_page_present,
-      (const uint8_t* rgba, std::size_t size, uint32_t boundary, int held, const int* rects), {
-        const r = Module.HEAP32.subarray(rects >> 2, (rects >> 2) + 8);
-        Module.page.present(Module.HEAPU8.subarray(rgba, rgba + size), boundary >>> 0, held != 0,
-                            {x : r[0], y : r[1], width : r[2], height : r[3]},
-                            {x : r[4], y : r[5], width : r[6], height : r[7]});
+      (const uint8_t* rgba, std::size_t size, uint32_t boundary, int held, int x, int y, int width,
+       int height),
+      {
+        Module.page.present(Module.HEAPU8.subarray(rgba, rgba + size), boundary >>> 0, held != 0, x,
+                            y, width, height);
       });
 EM_JS(void, tw_page_graphics, (int on), { Module.page.graphics(on != 0); });
 EM_JS(void, tw_page_title, (const char* title), { Module.page.title(UTF8ToString(title)); });
@@ -183,12 +182,11 @@ void WebHost::Present(bool held) {
   // The page hears of every frame (its frame count and held state), but only
   // what looks different goes to the canvas; the first frame of a run
   // replaces whatever the canvas showed.
-  const PictureChange changed =
+  const PictureRect changed =
       picture_.Take(platform::FrameBuffer(), platform::PaletteRegisters(), whole_picture_due_);
   whole_picture_due_ = false;
-  const int rects[8] = {changed.band.x, changed.band.y, changed.band.width, changed.band.height,
-                        changed.rest.x, changed.rest.y, changed.rest.width, changed.rest.height};
-  tw_page_present(picture_.pixels(), kCanvasPictureBytes, boundary_, held ? 1 : 0, rects);
+  tw_page_present(picture_.pixels(), kCanvasPictureBytes, boundary_, held ? 1 : 0, changed.x,
+                  changed.y, changed.width, changed.height);
 }
 
 void WebHost::DeliverInput() {

@@ -68,17 +68,15 @@ std::vector<uint8_t> WidenedWhole(const Display& d) {
 }
 
 // A picture that is kept between frames shows what one widened whole would,
-// after every change, and the rectangles it names are the least ones holding
-// every pixel that looks different, in the strips' band and under it.
+// after every change, and the rectangle it names is the least one holding
+// every pixel that looks different.
 TEST(CanvasPicture, KeptPictureIsTheWholeWidenedOneAndNamesWhatChanged) {
   struct Step {
     const char* name;
     std::function<void(Display&)> change;
     bool everything;
-    PictureChange expected;
+    PictureRect expected;
   };
-  constexpr PictureRect kBand{0, 0, kScreenWidth, kStripBandRows};
-  constexpr PictureRect kRest{0, kStripBandRows, kScreenWidth, kScreenHeight - kStripBandRows};
   const std::vector<Step> steps = {
       {"the first picture, whole",
        [](Display& d) {
@@ -87,9 +85,9 @@ TEST(CanvasPicture, KeptPictureIsTheWholeWidenedOneAndNamesWhatChanged) {
          d.Set(5, 5, 3);
        },
        true,
-       {kBand, kRest}},
+       {0, 0, kScreenWidth, kScreenHeight}},
       {"nothing", [](Display&) {}, false, {}},
-      {"one pixel", [](Display& d) { d.Set(100, 50, 4); }, false, {{}, {100, 50, 1, 1}}},
+      {"one pixel", [](Display& d) { d.Set(100, 50, 4); }, false, {100, 50, 1, 1}},
       {"a pixel set to an index of the same colour",
        [](Display& d) {
          d.palette[3 * 9] = d.palette[3 * 4];
@@ -98,44 +96,33 @@ TEST(CanvasPicture, KeptPictureIsTheWholeWidenedOneAndNamesWhatChanged) {
          d.Set(100, 50, 9);
        },
        false,
-       {{}, {100, 50, 1, 1}}},
+       {100, 50, 1, 1}},
       {"pixels far apart",
        [](Display& d) {
          d.Set(0, 199, 7);
          d.Set(319, 10, 8);
        },
        false,
-       {{}, {0, 10, kScreenWidth, 190}}},
-      {"a pixel in the band and one under it",
-       [](Display& d) {
-         d.Set(10, 1, 5);
-         d.Set(200, 150, 6);
-       },
-       false,
-       {{10, 1, 1, 1}, {200, 150, 1, 1}}},
-      {"the band's last row and the first under it",
-       [](Display& d) {
-         d.Set(30, kStripBandRows - 1, 5);
-         d.Set(31, kStripBandRows, 6);
-       },
-       false,
-       {{30, kStripBandRows - 1, 1, 1}, {31, kStripBandRows, 1, 1}}},
+       {0, 10, kScreenWidth, 190}},
       {"one palette entry held in two places",
        [](Display& d) {
          d.Set(20, 30, 77);
          d.Set(40, 60, 77);
        },
        false,
-       {{}, {20, 30, 21, 31}}},
-      {"that entry's colour", [](Display& d) { d.Recolour(77); }, false, {{}, {20, 30, 21, 31}}},
+       {20, 30, 21, 31}},
+      {"that entry's colour", [](Display& d) { d.Recolour(77); }, false, {20, 30, 21, 31}},
       {"an entry no pixel holds", [](Display& d) { d.Recolour(200); }, false, {}},
       {"a new palette",
        [](Display& d) {
          for (int i = 0; i < 20; ++i) d.Recolour(i);
        },
        false,
-       {kBand, kRest}},
-      {"everything asked for, nothing changed", [](Display&) {}, true, {kBand, kRest}},
+       {0, 0, kScreenWidth, kScreenHeight}},
+      {"everything asked for, nothing changed",
+       [](Display&) {},
+       true,
+       {0, 0, kScreenWidth, kScreenHeight}},
   };
   Display display;
   CanvasPicture picture;
