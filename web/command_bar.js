@@ -37,6 +37,10 @@ const kCommands = [
 
 export const kFlagCount = kFlagSlots.length;
 
+function setIfNew(element, name, value) {
+  if (element.getAttribute(name) !== value) element.setAttribute(name, value);
+}
+
 export class CommandBar {
   // bar: the element the buttons go in; press(code): the key down then up;
   // afterPress(): where the focus goes back to (the picture).
@@ -79,14 +83,19 @@ export class CommandBar {
   }
 
   // The slots as tw_web_system_flags wrote them.
+  // Called every frame: only what differs is written, as each write makes
+  // the browser lay out and paint the page again.
   show(slots) {
     const flags = Object.fromEntries(kFlagSlots.map((name, i) => [name, slots[i]]));
     for (const { button, command } of this.toggles) {
       const set = flags[command.shows] !== 0;
-      button.setAttribute('aria-pressed', String(set !== Boolean(command.invert)));
+      setIfNew(button, 'aria-pressed', String(set !== Boolean(command.invert)));
     }
-    for (const value of this.periodLabels) value.textContent = ` (${flags.driftPeriod})`;
-    this.bar.dataset.driftPeriod = String(flags.driftPeriod);
-    document.body.dataset.paused = String(flags.running === 0);
+    const period = ` (${flags.driftPeriod})`;
+    for (const value of this.periodLabels) {
+      if (value.textContent !== period) value.textContent = period;
+    }
+    setIfNew(this.bar, 'data-drift-period', String(flags.driftPeriod));
+    setIfNew(document.body, 'data-paused', String(flags.running === 0));
   }
 }

@@ -13,6 +13,19 @@ const kPointerRelease = 2;
 const kSystemKey = 1;
 const kHostKey = 2;
 
+// The least rectangle holding both (width 0: none).
+function around(a, b) {
+  if (a.width === 0) return b;
+  if (b.width === 0) return a;
+  const x = Math.min(a.x, b.x);
+  const y = Math.min(a.y, b.y);
+  return {
+    x, y,
+    width: Math.max(a.x + a.width, b.x + b.width) - x,
+    height: Math.max(a.y + a.height, b.y + b.height) - y,
+  };
+}
+
 // Elements where typing is text, not keys for the program.
 function isTextEntry(target) {
   return target instanceof HTMLElement && target.matches('input, select, textarea, [contenteditable]');
@@ -27,6 +40,9 @@ export class PictureView {
     this.host = host;
     this.context = canvas.getContext('2d', { alpha: false });
     this.image = null;  // over the program's pixels, in its memory
+    // What the canvas has still to take at the next animation frame.
+    this.pending = null;  // { rgba, boundary, held, changed }
+    this.drawRequest = 0;
     this.active = false;
     this.square = false;
     // What a pointer's press stands for: buttonOf(event), isHeld(event, button)
@@ -44,26 +60,52 @@ export class PictureView {
   }
 
   // A frame: RGBA bytes of 320 x 200 pixels, the boundary they show, and the
-  // rectangle of them that changed since the last frame (width 0: none).
+  // rectangle of them that changed since the last frame (width 0: none). The
+  // canvas takes the frames once an animation frame, the frames between made
+  // one; a held frame at once, as it is the picture the run stays on.
   show(rgba, boundary, held, x, y, width, height) {
-    if (width > 0) {
+    const changed = { x, y, width, height };
+    this.pending = {
+      rgba, boundary, held,
+      changed: this.pending ? around(this.pending.changed, changed) : changed,
+    };
+    if (held) {
+      this.draw();
+    } else if (this.drawRequest === 0) {
+      this.drawRequest = requestAnimationFrame(() => this.draw());
+    }
+    const shown = { frame: boundary, time: performance.now() };
+    this.timing.first ??= shown;
+    this.timing.last = shown;
+  }
+
+  draw() {
+    if (this.drawRequest !== 0) cancelAnimationFrame(this.drawRequest);
+    this.drawRequest = 0;
+    const { rgba, boundary, held, changed } = this.pending ?? {};
+    this.pending = null;
+    // (Memory the program has since replaced has no bytes left to show.)
+    if (rgba === undefined || rgba.length === 0) return;
+    if (changed.width > 0) {
       // The canvas reads the program's memory where it is, and only the part
       // that changed; a new view only if that memory was replaced.
       if (this.image?.data.buffer !== rgba.buffer || this.image.data.byteOffset !== rgba.byteOffset) {
         const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
         this.image = new ImageData(pixels, kWidth, kHeight);
       }
+      const { x, y, width, height } = changed;
       this.context.putImageData(this.image, 0, 0, x, y, width, height);
     }
     this.canvas.dataset.frame = String(boundary);
-    this.canvas.dataset.held = String(held);
-    const shown = { frame: boundary, time: performance.now() };
-    this.timing.first ??= shown;
-    this.timing.last = shown;
+    if (this.canvas.dataset.held !== String(held)) this.canvas.dataset.held = String(held);
   }
 
   // A new run: no frame of it has been shown yet.
   forget() {
+    // What was still to be shown of the run before is not.
+    if (this.drawRequest !== 0) cancelAnimationFrame(this.drawRequest);
+    this.drawRequest = 0;
+    this.pending = null;
     delete this.canvas.dataset.frame;
     delete this.canvas.dataset.held;
     this.timing.first = null;
