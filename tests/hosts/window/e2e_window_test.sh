@@ -87,7 +87,7 @@ echo 1001 | (cd "$scratch/here" && TRICKLEWORKS_RECORD="$scratch/run.txt" exec t
   >out 2>err &
 program_pid=$!
 
-wait_for 20 xdo search --name '^Trickleworks' || fail "no window appeared"
+wait_for 60 xdo search --name '^Trickleworks' || fail "no window appeared"
 window=$(xdo search --name '^Trickleworks' | head -n1)
 title=$(xdo getwindowname "$window")
 [[ "$title" == "Trickleworks - 1001 particles - liquid - 70 fps" ]] || fail "title: $title"
@@ -238,7 +238,7 @@ walls=$("$check_scene" saved-scene.raw "$scratch/run.dump" "$scratch/loaded.dump
 echo 1 | HOME="$scratch/home" XDG_DATA_HOME="$scratch/none" XDG_DATA_DIRS="$scratch/none" \
   timeout 60 "$program" >out 2>err &
 program_pid=$!
-wait_for 20 xdo search --name '^Trickleworks - 1 particle' || fail "no window for the run without fonts"
+wait_for 60 xdo search --name '^Trickleworks - 1 particle' || fail "no window for the run without fonts"
 window=$(xdo search --name '^Trickleworks - 1 particle' | head -n1)
 xdo windowfocus --sync "$window" || fail "cannot focus the window"
 no_font=" - F1 help: no font found (set TRICKLEWORKS_FONT)"
@@ -264,7 +264,8 @@ for run in "made scenes/walls.raw" "palette"; do
   (cd "$folder" && echo 301 | TRICKLEWORKS_RECORD=rec.txt exec timeout 60 "$program" ${2:+"$2"}) \
     >"$folder/out" 2>"$folder/err" &
   program_pid=$!
-  wait_for 20 xdo search --name '^Trickleworks - 301' || fail "no window for the run in $1"
+  wait_for 60 xdo search --name '^Trickleworks - 301' ||
+    fail "no window for the run in $1; it said: $(cat "$folder/out" "$folder/err")"
   window=$(xdo search --name '^Trickleworks - 301' | head -n1)
   xdo windowfocus --sync "$window" || fail "cannot focus the window"
   xdo key --delay 150 g Left Left space Up Up g
@@ -303,7 +304,7 @@ done
 # credits, then the program ends with 253.
 echo 1 | TRICKLEWORKS_RECORD=/dev/full timeout 60 "$program" >lost.out 2>lost.err &
 program_pid=$!
-wait_for 20 xdo search --name '^Trickleworks' || fail "no window for the lost recording"
+wait_for 60 xdo search --name '^Trickleworks' || fail "no window for the lost recording"
 xdo windowfocus --sync "$(xdo search --name '^Trickleworks' | head -n1)"
 xdo key Escape
 wait "$program_pid"

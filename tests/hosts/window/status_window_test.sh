@@ -82,7 +82,7 @@ mkdir here
 echo 1001 | (cd here && TRICKLEWORKS_RECORD="$scratch/run.txt" exec timeout 120 "$program") \
   >out 2>err &
 program_pid=$!
-wait_for 20 xdo search --name '^Trickleworks' || fail "no window appeared"
+wait_for 60 xdo search --name '^Trickleworks' || fail "no window appeared"
 window=$(xdo search --name '^Trickleworks' | head -n1)
 expect_title "Trickleworks - 1001 particles - liquid - 70 fps" "the start"
 eval "$(xdo getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT

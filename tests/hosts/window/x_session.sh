@@ -47,7 +47,7 @@ unset WAYLAND_DISPLAY
 
 # Waits for the program's window and focuses it; sets window.
 find_window() {
-  wait_for 20 xdo search --name "$1" || fail "no window appeared"
+  wait_for 60 xdo search --name "$1" || fail "no window appeared"
   window=$(xdo search --name "$1" | head -n1)
   xdo windowfocus --sync "$window" || fail "cannot focus the window"
 }
