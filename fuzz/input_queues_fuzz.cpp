@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "event_bytes.h"
 #include "fuzz_support.h"
 #include "gfx/screen.h"
 #include "hosts/common/key_byte_queue.h"
@@ -23,6 +24,9 @@
 
 namespace {
 
+using tw::fuzz::Input;
+using tw::fuzz::KeyFrom;
+
 using tw::fuzz::Expect;
 using tw::hosts::KeyByteQueue;
 using tw::hosts::MouseButtons;
@@ -31,26 +35,6 @@ using tw::hosts::PointerQueue;
 
 // Far more than the window gives in one frame; the recorder keeps 1024.
 constexpr std::size_t kMostBytesPerBoundary = 1024;
-
-class Input {
- public:
-  Input(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool done() const { return at_ >= size_; }
-  uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
-
- private:
-  const uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
-
-// The make codes keys have (01h..5Dh, a few to spare): from 60h up a break
-// code would read as a prefix or a reply of the keyboard controller.
-constexpr int kLastMakeCode = 0x5F;
-
-PcKey KeyFrom(uint8_t byte) {
-  return {static_cast<uint8_t>(1 + (byte & 0x7F) % kLastMakeCode), (byte & 0x80) != 0};
-}
 
 // What the host side holds, kept by this target from the events it gave,
 // and what the bytes handed over have told the system.

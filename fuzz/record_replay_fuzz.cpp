@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "event_bytes.h"
 #include "fuzz_support.h"
 #include "platform/picture_size.h"
 #include "platform/scan_codes.h"
@@ -17,31 +18,15 @@
 
 namespace {
 
+using tw::fuzz::Input;
+using tw::fuzz::KeyFrom;
+
 using tw::tools::LiveEvent;
 using tw::tools::LiveRun;
 
 constexpr std::size_t kMostFrames = 32;
 constexpr std::size_t kMostEventsPerFrame = 24;
 constexpr int kMostAdditions = 3;  // keypad +, 100 particles each
-
-class Input {
- public:
-  Input(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool done() const { return at_ >= size_; }
-  uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
-
- private:
-  const uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
-
-// The make codes keys have (01h..5Dh, a few to spare), Esc among them.
-constexpr int kLastMakeCode = 0x5F;
-
-tw::hosts::PcKey KeyFrom(uint8_t byte) {
-  return {static_cast<uint8_t>(1 + (byte & 0x7F) % kLastMakeCode), (byte & 0x80) != 0};
-}
 
 LiveEvent EventFrom(Input& input, int& additions) {
   LiveEvent event;

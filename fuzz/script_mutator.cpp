@@ -228,8 +228,9 @@ void MutateLines(std::vector<Line>& lines, Random& random, uint32_t last_boundar
 }  // namespace
 
 std::size_t MutateReplayScript(uint8_t* data, std::size_t size, std::size_t max_size,
-                               unsigned int seed, uint32_t last_boundary, RawMutator raw_mutate) {
-  Random random(seed);
+                               unsigned int entropy, uint32_t last_boundary,
+                               RawMutator raw_mutate) {
+  Random random(entropy);
   if (OneIn(random, 16)) return raw_mutate(data, size, max_size);
   std::vector<Line> lines = Lines(data, size);
   const bool has_count = std::any_of(

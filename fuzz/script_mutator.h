@@ -16,6 +16,6 @@ namespace tw::fuzz {
 // libFuzzer's own byte mutator (LLVMFuzzerMutate).
 using RawMutator = std::size_t (*)(uint8_t* data, std::size_t size, std::size_t max_size);
 std::size_t MutateReplayScript(uint8_t* data, std::size_t size, std::size_t max_size,
-                               unsigned int seed, uint32_t last_boundary, RawMutator raw_mutate);
+                               unsigned int entropy, uint32_t last_boundary, RawMutator raw_mutate);
 
 }  // namespace tw::fuzz

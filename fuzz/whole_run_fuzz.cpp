@@ -194,8 +194,9 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t max_size);
 
 extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size,
-                                               std::size_t max_size, unsigned int seed) {
-  return tw::fuzz::MutateReplayScript(data, size, max_size, seed, kLastBoundary, LLVMFuzzerMutate);
+                                               std::size_t max_size, unsigned int entropy) {
+  return tw::fuzz::MutateReplayScript(data, size, max_size, entropy, kLastBoundary,
+                                      LLVMFuzzerMutate);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

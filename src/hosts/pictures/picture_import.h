@@ -33,7 +33,7 @@ namespace tw::hosts {
 
 // How far, in six-bit steps of each component, a colour may lie from the
 // free colour and still be free space. 9 keeps ImageMagick's plasma pictures
-// (photo-like, random) a fifth free with their start open, seed after seed,
+// (photo-like, random) a fifth free with their start open, picture after picture,
 // and still tells apart the colours a drawing uses.
 inline constexpr int kDefaultTolerance = 9;
 inline constexpr int kLargestTolerance = 63;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/font_setting_names.h"
 #include "support/in_child_process.h"
 
 namespace tw::hosts {
@@ -14,23 +15,7 @@ namespace {
 
 constexpr int kSecondsToAnswer = 10;
 
-// A folder with one of each kind of name a font setting may give.
-class FontFileTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tw-font-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
-    std::filesystem::create_symlink(Path("fifo"), Path("link-to-fifo"));
-    std::filesystem::create_directory(Path("folder"));
-    std::ofstream(Path("notes.txt")) << "not a font\n";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string Path(const char* name) const { return folder_ + "/" + name; }
-
-  std::string folder_;
-};
+using FontFileTest = FontSettingNames;
 
 TEST_F(FontFileTest, OpensOnlyARegularFileAndNeverWaits) {
   struct Case {

@@ -47,7 +47,7 @@ int CirclePixels() {
 // none of them much more common: like a photo.
 class Plasma {
  public:
-  explicit Plasma(uint32_t seed) : state_(seed), set_(320 * 200) {
+  explicit Plasma(uint32_t noise_start) : state_(noise_start), set_(320 * 200) {
     pixels_.resize(320 * 200);
     for (const auto& [x, y] : {std::pair{0, 0}, {319, 0}, {0, 199}, {319, 199}}) {
       Set(x, y, {Random(256), Random(256), Random(256)});
@@ -314,23 +314,23 @@ TEST_P(Import, GivesASceneThatPlays) {
 INSTANTIATE_TEST_SUITE_P(Pictures, Import, ::testing::ValuesIn(kImports), NameFromCase());
 
 // ImageMagick's plasma, a random photo-like picture, at the default
-// tolerance: for every seed at least a fifth free and the start open.
+// tolerance: for every picture at least a fifth free and the start open.
 TEST(ImportTable, PlasmaPicturesPlayAtTheDefaultTolerance) {
   ReplayDir dir;
-  for (const int seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
-    const std::string name = "plasma" + std::to_string(seed) + ".png";
+  for (const int noise : {1, 2, 3, 4, 5, 6, 7, 8}) {
+    const std::string name = "plasma" + std::to_string(noise) + ".png";
     const ReplayResult made = dir.RunTool(
         "/bin/sh",
-        {"-c", "convert -seed " + std::to_string(seed) + " -size 320x200 plasma:fractal " + name});
+        {"-c", "convert -seed " + std::to_string(noise) + " -size 320x200 plasma:fractal " + name});
     ASSERT_EQ(made.status, 0) << "ImageMagick's convert: " << made.err;
     const ReplayResult run = dir.RunTool(kTool, {"import", name, "scene.raw"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "") << "seed " << seed;
+    EXPECT_EQ(run.err, "") << "plasma " << noise;
     const std::string file = dir.ReadFile("scene.raw");
     const hosts::SceneRead read =
         hosts::DecodeSceneFile({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
-    EXPECT_GE(hosts::FreePixelsOf(read.scene), 64000u / 5) << "seed " << seed;
-    EXPECT_FALSE(hosts::SeedingBlockWalledIn(read.scene)) << "seed " << seed;
+    EXPECT_GE(hosts::FreePixelsOf(read.scene), 64000u / 5) << "plasma " << noise;
+    EXPECT_FALSE(hosts::SeedingBlockWalledIn(read.scene)) << "plasma " << noise;
   }
 }
 

@@ -13,45 +13,10 @@ set -uo pipefail
 program=$(realpath "$1")
 replay=$(realpath "$2")
 
-for tool in Xvfb xdotool import convert compare timeout; do
+for tool in import convert compare; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-scratch=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-  if [ -n "${TRICKLEWORKS_E2E_KEEP:-}" ]; then
-    mkdir -p "$TRICKLEWORKS_E2E_KEEP" && cp "$scratch"/*.png "$scratch"/*.txt "$scratch"/*.gif "$TRICKLEWORKS_E2E_KEEP" 2>/dev/null
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  for f in out err; do [ -s "$scratch/$f" ] && { echo "--- program std$f:"; cat "$scratch/$f"; }; done >&2
-  exit 1
-}
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$(head -n1 "$scratch/display")"
-unset WAYLAND_DISPLAY
-xdo() { timeout 10 xdotool "$@"; }
+source "$(dirname "$0")/x_session.sh"
 title_is() { [[ "$(xdo getwindowname "$window")" == $1 ]]; }
 # Waits for the title to match a glob pattern.
 expect_title() {

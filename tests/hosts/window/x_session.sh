@@ -18,6 +18,11 @@ cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  # TRICKLEWORKS_E2E_KEEP=DIR keeps the pictures and scripts a test made.
+  if [ -n "${TRICKLEWORKS_E2E_KEEP:-}" ]; then
+    mkdir -p "$TRICKLEWORKS_E2E_KEEP" &&
+      cp "$scratch"/*.png "$scratch"/*.txt "$scratch"/*.gif "$TRICKLEWORKS_E2E_KEEP" 2>/dev/null
+  fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
