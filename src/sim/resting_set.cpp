@@ -4,29 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/byte_compare.h"
+
 namespace tw {
 
 RestingSet resting_set;
 
 namespace {
 
-constexpr std::size_t kBlock = 64;
+constexpr std::size_t kBlock = kCompareBlock;
 constexpr std::size_t kChunk = 4096;
-
-// Whether two blocks of kBlock bytes differ, word by word so that the
-// compiler turns it into vector compares.
-bool BlocksDiffer(const uint8_t* a, const uint8_t* b) {
-  uint64_t difference = 0;
-#pragma GCC unroll 8
-  for (std::size_t k = 0; k < kBlock; k += sizeof(uint64_t)) {
-    uint64_t wa = 0;
-    uint64_t wb = 0;
-    std::memcpy(&wa, a + k, sizeof wa);
-    std::memcpy(&wb, b + k, sizeof wb);
-    difference |= wa ^ wb;
-  }
-  return difference != 0;
-}
 
 // Calls changed(index, was, now) for each element of `now` that differs from
 // `seen`, and brings `seen` up to date, on elements first..last - 1.
@@ -40,9 +27,8 @@ void ForEachChangeIn(const T* now, T* seen, std::size_t first, std::size_t last,
 }
 
 // The same on `count` elements. Nearly always nothing changed, so chunks of
-// kChunk bytes are compared whole first with memcmp, which the C library
-// does faster than any loop here, and only a chunk that differs is looked at
-// by blocks and elements.
+// kChunk bytes are compared whole first, and only a chunk that differs is
+// looked at by blocks and elements.
 template <typename T, typename Changed>
 void ForEachChange(const T* now, T* seen, std::size_t count, Changed changed) {
   constexpr std::size_t kPerBlock = kBlock / sizeof(T);
@@ -50,7 +36,10 @@ void ForEachChange(const T* now, T* seen, std::size_t count, Changed changed) {
   std::size_t chunk = 0;
   for (; chunk < count; chunk += kPerChunk) {
     const std::size_t end = std::min(count, chunk + kPerChunk);
-    if (std::memcmp(now + chunk, seen + chunk, (end - chunk) * sizeof(T)) == 0) continue;
+    if (!BytesDiffer(reinterpret_cast<const uint8_t*>(now + chunk),
+                     reinterpret_cast<const uint8_t*>(seen + chunk), (end - chunk) * sizeof(T))) {
+      continue;
+    }
     std::size_t first = chunk;
     for (; first + kPerBlock <= end; first += kPerBlock) {
       if (BlocksDiffer(reinterpret_cast<const uint8_t*>(now + first),
