@@ -2,10 +2,13 @@
 // Where the page's processor time goes, from Chromium's own tracing:
 //   node web_trace.mjs --url URL --chromium PATH --work DIR
 //     [--query 'n=10001'] [--from F] [--keys KeyG,KeyF] [--seconds S]
+//     [--events N] [--functions N]
 // Loads URL?query, waits for frame F, presses the keys, traces S seconds
 // (main thread, raster, compositor, GPU process and the JavaScript sampler)
 // and prints each thread's busy share of a core with the events that take
-// it, then the sampler's functions on the page's main thread (build the
+// it; the quads the display compositor draws a frame and the layers that
+// draw content (a layer over the picture is drawn again every frame); then
+// the sampler's functions on the page's main thread (build the
 // site with --profiling-funcs for the WebAssembly functions' names). A
 // measurement, not a test.
 import fs from 'node:fs';
@@ -23,6 +26,8 @@ const { values: options } = parseArgs({
     from: { type: 'string', default: '60' },
     keys: { type: 'string', default: '' },
     seconds: { type: 'string', default: '5' },
+    events: { type: 'string', default: '6' },  // shown a thread
+    functions: { type: 'string', default: '12' },  // of the sampler's
   },
 });
 const seconds = Number(options.seconds);
@@ -40,7 +45,8 @@ try {
   await page.tracing.start({
     path: file,
     categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'toplevel', 'v8',
-      'blink', 'cc', 'gpu', 'viz', 'disabled-by-default-v8.cpu_profiler'],
+      'blink', 'cc', 'gpu', 'viz', 'disabled-by-default-v8.cpu_profiler',
+      'disabled-by-default-viz.quads'],
   });
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   await page.tracing.stop();
@@ -90,9 +96,23 @@ threads.sort((a, b) => b.busy - a.busy);
 console.log(`busy share of a core over ${seconds} s, by thread, and the events that take most:`);
 for (const thread of threads.slice(0, 8)) {
   console.log(`${share(thread.busy).padStart(8)}  ${thread.name}`);
-  for (const [name, time] of [...thread.self].sort((a, b) => b[1] - a[1]).slice(0, 6)) {
+  for (const [name, time] of [...thread.self].sort((a, b) => b[1] - a[1]).slice(0, Number(options.events))) {
     console.log(`${share(time).padStart(16)}  ${name}`);
   }
+}
+
+const drawn = events.filter((e) => e.name === 'DirectRenderer::DrawFrame').length;
+const quads = events.filter((e) => e.name === 'SoftwareRenderer::DoDrawQuad');
+const quadTime = quads.reduce((sum, e) => sum + (e.dur ?? 0), 0);
+if (drawn > 0) {
+  console.log(`${drawn} frames drawn, ${(quads.length / drawn).toFixed(1)} quads and ` +
+    `${(quadTime / drawn).toFixed(0)} us of drawing them a frame`);
+}
+const snapshot = events.filter((e) => e.name === 'LayerTreeHostImpl:snapshot' && e.args?.snapshot).pop();
+for (const layer of snapshot?.args.snapshot.active_tree?.layers ?? []) {
+  if (!layer.draws_content) continue;
+  console.log(`  layer ${layer.bounds.width} x ${layer.bounds.height}: ${layer.layer_name} ` +
+    `(${(layer.compositing_reasons ?? []).join(' ')})`);
 }
 
 const frames = new Map();
@@ -114,6 +134,6 @@ for (const [key, count] of counts) {
   byFunction.set(name, (byFunction.get(name) ?? 0) + count);
 }
 console.log(`the page's main thread, ${samples} samples:`);
-for (const [name, count] of [...byFunction].sort((a, b) => b[1] - a[1]).slice(0, 12)) {
+for (const [name, count] of [...byFunction].sort((a, b) => b[1] - a[1]).slice(0, Number(options.functions))) {
   console.log(`${`${((100 * count) / samples).toFixed(1)} %`.padStart(8)}  ${name}`);
 }

@@ -41,6 +41,13 @@ function setIfNew(element, name, value) {
   if (element.getAttribute(name) !== value) element.setAttribute(name, value);
 }
 
+function sameSlots(a, b) {
+  for (let i = 0; i < a.length; ++i) {
+    if (a[i] !== b[i]) return false;
+  }
+  return true;
+}
+
 export class CommandBar {
   // bar: the element the buttons go in; press(code): the key down then up;
   // afterPress(): where the focus goes back to (the picture).
@@ -49,6 +56,7 @@ export class CommandBar {
     this.buttons = [];
     this.toggles = [];
     this.periodLabels = [];
+    this.shown = null;  // the slots last shown, to leave an unchanged bar alone
     for (const command of kCommands) {
       const button = document.createElement('button');
       button.type = 'button';
@@ -84,8 +92,11 @@ export class CommandBar {
 
   // The slots as tw_web_system_flags wrote them.
   // Called every frame: only what differs is written, as each write makes
-  // the browser lay out and paint the page again.
+  // the browser lay out and paint the page again; and flags as they were
+  // shown last are not looked at again.
   show(slots) {
+    if (this.shown !== null && sameSlots(slots, this.shown)) return;
+    this.shown = Int32Array.from(slots);
     const flags = Object.fromEntries(kFlagSlots.map((name, i) => [name, slots[i]]));
     for (const { button, command } of this.toggles) {
       const set = flags[command.shows] !== 0;

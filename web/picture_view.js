@@ -12,6 +12,10 @@ const kPointerRelease = 2;
 // What host.key says of a key (tw_web_key): the system's, or the host's own.
 const kSystemKey = 1;
 const kHostKey = 2;
+// Frames this far apart (in milliseconds) go to the canvas as they come: a
+// 70 Hz pace, or the unpaced run's one frame a turn, is about as often as a
+// screen shows them.
+const kSoonestRedraw = 12;
 
 // The least rectangle holding both (width 0: none).
 function around(a, b) {
@@ -43,6 +47,7 @@ export class PictureView {
     // What the canvas has still to take at the next animation frame.
     this.pending = null;  // { rgba, boundary, held, changed }
     this.drawRequest = 0;
+    this.lastDraw = -Infinity;  // when the canvas last took a frame
     this.active = false;
     this.square = false;
     // What a pointer's press stands for: buttonOf(event), isHeld(event, button)
@@ -69,19 +74,24 @@ export class PictureView {
       rgba, boundary, held,
       changed: this.pending ? around(this.pending.changed, changed) : changed,
     };
-    if (held) {
-      this.draw();
+    // A frame comes at once when frames come no faster than a screen shows
+    // them (an animation frame would cost the browser a turn of its own);
+    // faster ones wait for the next animation frame, made one.
+    const now = performance.now();
+    if (held || (this.drawRequest === 0 && now - this.lastDraw >= kSoonestRedraw)) {
+      this.draw(now);
     } else if (this.drawRequest === 0) {
-      this.drawRequest = requestAnimationFrame(() => this.draw());
+      this.drawRequest = requestAnimationFrame(() => this.draw(performance.now()));
     }
-    const shown = { frame: boundary, time: performance.now() };
+    const shown = { frame: boundary, time: now };
     this.timing.first ??= shown;
     this.timing.last = shown;
   }
 
-  draw() {
+  draw(now) {
     if (this.drawRequest !== 0) cancelAnimationFrame(this.drawRequest);
     this.drawRequest = 0;
+    this.lastDraw = now;
     const { rgba, boundary, held, changed } = this.pending ?? {};
     this.pending = null;
     // (Memory the program has since replaced has no bytes left to show.)

@@ -982,6 +982,32 @@ await check('on the desktop, a count typed in the console gives the picture the 
   await closePage(page);
 });
 
+// An outline on the canvas would be a layer over the picture, which the
+// browser draws again with every frame: the ring is the box's, under it.
+await check('the keyboard focus shows as a ring around the picture\'s box, nothing over the picture',
+  async () => {
+    const page = await openPage('n=401', { viewport: kDesktop });
+    await waitForFrames(page, 2);
+    await page.focus('#picture');
+    await page.keyboard.press('KeyG');
+    await waitForTitle(page, /401 particles - gas$/);
+    const look = await page.evaluate(() => {
+      const canvas = document.getElementById('picture');
+      return {
+        focused: canvas.matches(':focus-visible'),
+        outline: getComputedStyle(canvas).outlineStyle,
+        ring: getComputedStyle(document.getElementById('screen')).boxShadow,
+      };
+    });
+    expect(look.focused, 'the picture does not have the keyboard focus');
+    expect(look.outline === 'none', `the picture itself has an outline (${look.outline})`);
+    expect(look.ring.includes('rgb(108, 182, 255)'), `the box has no ring (${look.ring})`);
+    await page.focus('#console-input');
+    const after = await page.$eval('#screen', (box) => getComputedStyle(box).boxShadow);
+    expect(after === 'none', `the ring stays with the focus gone (${after})`);
+    await closePage(page);
+  });
+
 // ---- the host's own: the notice, the status line and the speed ----------
 
 const noticeText = (page) => page.$eval('#notice', (n) => n.textContent);
