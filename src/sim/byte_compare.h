@@ -18,11 +18,12 @@ inline constexpr std::size_t kCompareBlock = 64;
 // included.
 using CompareLanes = uint64_t __attribute__((vector_size(16)));
 
-// Whether the kCompareBlock bytes at a and b differ.
-[[gnu::always_inline]] inline bool BlocksDiffer(const uint8_t* a, const uint8_t* b) {
+// Whether the kBytes bytes at a and b differ, told once for all of them.
+template <std::size_t kBytes>
+[[gnu::always_inline]] inline bool LanesOfDiffer(const uint8_t* a, const uint8_t* b) {
   CompareLanes difference{};
-#pragma GCC unroll 4
-  for (std::size_t k = 0; k < kCompareBlock; k += sizeof(CompareLanes)) {
+#pragma GCC unroll 16
+  for (std::size_t k = 0; k < kBytes; k += sizeof(CompareLanes)) {
     CompareLanes wa{};
     CompareLanes wb{};
     std::memcpy(&wa, a + k, sizeof wa);
@@ -32,9 +33,19 @@ using CompareLanes = uint64_t __attribute__((vector_size(16)));
   return (difference[0] | difference[1]) != 0;
 }
 
-// Whether the n bytes at a and b differ, a block at a time.
+// Whether the kCompareBlock bytes at a and b differ.
+[[gnu::always_inline]] inline bool BlocksDiffer(const uint8_t* a, const uint8_t* b) {
+  return LanesOfDiffer<kCompareBlock>(a, b);
+}
+
+// Whether the n bytes at a and b differ: four blocks told at once, as runs
+// nearly always are equal, then a block, then byte by byte.
 inline bool LanesDiffer(const uint8_t* a, const uint8_t* b, std::size_t n) {
+  constexpr std::size_t kGroup = 4 * kCompareBlock;
   std::size_t k = 0;
+  for (; k + kGroup <= n; k += kGroup) {
+    if (LanesOfDiffer<kGroup>(a + k, b + k)) return true;
+  }
   for (; k + kCompareBlock <= n; k += kCompareBlock) {
     if (BlocksDiffer(a + k, b + k)) return true;
   }

@@ -16,7 +16,8 @@ namespace tw {
 namespace {
 
 TEST(ByteCompare, BothFormsAgreeWithMemcmpAtEveryPlaceAndAlignment) {
-  const std::size_t lengths[] = {0, 1, 15, 16, 17, 63, 64, 65, 127, 128, 129, 200, 4095, 4096};
+  const std::size_t lengths[] = {0,   1,   15,  16,  17,  63,  64,  65,   127,
+                                 128, 129, 200, 255, 256, 257, 320, 4095, 4096};
   std::vector<uint8_t> a(4096 + 16);
   for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<uint8_t>(k * 7 + 3);
   int compared = 0;
