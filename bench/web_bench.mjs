@@ -194,9 +194,11 @@ async function windowCost(build, mode) {
 // Unpaced frames per second over the mode's frames after its keys. The page
 // is thousands of frames on before keys can reach it, so the keys go in as
 // soon as it shows a frame past the mode's, and the runner is given them at
-// the frame the page had reached (the measurement starts after that).
+// the frame the page had reached (the measurement starts after that). A
+// settled pile runs at over 100,000 frames a second, so the hold is far
+// enough on for the keys to come before it whatever the page's speed.
 async function pageUnpaced(build, mode) {
-  const slack = mode.keys.length > 0 ? 50000 : 0;
+  const slack = mode.keys.length > 0 ? 400000 : 0;
   const hold = mode.at + kSettleFrames + slack + mode.unpaced;
   const browser = await launchChromium(options.chromium, options.work);
   try {
@@ -223,10 +225,11 @@ async function pageUnpaced(build, mode) {
   }
 }
 
-// The runner's time to a frame, best of two.
+// The runner's time to a frame, best of five: a run of a few tenths of a
+// second is easily disturbed.
 function runnerSeconds(build, mode, frame) {
   let best = Infinity;
-  for (let i = 0; i < 2; ++i) {
+  for (let i = 0; i < 5; ++i) {
     const file = script(mode, frame, path.join(options.work, 'end.bin'));
     const start = process.hrtime.bigint();
     const run = spawnSync(build.replay, [file], { cwd: options.work, stdio: 'ignore' });

@@ -10,6 +10,7 @@
 
 #include "gfx/screen.h"
 #include "runtime/run_settings.h"
+#include "sim/byte_compare.h"
 #include "sim/particle_store.h"
 
 namespace tw {
@@ -54,11 +55,14 @@ void ClearCentres(CentreMap& map) {
 
 bool MarkedPositionsAreCurrent(const CentreMap& map) {
   const auto live = static_cast<std::size_t>(std::max<int16_t>(particles.particle_count, 0)) + 1;
+  const std::size_t bytes = live * sizeof(int16_t);
+  const auto as_bytes = [](const int16_t* values) {
+    return reinterpret_cast<const uint8_t*>(values);
+  };
   return map.count_marked == particles.particle_count &&
-         std::equal(map.x_marked.begin(), map.x_marked.begin() + static_cast<std::ptrdiff_t>(live),
-                    particles.particle_x.begin()) &&
-         std::equal(map.y_marked.begin(), map.y_marked.begin() + static_cast<std::ptrdiff_t>(live),
-                    particles.particle_y.begin());
+         !BytesDiffer(as_bytes(map.x_marked.data()), as_bytes(particles.particle_x.data()),
+                      bytes) &&
+         !BytesDiffer(as_bytes(map.y_marked.data()), as_bytes(particles.particle_y.data()), bytes);
 }
 
 void MarkCentres(CentreMap& map) {
