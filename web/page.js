@@ -374,7 +374,12 @@ function listenToFiles() {
     button: byId('copy-link'),
     box: byId('share-link'),
     scene: savedScene,
-    settings: { count: settings.count, speed: settings.speed, square: () => view.square },
+    // The speed the run has now, as the speed buttons and keys left it.
+    settings: {
+      count: settings.count,
+      speed: () => program?._tw_web_speed() ?? settings.speed,
+      square: () => view.square,
+    },
     note: (line) => panel.note(line),
   });
   const square = byId('square-pixels');

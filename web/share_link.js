@@ -116,7 +116,7 @@ export function listenForCopyLink({ button, box, scene, settings, note }) {
     const link = await sceneLink(bytes, {
       base: location.href,
       count: shownCount() ?? settings.count,
-      speed: settings.speed,
+      speed: settings.speed(),
       square: settings.square(),
     });
     box.value = link;

@@ -607,6 +607,21 @@ await check('Copy link carries the scene: the linked run starts on the very same
   console.log(`# link lengths beyond the page's address: ${lengths.join(', ')}`);
 });
 
+await check('Copy link carries the speed the run has now, as the speed keys and buttons left it', async () => {
+  const page = await openPage('n=300');
+  await waitForFrames(page, 5);
+  await page.focus('#picture');
+  await page.keyboard.press('F6');
+  await page.waitForFunction(() => document.body.dataset.speed === '140', kWait);
+  const faster = new URL((await linkAndScene(page)).link);
+  expect(faster.searchParams.get('speed') === '140', `after F6 the link says ${faster.search}`);
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => document.body.dataset.speed === '70', kWait);
+  const original = new URL((await linkAndScene(page)).link);
+  expect(!original.searchParams.has('speed'), `at the original pace the link says ${original.search}`);
+  await closePage(page);
+});
+
 await check('A link whose scene cannot be read says so in one line and starts nothing', async () => {
   const packed = (bytes) => {
     const deflated = execFileSync('python3', ['-c',
