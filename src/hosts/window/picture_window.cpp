@@ -322,12 +322,19 @@ bool PictureWindow::DrawOnWindowSurface(const ChangedRows& rows, bool everything
     bars_drawn_for_ = area;
     everything = true;
   }
-  PixelColours colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
+  // Only the entries the palette changed (the glow's one a frame) are
+  // mapped again, all of them for a surface of another format.
+  const bool new_format = surface->format->format != colours_format_;
+  colours_format_ = surface->format->format;
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
     const uint8_t* entry = shown_.palette.data() + 3 * i;
-    colours[i] = SDL_MapRGB(surface->format, WidenComponent(entry[0]), WidenComponent(entry[1]),
-                            WidenComponent(entry[2]));
+    uint8_t* mapped = colours_of_.data() + 3 * i;
+    if (!new_format && std::memcmp(entry, mapped, 3) == 0) continue;
+    std::memcpy(mapped, entry, 3);
+    colours_[i] = SDL_MapRGB(surface->format, WidenComponent(entry[0]), WidenComponent(entry[1]),
+                             WidenComponent(entry[2]));
   }
+  const PixelColours& colours = colours_;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   auto* const pixels = static_cast<uint32_t*>(surface->pixels);
   const int pitch = surface->pitch / 4;

@@ -144,6 +144,11 @@ class PictureWindow {
   std::array<Rect, kMostBands> bands_{};
   std::size_t band_count_ = 0;
   DecorationRects decorated_;
+  // The window's pixel value of each palette entry, and the registers and
+  // pixel format it was worked out for.
+  PixelColours colours_{};
+  std::array<uint8_t, 768> colours_of_{};
+  uint32_t colours_format_ = 0;
   std::array<uint32_t, kScreenWidth * kScreenHeight> pixels_{};
 };
 
