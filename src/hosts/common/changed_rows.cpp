@@ -80,6 +80,7 @@ uint64_t DifferentPixels(uint64_t now, uint64_t before, const Recoloured& recolo
 
 // The runs of pixels of one row that look different, columns first..last,
 // found eight pixels at a time.
+static_assert(ChangedRuns::kJoinedGap >= 7, "the pixels of a word must make one run");
 void FindRuns(const uint8_t* now, const uint8_t* before, int row, int first, int last,
               const Recoloured& recoloured, ChangedRuns& runs) {
   int run_first = -1;
@@ -95,14 +96,19 @@ void FindRuns(const uint8_t* now, const uint8_t* before, int row, int first, int
   };
   int x = first;
   for (; x + 8 <= last + 1; x += 8) {
-    uint64_t different = DifferentPixels(Word(now + x), Word(before + x), recoloured);
-    while (different != 0) {
-      // Pixels in memory order: the lowest byte first on a little-endian
-      // machine, the highest on a big-endian one.
-      constexpr bool kLittle = std::endian::native == std::endian::little;
-      const int bit = kLittle ? std::countr_zero(different) : 63 - std::countl_zero(different);
-      include(x + (kLittle ? bit / 8 : 7 - bit / 8));
-      different &= ~(uint64_t{1} << bit);
+    const uint64_t different = DifferentPixels(Word(now + x), Word(before + x), recoloured);
+    if (different == 0) continue;
+    // Pixels of one word are closer than runs that are joined: the first and
+    // the last that look different stand for all of them. In memory order,
+    // the lowest byte comes first on a little-endian machine.
+    const int low = std::countr_zero(different) / 8;
+    const int high = 7 - std::countl_zero(different) / 8;
+    if constexpr (std::endian::native == std::endian::little) {
+      include(x + low);
+      include(x + high);
+    } else {
+      include(x + 7 - high);
+      include(x + 7 - low);
     }
   }
   for (; x <= last; ++x) {

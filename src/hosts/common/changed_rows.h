@@ -37,15 +37,15 @@ struct ChangedRows {
 };
 
 // Finer: within the changed rows, the runs of pixels that look different,
-// row by row and left to right. Runs fewer than kJoinedGap pixels apart are
-// one run, as drawing the few pixels between costs less than another run.
+// row by row and left to right. Runs at most kJoinedGap pixels apart are one
+// run, as drawing the few pixels between costs less than another run.
 struct ChangedRun {
   int16_t row = 0;
   int16_t first = 0;
   int16_t last = 0;
 };
 struct ChangedRuns {
-  static constexpr int kJoinedGap = 3;
+  static constexpr int kJoinedGap = 8;
   // Every other pixel of every row, the most there can be.
   static constexpr std::size_t kMost = kScreenWidth / 2 * kScreenHeight;
   std::array<ChangedRun, kMost> runs;

@@ -130,15 +130,20 @@ Rect RunScaler::ScaleRowRuns(const uint8_t* frame_buffer, const PixelColours& co
   const int right = column_start_[static_cast<std::size_t>(runs.back().last) + 1];
   if (top >= bottom || left >= right) return {};
   const uint8_t* line = frame_buffer + y * kScreenWidth;
-  for (int dy = top; dy < bottom; ++dy) {
-    uint32_t* out = target + static_cast<std::ptrdiff_t>(area_.y + dy) * pitch + area_.x;
-    for (const ChangedRun& run : runs) {
-      const auto last = static_cast<std::size_t>(run.last);
-      for (auto x = static_cast<std::size_t>(run.first); x <= last; ++x) {
-        const uint32_t colour = colours[line[x]];
-        for (int dx = column_start_[x]; dx < column_start_[x + 1]; ++dx) out[dx] = colour;
-      }
+  uint32_t* first_row = target + static_cast<std::ptrdiff_t>(area_.y + top) * pitch + area_.x;
+  for (const ChangedRun& run : runs) {
+    const auto last = static_cast<std::size_t>(run.last);
+    for (auto x = static_cast<std::size_t>(run.first); x <= last; ++x) {
+      const uint32_t colour = colours[line[x]];
+      for (int dx = column_start_[x]; dx < column_start_[x + 1]; ++dx) first_row[dx] = colour;
     }
+  }
+  // The window rows that show the same picture row are the same, between
+  // the runs too, so the first is copied whole, from the first run to the last.
+  const auto span = static_cast<std::size_t>(right - left);
+  for (int dy = top + 1; dy < bottom; ++dy) {
+    uint32_t* out = target + static_cast<std::ptrdiff_t>(area_.y + dy) * pitch + area_.x;
+    std::memcpy(out + left, first_row + left, span * sizeof(uint32_t));
   }
   return {area_.x + left, area_.y + top, right - left, bottom - top};
 }

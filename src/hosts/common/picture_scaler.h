@@ -45,9 +45,10 @@ class RunScaler {
   // Picture row `row`, columns first..last; as ScalePicturePart.
   Rect ScaleRun(const uint8_t* frame_buffer, const PixelColours& colours, uint32_t* target,
                 int pitch, int row, int first, int last) const;
-  // Runs of one picture row, left to right, a window row at a time, which
-  // writes each row of the window in order; returns where they are, all
-  // together.
+  // Runs of one picture row, left to right, into the first window row that
+  // shows it, which is then copied to the others from the first run to the
+  // last: the target must show the picture (as scaled) in those rows
+  // between the runs. Returns where they are, all together.
   Rect ScaleRowRuns(const uint8_t* frame_buffer, const PixelColours& colours, uint32_t* target,
                     int pitch, std::span<const ChangedRun> runs) const;
 

@@ -375,7 +375,9 @@ void PictureWindow::ScaleChangedRuns(const ChangedRows& rows, const PixelColours
   ForEachChangedPart(rows, [&](const PicturePart& part) {
     // Only the pixels that look different are scaled, run by run: a pouring
     // stream or moving gas changes a few pixels of each row. The window is
-    // sent the part whole.
+    // sent the part whole. Between the runs the window rows of a picture row
+    // are copies of one another, but where a decoration lies over them; the
+    // decorations are drawn again wherever a band meets one.
     Rect band{};
     while (next_run < runs_.count && runs_.runs[next_run].row <= part.last_row) {
       std::size_t end = next_run + 1;

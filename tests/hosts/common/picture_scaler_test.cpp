@@ -92,7 +92,8 @@ TEST(PictureScaler, APartWritesOnlyThePixelsThatShowIt) {
 }
 
 // The run scaler writes exactly what the scaler writes for the same part,
-// also where some picture pixels show on no window pixel at all.
+// also where some picture pixels show on no window pixel at all; a row's
+// runs over the picture as it was make the picture as it is.
 TEST(PictureScaler, RunsAreScaledAsTheSameParts) {
   std::vector<uint8_t> frame(kScreenWidth * kScreenHeight);
   for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i * 29 + i / 320);
@@ -117,7 +118,17 @@ TEST(PictureScaler, RunsAreScaledAsTheSameParts) {
       constexpr uint32_t kUntouched = 0x12345678u;
       std::vector<uint32_t> by_parts(size, kUntouched);
       std::vector<uint32_t> by_runs(size, kUntouched);
+      // Between the runs the target shows the picture already.
       std::vector<uint32_t> by_row(size, kUntouched);
+      std::vector<uint8_t> earlier = frame;
+      for (const ChangedRun& run : runs) {
+        for (int x = run.first; x <= run.last; ++x) {
+          earlier[static_cast<std::size_t>(run.row * kScreenWidth + x)] ^= 0x55;
+        }
+      }
+      ScalePicture(earlier.data(), colours, area, by_row.data(), pitch);
+      std::vector<uint32_t> whole(size, kUntouched);
+      ScalePicture(frame.data(), colours, area, whole.data(), pitch);
       Rect united{};
       for (const ChangedRun& run : runs) {
         const PicturePart part{run.row, run.row, run.first, run.last};
@@ -130,7 +141,7 @@ TEST(PictureScaler, RunsAreScaledAsTheSameParts) {
       }
       EXPECT_EQ(scaler.ScaleRowRuns(frame.data(), colours, by_row.data(), pitch, runs), united);
       EXPECT_EQ(by_runs, by_parts);
-      EXPECT_EQ(by_row, by_parts);
+      EXPECT_EQ(by_row, whole);
     }
   }
 }
