@@ -99,27 +99,6 @@ void RunScaler::SetArea(const Rect& area) {
   }
 }
 
-Rect RunScaler::ScaleRun(const uint8_t* frame_buffer, const PixelColours& colours, uint32_t* target,
-                         int pitch, int row, int first, int last) const {
-  if (IsEmpty(area_)) return {};
-  const auto y = static_cast<std::size_t>(row);
-  const int top = row_start_[y];
-  const int bottom = row_start_[y + 1];
-  const int left = column_start_[static_cast<std::size_t>(first)];
-  const int right = column_start_[static_cast<std::size_t>(last) + 1];
-  if (top >= bottom || left >= right) return {};
-  const uint8_t* line = frame_buffer + y * kScreenWidth;
-  // A run is short: each window row is filled again rather than copied.
-  for (int dy = top; dy < bottom; ++dy) {
-    uint32_t* out = target + static_cast<std::ptrdiff_t>(area_.y + dy) * pitch + area_.x;
-    for (auto x = static_cast<std::size_t>(first); x <= static_cast<std::size_t>(last); ++x) {
-      const uint32_t colour = colours[line[x]];
-      for (int dx = column_start_[x]; dx < column_start_[x + 1]; ++dx) out[dx] = colour;
-    }
-  }
-  return {area_.x + left, area_.y + top, right - left, bottom - top};
-}
-
 Rect RunScaler::ScaleRowRuns(const uint8_t* frame_buffer, const PixelColours& colours,
                              uint32_t* target, int pitch, std::span<const ChangedRun> runs) const {
   if (IsEmpty(area_) || runs.empty()) return {};

@@ -42,9 +42,6 @@ Rect ScalePicturePart(const uint8_t* frame_buffer, const PixelColours& colours, 
 class RunScaler {
  public:
   void SetArea(const Rect& area);
-  // Picture row `row`, columns first..last; as ScalePicturePart.
-  Rect ScaleRun(const uint8_t* frame_buffer, const PixelColours& colours, uint32_t* target,
-                int pitch, int row, int first, int last) const;
   // Runs of one picture row, left to right, into the first window row that
   // shows it, which is then copied to the others from the first run to the
   // last: the target must show the picture (as scaled) in those rows

@@ -157,6 +157,12 @@ TEST(ChangedRows, RunsOfWhatLooksDifferent) {
          p.Set(101, 50, 9);
          p.Recolour(70);
        }},
+      {"as many runs as rows can hold",
+       [](Picture& p) {
+         for (int y = 0; y < kScreenHeight; ++y) {
+           for (int x = y % 2; x < kScreenWidth; x += kGap + 2) p.Set(x, y, 5);
+         }
+       }},
       {"every other pixel of a row",
        [](Picture& p) {
          for (int x = 0; x < kScreenWidth; x += 2) p.Set(x, 120, 5);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tw::hosts {
@@ -91,9 +92,9 @@ TEST(PictureScaler, APartWritesOnlyThePixelsThatShowIt) {
   }
 }
 
-// The run scaler writes exactly what the scaler writes for the same part,
-// also where some picture pixels show on no window pixel at all; a row's
-// runs over the picture as it was make the picture as it is.
+// A run alone is written as the scaler writes the same part, also where
+// some picture pixels show on no window pixel at all; a row's runs over the
+// picture as it was make the picture as it is.
 TEST(PictureScaler, RunsAreScaledAsTheSameParts) {
   std::vector<uint8_t> frame(kScreenWidth * kScreenHeight);
   for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i * 29 + i / 320);
@@ -134,8 +135,9 @@ TEST(PictureScaler, RunsAreScaledAsTheSameParts) {
         const PicturePart part{run.row, run.row, run.first, run.last};
         const Rect written =
             ScalePicturePart(frame.data(), colours, area, by_parts.data(), pitch, part);
-        EXPECT_EQ(scaler.ScaleRun(frame.data(), colours, by_runs.data(), pitch, run.row, run.first,
-                                  run.last),
+        // One run alone writes only its own pixels.
+        EXPECT_EQ(scaler.ScaleRowRuns(frame.data(), colours, by_runs.data(), pitch,
+                                      std::span<const ChangedRun>(&run, 1)),
                   written);
         united = Union(united, written);
       }
