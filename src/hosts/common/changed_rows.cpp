@@ -2,6 +2,7 @@
 #include "hosts/common/changed_rows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -45,6 +46,81 @@ bool DifferingSpan(const uint8_t* now, const uint8_t* before, int& first, int& l
   return true;
 }
 
+// The palette entries that now give another colour, few (or the whole
+// picture changed and nothing is searched).
+struct Recoloured {
+  std::array<uint8_t, kFewEntries> entries{};
+  std::size_t count = 0;
+  std::array<bool, 256> is{};
+};
+
+uint64_t Word(const uint8_t* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+constexpr uint64_t kOnes = 0x0101010101010101u;
+constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+
+// The high bit of every byte of `word` that is 0, and no other bit.
+uint64_t ZeroBytes(uint64_t word) {
+  return ~(((word & kLows) + kLows) | word | kLows);
+}
+
+// The high bit of every one of eight pixels that looks different: it holds
+// another entry, or one that was recoloured.
+uint64_t DifferentPixels(uint64_t now, uint64_t before, const Recoloured& recoloured) {
+  uint64_t different = ~ZeroBytes(now ^ before) & ~kLows;
+  for (std::size_t i = 0; i < recoloured.count; ++i) {
+    different |= ZeroBytes(now ^ (kOnes * recoloured.entries[i]));
+  }
+  return different;
+}
+
+// The runs of pixels of one row that look different, columns first..last,
+// found eight pixels at a time.
+static_assert(ChangedRuns::kJoinedGap >= 7, "the pixels of a word must make one run");
+void FindRuns(const uint8_t* now, const uint8_t* before, int row, int first, int last,
+              const Recoloured& recoloured, ChangedRuns& runs) {
+  int run_first = -1;
+  int run_last = -1;
+  const auto include = [&](int x) {
+    if (run_first >= 0 && x - run_last > ChangedRuns::kJoinedGap) {
+      runs.runs[runs.count++] = {static_cast<int16_t>(row), static_cast<int16_t>(run_first),
+                                 static_cast<int16_t>(run_last)};
+      run_first = -1;
+    }
+    if (run_first < 0) run_first = x;
+    run_last = x;
+  };
+  int x = first;
+  for (; x + 8 <= last + 1; x += 8) {
+    const uint64_t different = DifferentPixels(Word(now + x), Word(before + x), recoloured);
+    if (different == 0) continue;
+    // Pixels of one word are closer than runs that are joined: the first and
+    // the last that look different stand for all of them. In memory order,
+    // the lowest byte comes first on a little-endian machine.
+    const int low = std::countr_zero(different) / 8;
+    const int high = 7 - std::countl_zero(different) / 8;
+    if constexpr (std::endian::native == std::endian::little) {
+      include(x + low);
+      include(x + high);
+    } else {
+      include(x + 7 - high);
+      include(x + 7 - low);
+    }
+  }
+  for (; x <= last; ++x) {
+    const auto at = static_cast<std::size_t>(x);
+    if (now[at] != before[at] || recoloured.is[now[at]]) include(x);
+  }
+  if (run_first >= 0) {
+    runs.runs[runs.count++] = {static_cast<int16_t>(row), static_cast<int16_t>(run_first),
+                               static_cast<int16_t>(run_last)};
+  }
+}
+
 }  // namespace
 
 void ChangedRows::Include(int y, int from, int to) {
@@ -56,26 +132,35 @@ void ChangedRows::Include(int y, int from, int to) {
 }
 
 ChangedRows TakeChangedRows(const uint8_t* frame, const uint8_t* palette, bool everything,
-                            ShownPicture& shown) {
+                            ShownPicture& shown, ChangedRuns* runs) {
   ChangedRows rows;
-  std::size_t entries_changed = 0;
+  Recoloured recoloured;
   for (std::size_t i = 0; i < 256 && !everything; ++i) {
     if (std::memcmp(palette + 3 * i, shown.palette.data() + 3 * i, 3) == 0) continue;
-    if (++entries_changed > kFewEntries) {
+    if (recoloured.count == kFewEntries) {
       everything = true;
       break;
     }
+    recoloured.entries[recoloured.count++] = static_cast<uint8_t>(i);
+    recoloured.is[i] = true;
     MarkWhereHeld(static_cast<uint8_t>(i), frame, rows);
   }
+  if (runs != nullptr) runs->count = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
     const uint8_t* now = frame + static_cast<std::size_t>(y) * kRow;
     uint8_t* before = shown.frame.data() + static_cast<std::size_t>(y) * kRow;
     int first = 0;
     int last = kScreenWidth - 1;
-    if (everything || DifferingSpan(now, before, first, last)) {
-      rows.Include(y, first, last);
-      std::memcpy(before + first, now + first, static_cast<std::size_t>(last - first + 1));
+    if (everything || DifferingSpan(now, before, first, last)) rows.Include(y, first, last);
+    if (!rows.Changed(y)) continue;
+    first = rows.first[static_cast<std::size_t>(y)];
+    last = rows.last[static_cast<std::size_t>(y)];
+    if (runs != nullptr && everything) {
+      runs->runs[runs->count++] = {static_cast<int16_t>(y), 0, kScreenWidth - 1};
+    } else if (runs != nullptr) {
+      FindRuns(now, before, y, first, last, recoloured, *runs);
     }
+    std::memcpy(before + first, now + first, static_cast<std::size_t>(last - first + 1));
   }
   std::memcpy(shown.palette.data(), palette, shown.palette.size());
   return rows;

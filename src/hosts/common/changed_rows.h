@@ -36,9 +36,28 @@ struct ChangedRows {
   void Include(int y, int from, int to);
 };
 
+// Finer: within the changed rows, the runs of pixels that look different,
+// row by row and left to right. Runs at most kJoinedGap pixels apart are one
+// run, as drawing the few pixels between costs less than another run.
+struct ChangedRun {
+  int16_t row = 0;
+  int16_t first = 0;
+  int16_t last = 0;
+};
+struct ChangedRuns {
+  static constexpr int kJoinedGap = 8;
+  // The most there can be: a run and the gap after it take at least
+  // kJoinedGap + 2 pixels of a row, but the last run.
+  static constexpr std::size_t kMost =
+      kScreenHeight * ((kScreenWidth - 1) / (kJoinedGap + 2) + 1);
+  std::array<ChangedRun, kMost> runs;
+  std::size_t count = 0;
+};
+
 // What of `frame` with `palette` differs from `shown`, all of it when
-// `everything`; `shown` becomes the new picture.
+// `everything`; `shown` becomes the new picture. With `runs`, they are
+// found too (every row whole when everything changed).
 ChangedRows TakeChangedRows(const uint8_t* frame, const uint8_t* palette, bool everything,
-                            ShownPicture& shown);
+                            ShownPicture& shown, ChangedRuns* runs = nullptr);
 
 }  // namespace tw::hosts

@@ -25,6 +25,25 @@ constexpr int kMarginDenominator = 10;
 
 }  // namespace
 
+Rect Intersection(const Rect& a, const Rect& b) {
+  const int left = std::max(a.x, b.x);
+  const int top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.w, b.x + b.w);
+  const int bottom = std::min(a.y + a.h, b.y + b.h);
+  if (IsEmpty(a) || IsEmpty(b) || left >= right || top >= bottom) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  const int left = std::min(a.x, b.x);
+  const int top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.w, b.x + b.w);
+  const int bottom = std::max(a.y + a.h, b.y + b.h);
+  return {left, top, right - left, bottom - top};
+}
+
 Size Shape(Aspect aspect) {
   return {kScreenWidth, aspect == Aspect::kFourByThree ? kFourByThreeHeight : kScreenHeight};
 }

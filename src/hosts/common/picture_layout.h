@@ -23,6 +23,14 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The rectangle both cover (empty, w or h 0, when they do not meet), and the
+// smallest rectangle holding both (an empty one holds nothing).
+Rect Intersection(const Rect& a, const Rect& b);
+Rect Union(const Rect& a, const Rect& b);
+inline bool IsEmpty(const Rect& r) {
+  return r.w <= 0 || r.h <= 0;
+}
+
 struct PicturePixel {
   int x = 0;
   int y = 0;

@@ -44,7 +44,7 @@ const ColumnMap& ColumnsFor(int width) {
 // from one pixel to the next.
 void ScaleRow(const uint8_t* line, const PixelColours& colours, int width, int begin, int end,
               uint32_t* row) {
-  std::array<uint32_t, kScreenWidth> converted{};
+  std::array<uint32_t, kScreenWidth> converted;  // only what is written is read
   const std::size_t first_source = SourceIndex(begin, kScreenWidth, width);
   const std::size_t last_source = SourceIndex(end - 1, kScreenWidth, width);
   for (std::size_t x = first_source; x <= last_source; ++x) converted[x] = colours[line[x]];
@@ -84,6 +84,56 @@ Rect ScalePicturePart(const uint8_t* frame_buffer, const PixelColours& colours, 
     previous_source = source;
   }
   return {area.x + left, area.y + top, right - left, bottom - top};
+}
+
+void RunScaler::SetArea(const Rect& area) {
+  if (set_ && area == area_) return;
+  area_ = area;
+  set_ = true;
+  if (IsEmpty(area)) return;
+  for (int x = 0; x <= kScreenWidth; ++x) {
+    column_start_[static_cast<std::size_t>(x)] = FirstTarget(x, kScreenWidth, area.w);
+  }
+  for (int y = 0; y <= kScreenHeight; ++y) {
+    row_start_[static_cast<std::size_t>(y)] = FirstTarget(y, kScreenHeight, area.h);
+  }
+}
+
+Rect RunScaler::ScaleRowRuns(const uint8_t* frame_buffer, const PixelColours& colours,
+                             uint32_t* target, int pitch, std::span<const ChangedRun> runs) const {
+  if (IsEmpty(area_) || runs.empty()) return {};
+  const auto y = static_cast<std::size_t>(runs.front().row);
+  const int top = row_start_[y];
+  const int bottom = row_start_[y + 1];
+  const int left = column_start_[static_cast<std::size_t>(runs.front().first)];
+  const int right = column_start_[static_cast<std::size_t>(runs.back().last) + 1];
+  if (top >= bottom || left >= right) return {};
+  const uint8_t* line = frame_buffer + y * kScreenWidth;
+  uint32_t* first_row = target + static_cast<std::ptrdiff_t>(area_.y + top) * pitch + area_.x;
+  for (const ChangedRun& run : runs) {
+    const auto last = static_cast<std::size_t>(run.last);
+    for (auto x = static_cast<std::size_t>(run.first); x <= last; ++x) {
+      const uint32_t colour = colours[line[x]];
+      for (int dx = column_start_[x]; dx < column_start_[x + 1]; ++dx) first_row[dx] = colour;
+    }
+  }
+  // The window rows that show the same picture row are the same, between
+  // the runs too, so the first is copied whole, from the first run to the last.
+  const auto span = static_cast<std::size_t>(right - left);
+  for (int dy = top + 1; dy < bottom; ++dy) {
+    uint32_t* out = target + static_cast<std::ptrdiff_t>(area_.y + dy) * pitch + area_.x;
+    std::memcpy(out + left, first_row + left, span * sizeof(uint32_t));
+  }
+  return {area_.x + left, area_.y + top, right - left, bottom - top};
+}
+
+std::optional<PicturePart> PartShowing(const Rect& area, const Rect& target) {
+  const Rect shown = Intersection(area, target);
+  if (IsEmpty(shown)) return std::nullopt;
+  const auto top_left = PixelUnder(area, shown.x, shown.y);
+  const auto bottom_right = PixelUnder(area, shown.x + shown.w - 1, shown.y + shown.h - 1);
+  if (!top_left || !bottom_right) return std::nullopt;
+  return PicturePart{top_left->y, bottom_right->y, top_left->x, bottom_right->x};
 }
 
 void ScalePicture(const uint8_t* frame_buffer, const PixelColours& colours, const Rect& area,

@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 
+#include "hosts/common/changed_rows.h"
 #include "hosts/common/picture_layout.h"
 
 namespace tw::hosts {
@@ -32,5 +35,30 @@ struct PicturePart {
 // empty when no target pixel shows the part).
 Rect ScalePicturePart(const uint8_t* frame_buffer, const PixelColours& colours, const Rect& area,
                       uint32_t* target, int pitch, const PicturePart& part);
+
+// The same for many small parts, one row's run of columns each: where every
+// picture row and column begins in the area is worked out once per area, so
+// a run costs no division.
+class RunScaler {
+ public:
+  void SetArea(const Rect& area);
+  // Runs of one picture row, left to right, into the first window row that
+  // shows it, which is then copied to the others from the first run to the
+  // last: the target must show the picture (as scaled) in those rows
+  // between the runs. Returns where they are, all together.
+  Rect ScaleRowRuns(const uint8_t* frame_buffer, const PixelColours& colours, uint32_t* target,
+                    int pitch, std::span<const ChangedRun> runs) const;
+
+ private:
+  Rect area_{};
+  bool set_ = false;
+  std::array<int, kScreenWidth + 1> column_start_{};
+  std::array<int, kScreenHeight + 1> row_start_{};
+};
+
+// The part of the picture whose pixels show in `target` (in the same
+// coordinates as `area`), none when the target misses the area: scaling it
+// writes every pixel of the target that lies in the area.
+std::optional<PicturePart> PartShowing(const Rect& area, const Rect& target);
 
 }  // namespace tw::hosts

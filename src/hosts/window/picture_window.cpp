@@ -198,18 +198,21 @@ PictureWindow::~PictureWindow() {
 void PictureWindow::Show(const uint8_t* frame_buffer, const uint8_t* palette_registers) {
   const auto now = std::chrono::steady_clock::now();
   if (now - last_shown_ < refresh_period_) return;
-  const bool everything = redraw_;
-  const ChangedRows rows = TakeChangedRows(frame_buffer, palette_registers, everything, shown_);
-  if (!rows.any) return;
+  // With a renderer every drawing is whole, decorations and all.
+  const bool everything = redraw_ || (decorations_changed_ && !draws_on_window_surface_);
+  const ChangedRows rows = TakeChangedRows(frame_buffer, palette_registers, everything, shown_,
+                                           draws_on_window_surface_ ? &runs_ : nullptr);
+  if (!rows.any && !decorations_changed_) return;
   last_shown_ = now;
   redraw_ = false;
   if (draws_on_window_surface_) {
     // What could not be drawn now is drawn whole next time; under an overlay
     // every drawing is whole, so the overlay stays on top.
-    if (!DrawOnWindowSurface(rows, everything || overlay_ || decorations_)) redraw_ = true;
+    if (!DrawOnWindowSurface(rows, everything || overlay_)) redraw_ = true;
   } else {
     DrawWithRenderer(rows);
   }
+  decorations_changed_ = false;
 }
 
 namespace {
@@ -232,17 +235,6 @@ void ForEachChangedPart(const ChangedRows& rows, Run run) {
     }
     run(part);
   }
-}
-
-// The smallest rectangle holding both; an empty one holds nothing.
-Rect United(const Rect& a, const Rect& b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  const int left = std::min(a.x, b.x);
-  const int top = std::min(a.y, b.y);
-  const int right = std::max(a.x + a.w, b.x + b.w);
-  const int bottom = std::max(a.y + a.h, b.y + b.h);
-  return {left, top, right - left, bottom - top};
 }
 
 }  // namespace
@@ -300,6 +292,26 @@ void PictureWindow::DrawOverlayOnSurface(SDL_Surface* target, const Rect& area) 
   SDL_BlitSurface(overlay, &part, target, &place);
 }
 
+namespace {
+
+// Where the decorations are drawn: each label's place and the box around
+// the ring's points.
+DecorationRects WhereDrawn(const PictureDecorations& drawn) {
+  DecorationRects rects;
+  for (const PictureLabel& label : drawn.labels) {
+    if (label.surface == nullptr || label.opacity == 0 || label.w <= 0) continue;
+    rects.Add(label.place);
+  }
+  Rect ring{};
+  for (const std::span<const RingPoint> points : {drawn.dark, drawn.light}) {
+    for (const RingPoint& point : points) ring = Union(ring, Rect{point.x, point.y, 1, 1});
+  }
+  rects.Add(ring);
+  return rects;
+}
+
+}  // namespace
+
 bool PictureWindow::DrawOnWindowSurface(const ChangedRows& rows, bool everything) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
   if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
@@ -310,46 +322,101 @@ bool PictureWindow::DrawOnWindowSurface(const ChangedRows& rows, bool everything
     bars_drawn_for_ = area;
     everything = true;
   }
-  PixelColours colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
+  // Only the entries the palette changed (the glow's one a frame) are
+  // mapped again, all of them for a surface of another format.
+  const bool new_format = surface->format->format != colours_format_;
+  colours_format_ = surface->format->format;
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
     const uint8_t* entry = shown_.palette.data() + 3 * i;
-    colours[i] = SDL_MapRGB(surface->format, WidenComponent(entry[0]), WidenComponent(entry[1]),
-                            WidenComponent(entry[2]));
+    uint8_t* mapped = colours_of_.data() + 3 * i;
+    if (!new_format && std::memcmp(entry, mapped, 3) == 0) continue;
+    std::memcpy(mapped, entry, 3);
+    colours_[i] = SDL_MapRGB(surface->format, WidenComponent(entry[0]), WidenComponent(entry[1]),
+                             WidenComponent(entry[2]));
   }
+  const PixelColours& colours = colours_;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   auto* const pixels = static_cast<uint32_t*>(surface->pixels);
   const int pitch = surface->pitch / 4;
-  // Only the parts of the window that show changed pixels go to the screen.
-  std::array<SDL_Rect, kScreenHeight> bands{};
-  int band_count = 0;
+  band_count_ = 0;
   if (everything) {
     ScalePicture(shown_.frame.data(), colours, area, pixels, pitch);
   } else {
-    ForEachChangedPart(rows, [&](const PicturePart& part) {
-      // Each row's own span is scaled, not the part's widest: a pouring
-      // stream and the palette strips' row would make a run of rows as wide
-      // as the picture. The window is sent the part whole.
-      Rect band{};
-      for (int y = part.first_row; y <= part.last_row; ++y) {
-        const PicturePart row{y, y, rows.first[static_cast<std::size_t>(y)],
-                              rows.last[static_cast<std::size_t>(y)]};
-        band =
-            United(band, ScalePicturePart(shown_.frame.data(), colours, area, pixels, pitch, row));
-      }
-      if (band.h > 0) {
-        bands[static_cast<std::size_t>(band_count++)] = {band.x, band.y, band.w, band.h};
-      }
-    });
+    ScaleChangedRuns(rows, colours, area, pixels, pitch);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (everything) {
     DrawOverlayOnSurface(surface, area);
-    DrawDecorationsOnSurface(surface, area);
+    const PictureDecorations drawn = decorations_ ? decorations_(area) : PictureDecorations{};
+    DrawDecorationsOnSurface(surface, drawn);
+    decorated_ = WhereDrawn(drawn);
     SDL_UpdateWindowSurface(window_);
-  } else if (band_count > 0) {
-    SDL_UpdateWindowSurfaceRects(window_, bands.data(), band_count);
+    return true;
+  }
+  if (decorations_ || decorated_.count > 0) {
+    RedrawDecorationsOnSurface(surface, colours, area, decorations_changed_);
+  }
+  if (band_count_ > 0) {
+    // Only the parts of the window that show changed pixels go to the screen.
+    std::array<SDL_Rect, kMostBands> sent{};
+    for (std::size_t i = 0; i < band_count_; ++i) {
+      const Rect& band = bands_[i];
+      sent[i] = {band.x, band.y, band.w, band.h};
+    }
+    SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(band_count_));
   }
   return true;
+}
+
+void PictureWindow::ScaleChangedRuns(const ChangedRows& rows, const PixelColours& colours,
+                                     const Rect& area, uint32_t* pixels, int pitch) {
+  run_scaler_.SetArea(area);
+  std::size_t next_run = 0;
+  ForEachChangedPart(rows, [&](const PicturePart& part) {
+    // Only the pixels that look different are scaled, run by run: a pouring
+    // stream or moving gas changes a few pixels of each row. The window is
+    // sent the part whole. Between the runs the window rows of a picture row
+    // are copies of one another, but where a decoration lies over them; the
+    // decorations are drawn again wherever a band meets one.
+    Rect band{};
+    while (next_run < runs_.count && runs_.runs[next_run].row <= part.last_row) {
+      std::size_t end = next_run + 1;
+      while (end < runs_.count && runs_.runs[end].row == runs_.runs[next_run].row) ++end;
+      const std::span<const ChangedRun> row_runs(runs_.runs.data() + next_run, end - next_run);
+      band = Union(band,
+                   run_scaler_.ScaleRowRuns(shown_.frame.data(), colours, pixels, pitch, row_runs));
+      next_run = end;
+    }
+    if (!IsEmpty(band)) bands_[band_count_++] = band;
+  });
+}
+
+void PictureWindow::RedrawDecorationsOnSurface(SDL_Surface* surface, const PixelColours& colours,
+                                               const Rect& area, bool changed) {
+  PictureDecorations drawn{};
+  if (decorations_) drawn = decorations_(area);
+  const DecorationRects now = WhereDrawn(drawn);
+  const Repair repair =
+      RepairUnder(decorated_, now, std::span<const Rect>(bands_.data(), band_count_), changed,
+                  Rect{0, 0, surface->w, surface->h});
+  decorated_ = now;
+  if (repair.count == 0) return;
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  for (const Rect& part : repair.all()) {
+    SDL_Rect bars{part.x, part.y, part.w, part.h};
+    SDL_FillRect(surface, &bars, black);  // what lies outside the picture
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  auto* const pixels = static_cast<uint32_t*>(surface->pixels);
+  const int pitch = surface->pitch / 4;
+  for (const Rect& part : repair.all()) {
+    if (const auto under = PartShowing(area, part)) {
+      ScalePicturePart(shown_.frame.data(), colours, area, pixels, pitch, *under);
+    }
+    bands_[band_count_++] = part;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  DrawDecorationsOnSurface(surface, drawn);
 }
 
 void PictureWindow::SetOverlay(OverlaySource source) {
@@ -396,9 +463,7 @@ void PictureWindow::DrawDecorationsWithRenderer(const Rect& area) {
   points(drawn.light, 255);
 }
 
-void PictureWindow::DrawDecorationsOnSurface(SDL_Surface* target, const Rect& area) {
-  if (!decorations_) return;
-  const PictureDecorations drawn = decorations_(area);
+void PictureWindow::DrawDecorationsOnSurface(SDL_Surface* target, const PictureDecorations& drawn) {
   for (const PictureLabel& label : drawn.labels) {
     if (label.surface == nullptr || label.opacity == 0 || label.w <= 0) continue;
     SDL_SetSurfaceBlendMode(label.surface, SDL_BLENDMODE_BLEND);

@@ -13,8 +13,10 @@
 #include <string>
 
 #include "hosts/common/changed_rows.h"
+#include "hosts/common/decoration_repair.h"
 #include "hosts/common/marker_ring.h"
 #include "hosts/common/picture_layout.h"
+#include "hosts/common/picture_scaler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -74,6 +76,9 @@ class PictureWindow {
   // redrawing, but no more often than the screen refreshes.
   void Show(const uint8_t* frame_buffer, const uint8_t* palette_registers);
   void NeedsRedraw() { redraw_ = true; }
+  // What the decoration source gives looks different: drawn again with what
+  // changed of the picture.
+  void DecorationsChanged() { decorations_changed_ = true; }
 
   // An empty source takes the overlay away.
   void SetOverlay(OverlaySource source);
@@ -92,10 +97,18 @@ class PictureWindow {
   void DrawWithRenderer(const ChangedRows& rows);
   // Returns false when the window's pixels could not be had.
   bool DrawOnWindowSurface(const ChangedRows& rows, bool everything);
+  // The runs that changed into the window's pixels, and the bands of the
+  // window they lie in into bands_.
+  void ScaleChangedRuns(const ChangedRows& rows, const PixelColours& colours, const Rect& area,
+                        uint32_t* pixels, int pitch);
+  // The picture again where the decorations were and go, when they must be
+  // drawn again, then the decorations; the parts drawn join bands_.
+  void RedrawDecorationsOnSurface(SDL_Surface* surface, const PixelColours& colours,
+                                  const Rect& area, bool changed);
   void DrawOverlayWithRenderer(const Rect& area);
   void DrawOverlayOnSurface(SDL_Surface* target, const Rect& area);
   void DrawDecorationsWithRenderer(const Rect& area);
-  void DrawDecorationsOnSurface(SDL_Surface* target, const Rect& area);
+  void DrawDecorationsOnSurface(SDL_Surface* target, const PictureDecorations& drawn);
 
   Aspect aspect_;
   SDL_Window* window_ = nullptr;
@@ -120,8 +133,22 @@ class PictureWindow {
   std::chrono::steady_clock::duration refresh_period_;
   std::chrono::steady_clock::time_point last_shown_{};
   bool redraw_ = true;
+  bool decorations_changed_ = false;
   bool pointer_shown_ = true;
   ShownPicture shown_;
+  // Drawing on the window surface: what changed, the bands of the window
+  // sent to the screen, and where decorations were drawn.
+  ChangedRuns runs_;
+  RunScaler run_scaler_;
+  static constexpr std::size_t kMostBands = kScreenHeight + 2 * DecorationRects::kMost;
+  std::array<Rect, kMostBands> bands_{};
+  std::size_t band_count_ = 0;
+  DecorationRects decorated_;
+  // The window's pixel value of each palette entry, and the registers and
+  // pixel format it was worked out for.
+  PixelColours colours_{};
+  std::array<uint8_t, 768> colours_of_{};
+  uint32_t colours_format_ = 0;
   std::array<uint32_t, kScreenWidth * kScreenHeight> pixels_{};
 };
 

@@ -212,7 +212,7 @@ void WindowFrame::UpdateStatus() {
         visible ? DecorationSource([this](const Rect& area) { return status_.Decorations(area); })
                 : DecorationSource());
   } else if (changed) {
-    window_->NeedsRedraw();
+    window_->DecorationsChanged();
   }
 }
 

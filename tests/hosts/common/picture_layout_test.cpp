@@ -67,5 +67,28 @@ TEST(PictureLayout, StartsAtTheLargestWholeScaleThatLeavesAMargin) {
   EXPECT_EQ(StartingWindowSize(300, 200, Aspect::kFourByThree), (Size{320, 240}));
 }
 
+TEST(PictureLayout, IntersectsAndUnitesRectangles) {
+  struct Case {
+    Rect a, b, both, united;
+  };
+  const Case cases[] = {
+      {{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}, {0, 0, 15, 15}},
+      {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}, {0, 0, 10, 10}},          // one inside the other
+      {{0, 0, 10, 10}, {10, 0, 5, 5}, {}, {0, 0, 15, 10}},                   // touching edges only
+      {{-4, -4, 8, 8}, {0, 0, 100, 100}, {0, 0, 4, 4}, {-4, -4, 104, 104}},  // left of and above 0
+      {{0, 0, 0, 10}, {1, 1, 5, 5}, {}, {1, 1, 5, 5}},                       // an empty one
+      {{3, 3, 2, 2}, {}, {}, {3, 3, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.a.x << "," << c.a.y << " " << c.a.w << "x" << c.a.h << " and " << c.b.x << ","
+                 << c.b.y << " " << c.b.w << "x" << c.b.h);
+    EXPECT_EQ(Intersection(c.a, c.b), c.both);
+    EXPECT_EQ(Intersection(c.b, c.a), c.both);
+    EXPECT_EQ(Union(c.a, c.b), c.united);
+    EXPECT_EQ(Union(c.b, c.a), c.united);
+  }
+}
+
 }  // namespace
 }  // namespace tw::hosts
