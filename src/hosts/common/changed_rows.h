@@ -48,8 +48,7 @@ struct ChangedRuns {
   static constexpr int kJoinedGap = 8;
   // The most there can be: a run and the gap after it take at least
   // kJoinedGap + 2 pixels of a row, but the last run.
-  static constexpr std::size_t kMost =
-      kScreenHeight * ((kScreenWidth - 1) / (kJoinedGap + 2) + 1);
+  static constexpr std::size_t kMost = kScreenHeight * ((kScreenWidth - 1) / (kJoinedGap + 2) + 1);
   std::array<ChangedRun, kMost> runs;
   std::size_t count = 0;
 };
