@@ -25,7 +25,9 @@ for case in "fifo|a FIFO, not a font file" "folder|a folder, not a font file" \
   program_pid=$!
   find_window '^Trickleworks'
   xdo key F1
-  wait_for 10 title_has "F1 help: TRICKLEWORKS_FONT cannot be used: $problem" ||
+  # A loaded machine (sanitizers, tests side by side) may take a while to
+  # answer; a lost key would still fail.
+  wait_for 30 title_has "F1 help: TRICKLEWORKS_FONT cannot be used: $problem" ||
     fail "$font: the title says: $(xdo getwindowname "$window")"
   title_has "no font found" && fail "$font: the usual font was not used: $(xdo getwindowname "$window")"
   xdo key Escape
