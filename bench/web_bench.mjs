@@ -3,6 +3,7 @@
 //   node web_bench.mjs --url URL --least URL --work DIR --replay PATH --chromium PATH
 //     [--display :N --xvfb-pid PID] [--compare-url URL --compare-replay PATH]
 //     [--count N] [--seconds S] [--modes a,b,...] [--skip paced,window,unpaced]
+// (a mode's name in --modes without its comma: 'fire no gravity')
 // For every mode: the whole browser's processor time (all its processes) over
 // S seconds at 70 frames a second, for the least page that animates a canvas
 // of the same size (one pixel a frame, and one pixel in each of two opposite
@@ -40,21 +41,23 @@ const skipped = new Set(options.skip.split(','));
 const kSettleFrames = 20;  // after the mode's keys, before measuring
 
 // Each mode: the frame its keys are pressed at (a settled pile from 600),
-// the keys, and how many frames the unpaced speed is measured over (about a
-// second's worth natively).
+// the keys, how many frames the unpaced speed is measured over (about a
+// second's worth natively), and how far on the unpaced page is let run
+// before the hold beyond those, as it runs on before its keys reach it (a
+// settled pile at some 200,000 frames a second, a pour at some 10,000).
 const kModes = [
   { name: 'liquid pour', at: 20, keys: [], unpaced: 100000 },
   { name: 'settled', at: 600, keys: [], unpaced: 100000 },
-  { name: 'smoothed view', at: 600, keys: ['o'], unpaced: 20000 },
-  { name: 'gas', at: 20, keys: ['g'], unpaced: 10000 },
-  { name: 'fire', at: 20, keys: ['f'], unpaced: 10000 },
-  { name: 'fire, no gravity', at: 20, keys: ['g', 'f'], unpaced: 10000 },
-  { name: 'boil', at: 600, keys: ['b'], unpaced: 10000 },
-  { name: 'drift', at: 20, keys: ['g', 'd'], unpaced: 10000 },
+  { name: 'smoothed view', at: 600, keys: ['o'], unpaced: 20000, slack: 400000 },
+  { name: 'gas', at: 20, keys: ['g'], unpaced: 10000, slack: 50000 },
+  { name: 'fire', at: 20, keys: ['f'], unpaced: 10000, slack: 50000 },
+  { name: 'fire, no gravity', at: 20, keys: ['g', 'f'], unpaced: 10000, slack: 50000 },
+  { name: 'boil', at: 600, keys: ['b'], unpaced: 10000, slack: 400000 },
+  { name: 'drift', at: 20, keys: ['g', 'd'], unpaced: 10000, slack: 50000 },
 ];
 const kKeys = { g: ['KeyG', '22'], f: ['KeyF', '21'], b: ['KeyB', '30'], d: ['KeyD', '20'], o: ['KeyO', '18'] };
 const modes = options.modes
-  ? kModes.filter((m) => options.modes.split(',').includes(m.name))
+  ? kModes.filter((m) => options.modes.split(',').includes(m.name.replace(',', '')))
   : kModes;
 
 const builds = [{ label: 'this', url: options.url, replay: options.replay }];
@@ -194,11 +197,9 @@ async function windowCost(build, mode) {
 // Unpaced frames per second over the mode's frames after its keys. The page
 // is thousands of frames on before keys can reach it, so the keys go in as
 // soon as it shows a frame past the mode's, and the runner is given them at
-// the frame the page had reached (the measurement starts after that). A
-// settled pile runs at over 100,000 frames a second, so the hold is far
-// enough on for the keys to come before it whatever the page's speed.
+// the frame the page had reached (the measurement starts after that).
 async function pageUnpaced(build, mode) {
-  const slack = mode.keys.length > 0 ? 400000 : 0;
+  const slack = mode.slack ?? 0;
   const hold = mode.at + kSettleFrames + slack + mode.unpaced;
   const browser = await launchChromium(options.chromium, options.work);
   try {
