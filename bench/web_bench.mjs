@@ -41,19 +41,17 @@ const skipped = new Set(options.skip.split(','));
 const kSettleFrames = 20;  // after the mode's keys, before measuring
 
 // Each mode: the frame its keys are pressed at (a settled pile from 600),
-// the keys, how many frames the unpaced speed is measured over (about a
-// second's worth natively), and how far on the unpaced page is let run
-// before the hold beyond those, as it runs on before its keys reach it (a
-// settled pile at some 200,000 frames a second, a pour at some 10,000).
+// the keys, and how many frames the unpaced speed is measured over (about a
+// second's worth natively).
 const kModes = [
   { name: 'liquid pour', at: 20, keys: [], unpaced: 100000 },
   { name: 'settled', at: 600, keys: [], unpaced: 100000 },
-  { name: 'smoothed view', at: 600, keys: ['o'], unpaced: 20000, slack: 400000 },
-  { name: 'gas', at: 20, keys: ['g'], unpaced: 10000, slack: 50000 },
-  { name: 'fire', at: 20, keys: ['f'], unpaced: 10000, slack: 50000 },
-  { name: 'fire, no gravity', at: 20, keys: ['g', 'f'], unpaced: 10000, slack: 50000 },
-  { name: 'boil', at: 600, keys: ['b'], unpaced: 10000, slack: 400000 },
-  { name: 'drift', at: 20, keys: ['g', 'd'], unpaced: 10000, slack: 50000 },
+  { name: 'smoothed view', at: 600, keys: ['o'], unpaced: 20000 },
+  { name: 'gas', at: 20, keys: ['g'], unpaced: 10000 },
+  { name: 'fire', at: 20, keys: ['f'], unpaced: 10000 },
+  { name: 'fire, no gravity', at: 20, keys: ['g', 'f'], unpaced: 10000 },
+  { name: 'boil', at: 600, keys: ['b'], unpaced: 10000 },
+  { name: 'drift', at: 20, keys: ['g', 'd'], unpaced: 10000 },
 ];
 const kKeys = { g: ['KeyG', '22'], f: ['KeyF', '21'], b: ['KeyB', '30'], d: ['KeyD', '20'], o: ['KeyO', '18'] };
 const modes = options.modes
@@ -194,20 +192,26 @@ async function windowCost(build, mode) {
   return { core: cpu / wall, x: x / wall };
 }
 
-// Unpaced frames per second over the mode's frames after its keys. The page
-// is thousands of frames on before keys can reach it, so the keys go in as
-// soon as it shows a frame past the mode's, and the runner is given them at
-// the frame the page had reached (the measurement starts after that).
+// Unpaced frames per second over the mode's frames after its keys. Unpaced,
+// the page would be far on (a settled pile runs at some 200,000 frames a
+// second) before keys could reach it, so a mode with keys starts at 560
+// frames a second, has its keys, and goes unpaced by F6; the runner is
+// given the keys at the frame the page had reached, and the measurement
+// starts after that.
 async function pageUnpaced(build, mode) {
-  const slack = mode.slack ?? 0;
-  const hold = mode.at + kSettleFrames + slack + mode.unpaced;
+  const keyed = mode.keys.length > 0;
+  const hold = mode.at + kSettleFrames + (keyed ? 2000 : 0) + mode.unpaced;
   const browser = await launchChromium(options.chromium, options.work);
   try {
     const page = await browser.newPage();
-    await page.goto(`${build.url}?n=${options.count}&speed=0&hold=${hold}`);
+    await page.goto(`${build.url}?n=${options.count}&speed=${keyed ? 560 : 0}&hold=${hold}`);
     await waitForFrame(page, mode.at);
     const keyFrame = await frameOf(page);
     await pressKeys(page, mode.keys);
+    if (keyed) {
+      await page.keyboard.press('F6');
+      await page.waitForFunction(() => window.trickleworksSpeed() === 0, { timeout: 10000 });
+    }
     await waitForFrame(page, Math.max(keyFrame, mode.at) + kSettleFrames);
     const first = await page.evaluate(() => ({ ...window.trickleworksTiming.last }));
     await page.waitForFunction(
