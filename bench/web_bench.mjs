@@ -197,10 +197,12 @@ async function windowCost(build, mode) {
 // second) before keys could reach it, so a mode with keys starts at 560
 // frames a second, has its keys, and goes unpaced by F6; the runner is
 // given the keys at the frame the page had reached, and the measurement
-// starts after that.
+// starts after that, and after as many frames again as it measures: the
+// browser first runs WebAssembly from quickly made code and replaces it
+// with its optimised code as it finishes that.
 async function pageUnpaced(build, mode) {
   const keyed = mode.keys.length > 0;
-  const hold = mode.at + kSettleFrames + (keyed ? 2000 : 0) + mode.unpaced;
+  const hold = mode.at + kSettleFrames + (keyed ? 2000 : 0) + 2 * mode.unpaced;
   const browser = await launchChromium(options.chromium, options.work);
   try {
     const page = await browser.newPage();
@@ -212,7 +214,7 @@ async function pageUnpaced(build, mode) {
       await page.keyboard.press('F6');
       await page.waitForFunction(() => window.trickleworksSpeed() === 0, { timeout: 10000 });
     }
-    await waitForFrame(page, Math.max(keyFrame, mode.at) + kSettleFrames);
+    await waitForFrame(page, Math.max(keyFrame, mode.at) + kSettleFrames + mode.unpaced);
     const first = await page.evaluate(() => ({ ...window.trickleworksTiming.last }));
     await page.waitForFunction(
       (f) => document.getElementById('picture').dataset.held === 'true' &&
