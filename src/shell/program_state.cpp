@@ -13,6 +13,7 @@
 #include "shell/startup_names.h"
 #include "sim/particle_pass.h"
 #include "sim/particle_store.h"
+#include "sim/smooth_view.h"
 #include "sim/step_state.h"
 
 namespace tw {
@@ -28,6 +29,7 @@ void ResetProgramState() {
   screens = {};
   startup_names = {};
   ForgetEarlierPasses();
+  ForgetEarlierRenders();
   ClearStopHooks();
   platform::ResetVideoMemory();
   platform::ResetInterrupts();

@@ -12,6 +12,7 @@
 #include "runtime/run_settings.h"
 #include "sim/byte_compare.h"
 #include "sim/particle_store.h"
+#include "sim/pass_counts.h"
 
 namespace tw {
 
@@ -37,6 +38,20 @@ struct CentreMap {
   int16_t count_marked = 0;
 };
 CentreMap centre_map;
+
+// A render's inputs are the scene, the marks, the fire colours and the image
+// it blends into; when all four are as the last render left them, another
+// would write each covered pixel with the value it already holds. At rest
+// that is every frame, so the last render's scene and image are kept, taken
+// only on a render whose marks were already current: while particles move,
+// the marks differ each frame and nothing is copied or compared.
+struct LastRender {
+  Screen scene{};
+  Screen image{};
+  bool fire_mode = false;
+  bool kept = false;
+};
+LastRender last_render;
 
 // Picture rows a render may rewrite: one above the first centre's row to one
 // below the last's, within the picture.
@@ -223,21 +238,47 @@ void RenderRows(const Screen& scene, uint8_t* image, const CentreMap& map, const
   }
 }
 
+bool SameAsLastRender(const Screen& scene, const Screen& image) {
+  return last_render.kept && last_render.fire_mode == settings.fire_mode &&
+         !BytesDiffer(scene.data(), last_render.scene.data(), kScreenBytes) &&
+         !BytesDiffer(image.data(), last_render.image.data(), kScreenBytes);
+}
+
 }  // namespace
 
 // Only the pixels around the particles change: the rows they cover are
 // smoothed whole and blended into the image buffer through their cover.
 void RenderSmooth() {
   const Screen& scene = *screens.scene_buffer;
-  uint8_t* const image = screens.image_buffer->data();
-  if (!MarkedPositionsAreCurrent(centre_map)) MarkCentres(centre_map);
-  const RowSpan rows = CoveredRows(centre_map);
-  if (settings.fire_mode) {
-    RenderRows<true>(scene, image, centre_map, rows);
-  } else {
-    RenderRows<false>(scene, image, centre_map, rows);
+  Screen& image = *screens.image_buffer;
+  const bool marks_current = MarkedPositionsAreCurrent(centre_map);
+  if (!marks_current) {
+    MarkCentres(centre_map);
+    last_render.kept = false;
   }
-  CopyScreen(*screens.image_buffer, *screens.display);
+  if (marks_current && SameAsLastRender(scene, image)) {
+    CountPass(PassForm::kSmoothUnchanged);
+  } else {
+    CountPass(PassForm::kSmoothRendered);
+    const RowSpan rows = CoveredRows(centre_map);
+    if (settings.fire_mode) {
+      RenderRows<true>(scene, image.data(), centre_map, rows);
+    } else {
+      RenderRows<false>(scene, image.data(), centre_map, rows);
+    }
+    if (marks_current) {
+      last_render.scene = scene;
+      last_render.image = image;
+      last_render.fire_mode = settings.fire_mode;
+      last_render.kept = true;
+    }
+  }
+  CopyScreen(image, *screens.display);
+}
+
+void ForgetEarlierRenders() {
+  centre_map = {};
+  last_render.kept = false;
 }
 
 }  // namespace tw

@@ -6,5 +6,7 @@
 namespace tw {
 
 void RenderSmooth();
+// Drops what the renders keep from one to the next (a new run, a test).
+void ForgetEarlierRenders();
 
 }  // namespace tw

@@ -86,6 +86,10 @@ const char* NameOf(PassForm form) {
       return "fire";
     case PassForm::kFireWithoutGravity:
       return "fire without gravity";
+    case PassForm::kSmoothRendered:
+      return "smoothed view rendered";
+    case PassForm::kSmoothUnchanged:
+      return "smoothed view unchanged";
     case PassForm::kCount:
       break;
   }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "sim/pass_counts.h"
 #include "sim_fixture.h"
 
 namespace tw::testing {
@@ -156,6 +159,48 @@ TEST_F(SmoothTest, MatchesTheRuleOnABusyScene) {
     RenderSmooth();
     ASSERT_EQ(*image_, expected_image) << render;
     ASSERT_EQ(*display_, expected_display) << render;
+  }
+}
+
+// At rest a render finds its inputs as the last one left them and leaves the
+// image alone; whatever changed in between, by the passes or from outside,
+// is rendered as the rule gives it.
+TEST_F(SmoothTest, ARenderWithItsInputsUnchangedLeavesTheImageAsTheRuleGivesIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool renders;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a scene pixel a block reads", [this] { Set(102, 50, 200); }, true},
+      {"an image pixel under a block", [this] { (*image_)[50 * 320 + 100] = 201; }, true},
+      {"the fire colours", [] { settings.fire_mode = !settings.fire_mode; }, true},
+      {"a particle's row", [] { particles.particle_y[2] = 120; }, true},
+      {"the count", [] { particles.particle_count = 2; }, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    particles.particle_count = 3;
+    Place(1, 100, 50);
+    Place(2, 200, 100);
+    Place(3, 0, 199);
+    for (std::size_t k = 0; k < kScreenBytes; k += 7) (*scene_)[k] = static_cast<uint8_t>(k % 251);
+    RenderSmooth();  // marks the centres
+    RenderSmooth();  // with the marks current: keeps its inputs
+    const uint64_t rendered = PassesOf(PassForm::kSmoothRendered);
+    const uint64_t unchanged = PassesOf(PassForm::kSmoothUnchanged);
+    c.change();
+    const Screen before = *image_;
+    ReferenceRenderSmooth();
+    const Screen expected = *image_;
+    *image_ = before;
+    display_->fill(0);
+    RenderSmooth();
+    EXPECT_EQ(*image_, expected) << c.what;
+    EXPECT_EQ(*display_, expected) << c.what;
+    EXPECT_EQ(PassesOf(PassForm::kSmoothRendered) - rendered, c.renders ? 1u : 0u) << c.what;
+    EXPECT_EQ(PassesOf(PassForm::kSmoothUnchanged) - unchanged, c.renders ? 0u : 1u) << c.what;
   }
 }
 
