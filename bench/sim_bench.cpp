@@ -175,6 +175,13 @@ void SmoothPass() {
   RenderSmooth();
 }
 
+// A render whose scene changed since the last, so it renders every block
+// again: a pixel under none of them flips.
+void RenderAfterASceneChange() {
+  (*screens.scene_buffer)[0] ^= 1u;
+  RenderSmooth();
+}
+
 void Liquid() {}
 void Gas() {
   settings.gravity = false;
@@ -245,6 +252,8 @@ BENCHMARK(Phase<GasDrift, RunParticlePass, 501, 1500>)->Name("GasDrift/passes_50
 BENCHMARK(Phase<Boil, RunParticlePass, 501, 1500>)->Name("Boil/passes_501_1500");
 BENCHMARK(Phase<BoilSettled, RunParticlePass, 1, 1000>)->Name("BoilAfter3000/passes_1_1000");
 BENCHMARK(Phase<SmoothSettled, RenderSmooth, 1, 1000>)->Name("SmoothRenderOnlyAfter500/1000");
+BENCHMARK(Phase<SmoothSettled, RenderAfterASceneChange, 1, 1000>)
+    ->Name("SmoothRenderSceneChangedAfter500/1000");
 
 }  // namespace
 }  // namespace tw
