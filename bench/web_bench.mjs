@@ -46,7 +46,7 @@ const kSettleFrames = 20;  // after the mode's keys, before measuring
 const kModes = [
   { name: 'liquid pour', at: 20, keys: [], unpaced: 100000 },
   { name: 'settled', at: 600, keys: [], unpaced: 100000 },
-  { name: 'smoothed view', at: 600, keys: ['o'], unpaced: 20000 },
+  { name: 'smoothed view', at: 600, keys: ['o'], unpaced: 100000 },
   { name: 'gas', at: 20, keys: ['g'], unpaced: 10000 },
   { name: 'fire', at: 20, keys: ['f'], unpaced: 10000 },
   { name: 'fire, no gravity', at: 20, keys: ['g', 'f'], unpaced: 10000 },
@@ -246,11 +246,13 @@ function runnerSeconds(build, mode, frame) {
   return best;
 }
 
-// The same frames natively, the keys at the frame the page had them.
+// The same frames natively, the keys at the frame the page had them; no
+// figure (NaN) when the two runs differ by less than their own unsteadiness.
+const kShortestDifference = 0.05;  // seconds
 function nativeUnpaced(build, mode, page) {
   const keyed = { ...mode, at: page.keyFrame };
-  return (page.to - page.from) /
-    (runnerSeconds(build, keyed, page.to) - runnerSeconds(build, keyed, page.from));
+  const seconds = runnerSeconds(build, keyed, page.to) - runnerSeconds(build, keyed, page.from);
+  return seconds < kShortestDifference ? NaN : (page.to - page.from) / seconds;
 }
 
 const percent = (share) => `${(100 * share).toFixed(1)} %`.padStart(7);
