@@ -194,26 +194,23 @@ async function windowCost(build, mode) {
 
 // Unpaced frames per second over the mode's frames after its keys. Unpaced,
 // the page would be far on (a settled pile runs at some 200,000 frames a
-// second) before keys could reach it, so a mode with keys starts at 560
-// frames a second, has its keys, and goes unpaced by F6; the runner is
-// given the keys at the frame the page had reached, and the measurement
-// starts after that, and after as many frames again as it measures: the
-// browser first runs WebAssembly from quickly made code and replaces it
-// with its optimised code as it finishes that.
+// second) before keys could reach it or the measurement could begin, so it
+// starts at 560 frames a second, has the mode's keys, and goes unpaced by
+// F6; the runner is given the keys at the frame the page had reached, and
+// the measurement starts after that, and after as many frames again as it
+// measures: the browser first runs WebAssembly from quickly made code and
+// replaces it with its optimised code as it finishes that.
 async function pageUnpaced(build, mode) {
-  const keyed = mode.keys.length > 0;
-  const hold = mode.at + kSettleFrames + (keyed ? 2000 : 0) + 2 * mode.unpaced;
+  const hold = mode.at + kSettleFrames + 2000 + 2 * mode.unpaced;
   const browser = await launchChromium(options.chromium, options.work);
   try {
     const page = await browser.newPage();
-    await page.goto(`${build.url}?n=${options.count}&speed=${keyed ? 560 : 0}&hold=${hold}`);
+    await page.goto(`${build.url}?n=${options.count}&speed=560&hold=${hold}`);
     await waitForFrame(page, mode.at);
     const keyFrame = await frameOf(page);
     await pressKeys(page, mode.keys);
-    if (keyed) {
-      await page.keyboard.press('F6');
-      await page.waitForFunction(() => window.trickleworksSpeed() === 0, { timeout: 10000 });
-    }
+    await page.keyboard.press('F6');
+    await page.waitForFunction(() => window.trickleworksSpeed() === 0, { timeout: 10000 });
     await waitForFrame(page, Math.max(keyFrame, mode.at) + kSettleFrames + mode.unpaced);
     const first = await page.evaluate(() => ({ ...window.trickleworksTiming.last }));
     await page.waitForFunction(
