@@ -3,7 +3,7 @@
 # The native window's share of a core, mode by mode, without the web site:
 # `trickleworks-replay --window` paced at 70 frames a second under a virtual
 # X server (Xvfb 1280x800x24), 10001 particles, the mode's keys as in
-# bench/web_bench.mjs, and the process's user and system time (and the X
+# bench/web_bench.mjs, and the time the process's threads ran (and the X
 # server's) from /proc over SECONDS. With --compare DIR another worktree's
 # build/default is measured in turn with this one, mode by mode, ROUNDS
 # times. A benchmark: it judges nothing.
@@ -37,10 +37,14 @@ Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
-ticks=$(getconf CLK_TCK)
 
-# User plus system ticks of a process, 0 once it is gone.
-ticks_of() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# Nanoseconds a process's threads have run, from the scheduler's own
+# accounting (/proc/PID/task/*/schedstat), 0 once it is gone: the ticks of
+# /proc/PID/stat come in hundredths of a second, a tenth of a percent over
+# ten seconds.
+nanoseconds_of() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'
+}
 
 echo "window's share of a core (X server's beside it), paced at 70 frames/s, over $seconds s"
 for mode in "${modes[@]}"; do
@@ -75,11 +79,11 @@ for mode in "${modes[@]}"; do
         >/dev/null 2>&1) &
       pid=$!
       sleep "$(awk -v f=$from 'BEGIN { print f / 70 + 0.5 }')"
-      run0=$(ticks_of $pid); x0=$(ticks_of $xvfb_pid); t0=$(date +%s.%N)
+      run0=$(nanoseconds_of $pid); x0=$(nanoseconds_of $xvfb_pid); t0=$(date +%s.%N)
       sleep "$seconds"
-      run1=$(ticks_of $pid); x1=$(ticks_of $xvfb_pid); t1=$(date +%s.%N)
+      run1=$(nanoseconds_of $pid); x1=$(nanoseconds_of $xvfb_pid); t1=$(date +%s.%N)
       wait $pid || true
-      line+=$(awk -v a=$run0 -v b=$run1 -v c=$x0 -v d=$x1 -v s=$t0 -v e=$t1 -v t=$ticks \
+      line+=$(awk -v a=$run0 -v b=$run1 -v c=$x0 -v d=$x1 -v s=$t0 -v e=$t1 -v t=1e9 \
         'BEGIN { w = e - s; printf " | %5.2f %% (X %4.2f %%)", 100 * (b - a) / t / w, 100 * (d - c) / t / w }')
     done
   done
