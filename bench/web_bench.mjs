@@ -77,6 +77,22 @@ function processSeconds(pid) {
   }
 }
 
+// The time a process's threads have run, from the scheduler's own accounting
+// in nanoseconds, 0 once it is gone: the ticks above come in hundredths of a
+// second, too coarse for the window's few percent. The time of a thread that
+// has ended is no longer counted, so this is for processes whose threads stay.
+function threadsSeconds(pid) {
+  try {
+    let total = 0;
+    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+      total += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+    }
+    return total / 1e9;
+  } catch {
+    return 0;
+  }
+}
+
 // The same summed over the process and everything it started.
 function treeSeconds(root) {
   const children = new Map();
@@ -181,12 +197,12 @@ async function windowCost(build, mode) {
   const ended = new Promise((resolve) => run.on('exit', resolve));
   await sleep((measureFrom / 70) * 1000 + 500);
   const xvfb = Number(options['xvfb-pid']);
-  const startCpu = processSeconds(run.pid);
-  const startX = xvfb ? processSeconds(xvfb) : 0;
+  const startCpu = threadsSeconds(run.pid);
+  const startX = xvfb ? threadsSeconds(xvfb) : 0;
   const start = performance.now();
   await sleep(seconds * 1000);
-  const cpu = processSeconds(run.pid) - startCpu;
-  const x = xvfb ? processSeconds(xvfb) - startX : 0;
+  const cpu = threadsSeconds(run.pid) - startCpu;
+  const x = xvfb ? threadsSeconds(xvfb) - startX : 0;
   const wall = (performance.now() - start) / 1000;
   await ended;
   return { core: cpu / wall, x: x / wall };
