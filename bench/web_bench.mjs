@@ -11,7 +11,8 @@
 // does) and for the program's page; the native window's (replay in
 // a window, paced, under the X server given); and the page's unpaced frames
 // per second against the native runner's. With --compare-* a second build is
-// measured in the same rounds. A measurement, not a test: it judges nothing.
+// measured in the same rounds, its paced page in the order this, other,
+// other, this. A measurement, not a test: it judges nothing.
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -162,6 +163,22 @@ async function pageCost(build, mode) {
   return result;
 }
 
+// Each build's paced page, the mean of two measurements in the order A B B A
+// when there are two builds: of two runs of the same code, the one measured
+// first came out higher in most modes, by as much as the targets.
+async function pageCosts(mode) {
+  if (skipped.has('paced')) return builds.map(() => ({ core: NaN, fps: NaN }));
+  const order = builds.length > 1 ? [0, 1, 1, 0] : [0];
+  const sums = builds.map(() => ({ core: 0, fps: 0, n: 0 }));
+  for (const i of order) {
+    const cost = await pageCost(builds[i], mode);
+    sums[i].core += cost.core;
+    sums[i].fps += cost.fps;
+    sums[i].n += 1;
+  }
+  return sums.map((sum) => ({ core: sum.core / sum.n, fps: sum.fps / sum.n }));
+}
+
 // corners: the least page that makes the browser redraw all of the canvas.
 async function leastCost(corners) {
   const [width, height] = canvasSize ?? [600, 450];
@@ -282,8 +299,9 @@ for (const mode of modes) {
     whole: skipped.has('paced') ? none : await leastCost(true),
     builds: [],
   };
-  for (const build of builds) {
-    const entry = { page: skipped.has('paced') ? none : await pageCost(build, mode) };
+  const pages = await pageCosts(mode);
+  for (const [i, build] of builds.entries()) {
+    const entry = { page: pages[i] };
     if (options.display && !skipped.has('window')) entry.window = await windowCost(build, mode);
     const unpaced = skipped.has('unpaced') ? null : await pageUnpaced(build, mode);
     entry.unpaced = unpaced ? unpaced.rate : NaN;
