@@ -66,6 +66,7 @@ if (options['compare-url']) {
 
 const ticks = Number(spawnSync('getconf', ['CLK_TCK']).stdout.toString()) || 100;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const none = { core: NaN, fps: NaN };  // a cost not measured
 
 // User and system time of a process in seconds, 0 once it is gone.
 function processSeconds(pid) {
@@ -167,7 +168,7 @@ async function pageCost(build, mode) {
 // when there are two builds: of two runs of the same code, the one measured
 // first came out higher in most modes, by as much as the targets.
 async function pageCosts(mode) {
-  if (skipped.has('paced')) return builds.map(() => ({ core: NaN, fps: NaN }));
+  if (skipped.has('paced')) return builds.map(() => none);
   const order = builds.length > 1 ? [0, 1, 1, 0] : [0];
   const sums = builds.map(() => ({ core: 0, fps: 0, n: 0 }));
   for (const i of order) {
@@ -292,7 +293,6 @@ console.log(`${options.count} particles; processor time over ${seconds} s, paced
   `builds: ${builds.map((b) => b.label).join(', ')}`);
 const rows = [];
 for (const mode of modes) {
-  const none = { core: NaN, fps: NaN };
   const row = {
     mode: mode.name,
     least: skipped.has('paced') ? none : await leastCost(false),

@@ -2,8 +2,9 @@
 // How often each form of the particle pass ran: the general rules and each
 // fast form; and how often the smoothed view rendered or found its image
 // already as a render would leave it. A test that runs a fast form beside the
-// general one reads them to know that both forms it compares did run. Not part of the program's
-// state: nothing reads them to decide anything, and the state dump leaves them out.
+// general one reads them to know that both forms it compares did run. Not part
+// of the program's state: nothing reads them to decide anything, and the state
+// dump leaves them out.
 #pragma once
 
 #include <array>

@@ -12,7 +12,6 @@ RestingSet resting_set;
 
 namespace {
 
-constexpr std::size_t kBlock = kCompareBlock;
 constexpr std::size_t kChunk = 4096;
 
 // Calls changed(index, was, now) for each element of `now` that differs from
@@ -31,7 +30,7 @@ void ForEachChangeIn(const T* now, T* seen, std::size_t first, std::size_t last,
 // looked at by blocks and elements.
 template <typename T, typename Changed>
 void ForEachChange(const T* now, T* seen, std::size_t count, Changed changed) {
-  constexpr std::size_t kPerBlock = kBlock / sizeof(T);
+  constexpr std::size_t kPerBlock = kCompareBlock / sizeof(T);
   constexpr std::size_t kPerChunk = kChunk / sizeof(T);
   std::size_t chunk = 0;
   for (; chunk < count; chunk += kPerChunk) {
