@@ -2,7 +2,7 @@
 // What the page and the window cost, side by side in one run:
 //   node web_bench.mjs --url URL --least URL --work DIR --replay PATH --chromium PATH
 //     [--display :N --xvfb-pid PID] [--compare-url URL --compare-replay PATH]
-//     [--count N] [--seconds S] [--modes a,b,...] [--skip paced,window,unpaced]
+//     [--count N] [--seconds S] [--rounds R] [--modes a,b,...] [--skip paced,window,unpaced]
 // (a mode's name in --modes without its comma: 'fire no gravity')
 // For every mode: the whole browser's processor time (all its processes) over
 // S seconds at 70 frames a second, for the least page that animates a canvas
@@ -11,8 +11,12 @@
 // does) and for the program's page; the native window's (replay in
 // a window, paced, under the X server given); and the page's unpaced frames
 // per second against the native runner's. With --compare-* a second build is
-// measured in the same rounds, its paced page in the order this, other,
-// other, this. A measurement, not a test: it judges nothing.
+// measured in the same rounds. Every figure is the median of R rounds (2
+// with a second build, else 1 by default): a 10 s share of a core moves by
+// a fifth between two measurements of the same page on this kind of
+// machine. The paced measurements of a round go in turn, forwards in one
+// round and backwards in the next, each from the same time after the
+// browser starts. A measurement, not a test: it judges nothing.
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -33,6 +37,7 @@ const { values: options } = parseArgs({
     'compare-replay': { type: 'string' },
     count: { type: 'string', default: '10001' },
     seconds: { type: 'string', default: '10' },
+    rounds: { type: 'string' },
     modes: { type: 'string' },
     skip: { type: 'string', default: '' },  // any of paced,window,unpaced
   },
@@ -64,9 +69,11 @@ if (options['compare-url']) {
   builds.push({ label: 'compared', url: options['compare-url'], replay: options['compare-replay'] });
 }
 
+const rounds = Number(options.rounds ?? builds.length);
+if (!(Number.isInteger(rounds) && rounds >= 1)) throw new Error(`--rounds ${options.rounds}: not a count`);
+
 const ticks = Number(spawnSync('getconf', ['CLK_TCK']).stdout.toString()) || 100;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const none = { core: NaN, fps: NaN };  // a cost not measured
 
 // User and system time of a process in seconds, 0 once it is gone.
 function processSeconds(pid) {
@@ -145,46 +152,55 @@ async function browserCost(url, prepare) {
     const cpu = treeSeconds(pid) - startCpu;
     const wall = (performance.now() - start) / 1000;
     const frames = (await frameOf(page)) - startFrame;
-    const size = await page.$eval('#picture', (c) => [c.clientWidth, c.clientHeight]);
-    return { core: cpu / wall, fps: frames / wall, size };
+    return { core: cpu / wall, fps: frames / wall };
   } finally {
     await browser.close();
   }
 }
 
-let canvasSize = null;  // the program's canvas on the page, for the least page
-
 async function pageCost(build, mode) {
-  const result = await browserCost(`${build.url}?n=${options.count}`, async (page) => {
+  return browserCost(`${build.url}?n=${options.count}`, async (page) => {
     await waitForFrame(page, mode.at);
     await pressKeys(page, mode.keys);
     await waitForFrame(page, mode.at + kSettleFrames);
   });
-  canvasSize ??= result.size;
-  return result;
 }
 
-// Each build's paced page, the mean of two measurements in the order A B B A
-// when there are two builds: of two runs of the same code, the one measured
-// first came out higher in most modes, by as much as the targets.
-async function pageCosts(mode) {
-  if (skipped.has('paced')) return builds.map(() => none);
-  const order = builds.length > 1 ? [0, 1, 1, 0] : [0];
-  const sums = builds.map(() => ({ core: 0, fps: 0, n: 0 }));
-  for (const i of order) {
-    const cost = await pageCost(builds[i], mode);
-    sums[i].core += cost.core;
-    sums[i].fps += cost.fps;
-    sums[i].n += 1;
+// The program's canvas on the page in CSS pixels, for the least page's, so
+// that the browser scales the same picture to the same size for both.
+async function canvasSizeOnPage() {
+  const browser = await launchChromium(options.chromium, options.work);
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${builds[0].url}?n=${options.count}`);
+    await waitForFrame(page, 1);
+    return await page.$eval('#picture', (c) => [c.clientWidth, c.clientHeight]);
+  } finally {
+    await browser.close();
   }
-  return sums.map((sum) => ({ core: sum.core / sum.n, fps: sum.fps / sum.n }));
 }
+const canvasSize = skipped.has('paced') ? null : await canvasSizeOnPage();
 
 // corners: the least page that makes the browser redraw all of the canvas.
-async function leastCost(corners) {
-  const [width, height] = canvasSize ?? [600, 450];
+// It is measured from as long after its start as the program's page in the
+// mode (that page waits for the mode's frame at 70 a second), since the
+// browser's own cost is not the same at every time after it starts.
+async function leastCost(corners, mode) {
+  const [width, height] = canvasSize;
   return browserCost(`${options.least}?width=${width}&height=${height}&corners=${corners ? 1 : 0}`,
-    () => sleep(500));
+    () => sleep(((mode.at + kSettleFrames) * 1000) / 70));
+}
+
+// One round of a mode's paced measurements, in turn: the least page, the
+// same redrawn whole, and every build's page; backwards when `backwards`.
+async function pacedRound(mode, backwards) {
+  const jobs = [() => leastCost(false, mode), () => leastCost(true, mode),
+    ...builds.map((build) => () => pageCost(build, mode))];
+  const order = jobs.map((_, i) => i);
+  if (backwards) order.reverse();
+  const costs = new Array(jobs.length);
+  for (const i of order) costs[i] = await jobs[i]();
+  return { least: costs[0], whole: costs[1], pages: costs.slice(2) };
 }
 
 function script(mode, lastFrame, dump) {
@@ -286,35 +302,65 @@ function nativeUnpaced(build, mode, page) {
   return seconds < kShortestDifference ? NaN : (page.to - page.from) / seconds;
 }
 
+function median(values) {
+  const sorted = values.filter((v) => !Number.isNaN(v)).sort((a, b) => a - b);
+  if (sorted.length === 0) return NaN;
+  const half = Math.floor(sorted.length / 2);
+  return sorted.length % 2 === 1 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+}
+const medianOf = (items, key) => median(items.map((item) => item[key]));
+
 const percent = (share) => `${(100 * share).toFixed(1)} %`.padStart(7);
 const pad = (text, width) => String(text).padEnd(width);
 
 console.log(`${options.count} particles; processor time over ${seconds} s, paced at 70 frames/s; ` +
-  `builds: ${builds.map((b) => b.label).join(', ')}`);
+  `builds: ${builds.map((b) => b.label).join(', ')}; medians of ${rounds} round(s)` +
+  (rounds > 1 ? ', each round\'s ratio in brackets' : ''));
 const rows = [];
 for (const mode of modes) {
+  const paced = [];
+  const perBuild = builds.map(() => ({ window: [], unpaced: [] }));
+  for (let round = 0; round < rounds; ++round) {
+    if (!skipped.has('paced')) paced.push(await pacedRound(mode, round % 2 === 1));
+    for (const [i, build] of builds.entries()) {
+      if (options.display && !skipped.has('window')) {
+        perBuild[i].window.push(await windowCost(build, mode));
+      }
+      if (!skipped.has('unpaced')) {
+        const page = await pageUnpaced(build, mode);
+        const native = nativeUnpaced(build, mode, page);
+        perBuild[i].unpaced.push({ page: page.rate, native, ratio: page.rate / native });
+      }
+    }
+  }
   const row = {
     mode: mode.name,
-    least: skipped.has('paced') ? none : await leastCost(false),
-    whole: skipped.has('paced') ? none : await leastCost(true),
+    least: { core: median(paced.map((r) => r.least.core)) },
+    whole: { core: median(paced.map((r) => r.whole.core)) },
+    // Each round's page against that round's least page.
+    ratios: builds.map((_, i) => paced.map((r) => r.pages[i].core / r.least.core)),
     builds: [],
   };
-  const pages = await pageCosts(mode);
-  for (const [i, build] of builds.entries()) {
-    const entry = { page: pages[i] };
-    if (options.display && !skipped.has('window')) entry.window = await windowCost(build, mode);
-    const unpaced = skipped.has('unpaced') ? null : await pageUnpaced(build, mode);
-    entry.unpaced = unpaced ? unpaced.rate : NaN;
-    entry.native = unpaced ? nativeUnpaced(build, mode, unpaced) : NaN;
-    row.builds.push(entry);
+  for (const [i] of builds.entries()) {
+    const pages = paced.map((r) => r.pages[i]);
+    const { window, unpaced } = perBuild[i];
+    row.builds.push({
+      page: { core: medianOf(pages, 'core'), fps: medianOf(pages, 'fps') },
+      window: window.length > 0 ? { core: medianOf(window, 'core'), x: medianOf(window, 'x') } : null,
+      unpaced: medianOf(unpaced, 'page'),
+      native: medianOf(unpaced, 'native'),
+      ratio: medianOf(unpaced, 'ratio'),
+      ratios: unpaced.map((u) => u.ratio),
+    });
   }
   rows.push(row);
+  const spread = (values) => (values.length > 1 ? ` [${values.map((v) => v.toFixed(2)).join(' ')}]` : '');
   const parts = row.builds.map((e, i) => {
     const label = builds[i].label;
     const window = e.window ? `, window ${percent(e.window.core)} (X ${percent(e.window.x)})` : '';
     return `${label}: page ${percent(e.page.core)} = ${(e.page.core / row.least.core).toFixed(2)} x least` +
-      ` (${e.page.fps.toFixed(1)} frames/s)${window}; unpaced page ${e.unpaced.toFixed(0)}` +
-      ` / native ${e.native.toFixed(0)} = ${(e.unpaced / e.native).toFixed(2)}`;
+      `${spread(row.ratios[i])} (${e.page.fps.toFixed(1)} frames/s)${window}; unpaced page ` +
+      `${e.unpaced.toFixed(0)} / native ${e.native.toFixed(0)} = ${e.ratio.toFixed(2)}${spread(e.ratios)}`;
   });
   console.log(`${pad(mode.name, 17)} least page ${percent(row.least.core)}, redrawn whole ` +
     `${percent(row.whole.core)}`);
@@ -331,6 +377,6 @@ for (const [i, build] of builds.entries()) {
       percent(e.page.core),
       (e.page.core / row.least.core).toFixed(2), e.window ? percent(e.window.core) : '-',
       e.window ? percent(e.window.x) : '-', e.unpaced.toFixed(0), e.native.toFixed(0),
-      (e.unpaced / e.native).toFixed(2)].join(' | '));
+      e.ratio.toFixed(2)].join(' | '));
   }
 }

@@ -7,7 +7,8 @@
 # page's unpaced speed against the native runner's. A benchmark: it judges
 # nothing. TRICKLEWORKS_BENCH_COMPARE=DIR measures another worktree's build
 # in the same rounds (its build/web/site and build/default, built already).
-# Arguments go to bench/web_bench.mjs (--count N, --seconds S, --modes a,b).
+# Arguments go to bench/web_bench.mjs (--count N, --seconds S, --rounds R,
+# --modes a,b, --skip paced,window,unpaced).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
