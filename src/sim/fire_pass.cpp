@@ -130,16 +130,17 @@ template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
     const unsigned vertical =
         GasIndex((occupied & kAbove) == 0, (occupied & kBelow) == 0, f.gas_rise);
     hit = kGasMoves.blocked[vertical];
-    successor_row_of_five = IsMultipleOf(l.ys[next], 5);
+    successor_row_of_five = kMultipleOf5.Holds(l.ys[next]);
     f.gas_rise = !f.gas_rise != successor_row_of_five;
-    f.sway_left = f.sway_left != IsMultipleOf(static_cast<int16_t>(y + kGasMoves.dy[vertical]), 5);
+    f.sway_left =
+        f.sway_left != kMultipleOf5.Holds(static_cast<int16_t>(y + kGasMoves.dy[vertical]));
   }
   uint8_t heat = l.heats[At(i)];
   if (hit) heat = Cooled(heat);
   int dx = 0;
   int dy = kGravity ? 1 : 0;
   if (sits) {
-    if constexpr (kGravity) successor_row_of_five = IsMultipleOf(l.ys[next], 5);
+    if constexpr (kGravity) successor_row_of_five = kMultipleOf5.Holds(l.ys[next]);
     dy = (occupied & kAbove) == 0 ? -1 : 0;
     const int sway = (f.sway_left != successor_row_of_five) ? 1 : 0;
     dx = kFireSideways.dx[occupied][sway];

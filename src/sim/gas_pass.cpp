@@ -47,7 +47,7 @@ template <bool kSmooth, bool kDrift, bool kHitColours>
   // Rows 0..199 here: never negative.
   auto row = static_cast<uint32_t>(y + dy);
   f.sway_left = f.sway_left != IsNaturalMultipleOf5(row);
-  f.gas_rise = f.gas_rise != IsMultipleOf(l.ys[successor], 5);
+  f.gas_rise = f.gas_rise != kMultipleOf5.Holds(l.ys[successor]);
   auto at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * dy);
   if constexpr (kDrift) {
     // About one successor in drift_period passes the test, so the probe

@@ -173,4 +173,8 @@ class MultipleTest {
   uint32_t offset_;
 };
 
+// Whether a row is a multiple of 5. WebAssembly keeps `% 5` a remainder for
+// the browser to work out, a longer sequence than this test's multiply.
+inline constexpr MultipleTest kMultipleOf5{5};
+
 }  // namespace tw
