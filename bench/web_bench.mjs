@@ -356,27 +356,35 @@ for (const mode of modes) {
   rows.push(row);
   const spread = (values) => (values.length > 1 ? ` [${values.map((v) => v.toFixed(2)).join(' ')}]` : '');
   const parts = row.builds.map((e, i) => {
-    const label = builds[i].label;
-    const window = e.window ? `, window ${percent(e.window.core)} (X ${percent(e.window.x)})` : '';
-    return `${label}: page ${percent(e.page.core)} = ${(e.page.core / row.least.core).toFixed(2)} x least` +
-      `${spread(row.ratios[i])} (${e.page.fps.toFixed(1)} frames/s)${window}; unpaced page ` +
-      `${e.unpaced.toFixed(0)} / native ${e.native.toFixed(0)} = ${e.ratio.toFixed(2)}${spread(e.ratios)}`;
+    const said = [];
+    if (!skipped.has('paced')) {
+      said.push(`page ${percent(e.page.core)} = ${(e.page.core / row.least.core).toFixed(2)} x least` +
+        `${spread(row.ratios[i])} (${e.page.fps.toFixed(1)} frames/s)`);
+    }
+    if (e.window) said.push(`window ${percent(e.window.core)} (X ${percent(e.window.x)})`);
+    if (!skipped.has('unpaced')) {
+      said.push(`unpaced page ${e.unpaced.toFixed(0)} / native ${e.native.toFixed(0)} = ` +
+        `${e.ratio.toFixed(2)}${spread(e.ratios)}`);
+    }
+    return `${builds[i].label}: ${said.join('; ')}`;
   });
-  console.log(`${pad(mode.name, 17)} least page ${percent(row.least.core)}, redrawn whole ` +
-    `${percent(row.whole.core)}`);
+  console.log(skipped.has('paced') ? row.mode : `${pad(row.mode, 17)} least page ` +
+    `${percent(row.least.core)}, redrawn whole ${percent(row.whole.core)}`);
   for (const part of parts) console.log(`    ${part}`);
 }
 
-// The tables again, one line a mode.
+// The tables again, one line a mode; '-' for what was not measured.
+const shown = (value, text) => (Number.isNaN(value) ? '-' : text(value));
+const share = (value) => shown(value, percent);
+const fixed = (digits) => (value) => shown(value, (v) => v.toFixed(digits));
 for (const [i, build] of builds.entries()) {
   console.log(`\n${build.label}: mode | least page | least redrawn whole | page | page/least | ` +
     'window | X server | unpaced page | native | page/native');
   for (const row of rows) {
     const e = row.builds[i];
-    console.log([pad(row.mode, 17), percent(row.least.core), percent(row.whole.core),
-      percent(e.page.core),
-      (e.page.core / row.least.core).toFixed(2), e.window ? percent(e.window.core) : '-',
-      e.window ? percent(e.window.x) : '-', e.unpaced.toFixed(0), e.native.toFixed(0),
-      e.ratio.toFixed(2)].join(' | '));
+    console.log([pad(row.mode, 17), share(row.least.core), share(row.whole.core), share(e.page.core),
+      fixed(2)(e.page.core / row.least.core), e.window ? percent(e.window.core) : '-',
+      e.window ? percent(e.window.x) : '-', fixed(0)(e.unpaced), fixed(0)(e.native),
+      fixed(2)(e.ratio)].join(' | '));
   }
 }
