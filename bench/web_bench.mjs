@@ -12,9 +12,9 @@
 // a window, paced, under the X server given); and the page's unpaced frames
 // per second against the native runner's. With --compare-* a second build is
 // measured in the same rounds. Every figure is the median of R rounds (2
-// with a second build, else 1 by default): a 10 s share of a core moves by
-// a fifth between two measurements of the same page on this kind of
-// machine. The paced measurements of a round go in turn, forwards in one
+// with a second build, else 1 by default): on a shared machine a 10 s share
+// of a core moves by as much as a half between two measurements of the same
+// page. The paced measurements of a round go in turn, forwards in one
 // round and backwards in the next, each from the same time after the
 // browser starts. A measurement, not a test: it judges nothing.
 import { spawn, spawnSync } from 'node:child_process';
