@@ -335,31 +335,30 @@ for (const mode of modes) {
   }
   const row = {
     mode: mode.name,
-    least: { core: median(paced.map((r) => r.least.core)) },
-    whole: { core: median(paced.map((r) => r.whole.core)) },
-    // Each round's page against that round's least page.
-    ratios: builds.map((_, i) => paced.map((r) => r.pages[i].core / r.least.core)),
-    builds: [],
+    least: medianOf(paced.map((r) => r.least), 'core'),
+    whole: medianOf(paced.map((r) => r.whole), 'core'),
+    builds: builds.map((_, i) => {
+      const pages = paced.map((r) => r.pages[i]);
+      const { window, unpaced } = perBuild[i];
+      return {
+        page: { core: medianOf(pages, 'core'), fps: medianOf(pages, 'fps') },
+        // Each round's page against that round's least page.
+        pageRatios: paced.map((r) => r.pages[i].core / r.least.core),
+        window: window.length > 0 ? { core: medianOf(window, 'core'), x: medianOf(window, 'x') } : null,
+        unpaced: medianOf(unpaced, 'page'),
+        native: medianOf(unpaced, 'native'),
+        ratio: medianOf(unpaced, 'ratio'),
+        ratios: unpaced.map((u) => u.ratio),
+      };
+    }),
   };
-  for (const [i] of builds.entries()) {
-    const pages = paced.map((r) => r.pages[i]);
-    const { window, unpaced } = perBuild[i];
-    row.builds.push({
-      page: { core: medianOf(pages, 'core'), fps: medianOf(pages, 'fps') },
-      window: window.length > 0 ? { core: medianOf(window, 'core'), x: medianOf(window, 'x') } : null,
-      unpaced: medianOf(unpaced, 'page'),
-      native: medianOf(unpaced, 'native'),
-      ratio: medianOf(unpaced, 'ratio'),
-      ratios: unpaced.map((u) => u.ratio),
-    });
-  }
   rows.push(row);
   const spread = (values) => (values.length > 1 ? ` [${values.map((v) => v.toFixed(2)).join(' ')}]` : '');
   const parts = row.builds.map((e, i) => {
     const said = [];
     if (!skipped.has('paced')) {
-      said.push(`page ${percent(e.page.core)} = ${(e.page.core / row.least.core).toFixed(2)} x least` +
-        `${spread(row.ratios[i])} (${e.page.fps.toFixed(1)} frames/s)`);
+      said.push(`page ${percent(e.page.core)} = ${(e.page.core / row.least).toFixed(2)} x least` +
+        `${spread(e.pageRatios)} (${e.page.fps.toFixed(1)} frames/s)`);
     }
     if (e.window) said.push(`window ${percent(e.window.core)} (X ${percent(e.window.x)})`);
     if (!skipped.has('unpaced')) {
@@ -369,7 +368,7 @@ for (const mode of modes) {
     return `${builds[i].label}: ${said.join('; ')}`;
   });
   console.log(skipped.has('paced') ? row.mode : `${pad(row.mode, 17)} least page ` +
-    `${percent(row.least.core)}, redrawn whole ${percent(row.whole.core)}`);
+    `${percent(row.least)}, redrawn whole ${percent(row.whole)}`);
   for (const part of parts) console.log(`    ${part}`);
 }
 
@@ -382,8 +381,8 @@ for (const [i, build] of builds.entries()) {
     'window | X server | unpaced page | native | page/native');
   for (const row of rows) {
     const e = row.builds[i];
-    console.log([pad(row.mode, 17), share(row.least.core), share(row.whole.core), share(e.page.core),
-      fixed(2)(e.page.core / row.least.core), e.window ? percent(e.window.core) : '-',
+    console.log([pad(row.mode, 17), share(row.least), share(row.whole), share(e.page.core),
+      fixed(2)(e.page.core / row.least), e.window ? percent(e.window.core) : '-',
       e.window ? percent(e.window.x) : '-', fixed(0)(e.unpaced), fixed(0)(e.native),
       fixed(2)(e.ratio)].join(' | '));
   }
