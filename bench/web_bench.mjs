@@ -311,6 +311,8 @@ function median(values) {
 const medianOf = (items, key) => median(items.map((item) => item[key]));
 
 const percent = (share) => `${(100 * share).toFixed(1)} %`.padStart(7);
+// Each round's figure in brackets, when there was more than one round.
+const spread = (values) => (values.length > 1 ? ` [${values.map((v) => v.toFixed(2)).join(' ')}]` : '');
 const pad = (text, width) => String(text).padEnd(width);
 
 console.log(`${options.count} particles; processor time over ${seconds} s, paced at 70 frames/s; ` +
@@ -344,7 +346,7 @@ for (const mode of modes) {
         page: { core: medianOf(pages, 'core'), fps: medianOf(pages, 'fps') },
         // Each round's page against that round's least page.
         pageRatios: paced.map((r) => r.pages[i].core / r.least.core),
-        window: window.length > 0 ? { core: medianOf(window, 'core'), x: medianOf(window, 'x') } : null,
+        window: { core: medianOf(window, 'core'), x: medianOf(window, 'x') },
         unpaced: medianOf(unpaced, 'page'),
         native: medianOf(unpaced, 'native'),
         ratio: medianOf(unpaced, 'ratio'),
@@ -353,14 +355,15 @@ for (const mode of modes) {
     }),
   };
   rows.push(row);
-  const spread = (values) => (values.length > 1 ? ` [${values.map((v) => v.toFixed(2)).join(' ')}]` : '');
   const parts = row.builds.map((e, i) => {
     const said = [];
     if (!skipped.has('paced')) {
       said.push(`page ${percent(e.page.core)} = ${(e.page.core / row.least).toFixed(2)} x least` +
         `${spread(e.pageRatios)} (${e.page.fps.toFixed(1)} frames/s)`);
     }
-    if (e.window) said.push(`window ${percent(e.window.core)} (X ${percent(e.window.x)})`);
+    if (!Number.isNaN(e.window.core)) {
+      said.push(`window ${percent(e.window.core)} (X ${percent(e.window.x)})`);
+    }
     if (!skipped.has('unpaced')) {
       said.push(`unpaced page ${e.unpaced.toFixed(0)} / native ${e.native.toFixed(0)} = ` +
         `${e.ratio.toFixed(2)}${spread(e.ratios)}`);
@@ -382,8 +385,8 @@ for (const [i, build] of builds.entries()) {
   for (const row of rows) {
     const e = row.builds[i];
     console.log([pad(row.mode, 17), share(row.least), share(row.whole), share(e.page.core),
-      fixed(2)(e.page.core / row.least), e.window ? percent(e.window.core) : '-',
-      e.window ? percent(e.window.x) : '-', fixed(0)(e.unpaced), fixed(0)(e.native),
+      fixed(2)(e.page.core / row.least), share(e.window.core),
+      share(e.window.x), fixed(0)(e.unpaced), fixed(0)(e.native),
       fixed(2)(e.ratio)].join(' | '));
   }
 }
