@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Makes the README's pictures of the sample scenes again: builds the scenes
-# and the headless runner, then replays each scenes/NAME.replay in a scratch
-# folder that holds the scenes, and keeps the animated NAME.gif it writes as
-# docs/scenes/NAME.gif (each at most 1 MB) and the still NAME.png of its last
-# line, the software centres' screenshot, as docs/scenes/NAME.png. Run it
-# after changing a scene, its script or the GIF encoder.
+# Makes the sample scenes' pictures (docs/sample-scenes.md) again: builds the
+# scenes and the headless runner, then replays each scenes/NAME.replay in a
+# scratch folder that holds the scenes, and keeps the animated NAME.gif it
+# writes as docs/scenes/NAME.gif (each at most 1 MB) and the still NAME.png of
+# its last line, the software centres' screenshot, as docs/scenes/NAME.png.
+# Run it after changing a scene, its script or the GIF encoder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
