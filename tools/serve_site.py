@@ -1,15 +1,24 @@
 # SPDX-License-Identifier: MIT
 """Serves a folder of static files on 127.0.0.1 only, for the web page's
-scripts. Usage: serve_site.py FOLDER [PORT]; PORT 0 (the default) takes a free
-port. Prints the address once it is listening, then serves until stopped.
-A bad folder or port, or a port that is taken, is one line on standard error
-and status 1."""
+scripts. Usage: serve_site.py [--log] FOLDER [PORT]; PORT 0 (the default)
+takes a free port. Prints the address once it is listening, then serves until
+stopped; with --log, one line a request after it ("GET /path 200 1234": the
+status and the bytes of the body sent). Text, the program and the scenes go
+gzip-compressed to a browser that accepts it. A bad folder or port, or a port
+that is taken, is one line on standard error and status 1."""
 
+import email.utils
 import functools
+import gzip
 import http
 import http.server
+import io
 import os
 import sys
+
+# What is worth compressing: the page's text, its program and the scenes
+# (mostly runs of one colour). The icons are PNGs, compressed already.
+COMPRESSED_ENDINGS = (".html", ".js", ".css", ".json", ".webmanifest", ".wasm", ".raw", ".col")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -23,16 +32,84 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         ".webmanifest": "application/manifest+json",
     }
 
+    log_requests = False
+    # Compressed bodies by path, kept while the file's size and time stay.
+    compressed = {}
+
     def send_head(self):
         # A path no file can have (a NUL byte, text that is no file name
         # here) is the request's fault, not a failure of the server.
         try:
-            return super().send_head()
+            return self.compressed_head() or super().send_head()
         except ValueError:
             self.send_error(http.HTTPStatus.BAD_REQUEST, "No file can have this name")
             return None
 
-    def log_message(self, format, *args):  # one line a request is noise here
+    def compressed_head(self):
+        """The head of a gzip answer, with its body as a file; None where the
+        plain answer is the one to give."""
+        if "gzip" not in self.headers.get("Accept-Encoding", ""):
+            return None
+        path = self.translate_path(self.path)
+        if not path.endswith(COMPRESSED_ENDINGS) or not os.path.isfile(path):
+            return None
+        try:
+            with open(path, "rb") as file:
+                status = os.fstat(file.fileno())
+                key = (status.st_size, status.st_mtime_ns)
+                kept = self.compressed.get(path)
+                if kept is None or kept[0] != key:
+                    kept = (key, gzip.compress(file.read(), mtime=0))
+                    self.compressed[path] = kept
+        except OSError:
+            return None  # the plain path gives the right error answer
+        modified = email.utils.formatdate(status.st_mtime, usegmt=True)
+        if self.not_modified_since(int(status.st_mtime)):
+            self.send_response(http.HTTPStatus.NOT_MODIFIED)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return None
+        body = kept[1]
+        self.send_response(http.HTTPStatus.OK)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Last-Modified", modified)
+        self.end_headers()
+        return io.BytesIO(body)
+
+    def not_modified_since(self, modified):
+        """Whether the request's If-Modified-Since is at or after `modified`
+        (seconds), as the plain answer judges it."""
+        since = self.headers.get("If-Modified-Since")
+        if since is None or "If-None-Match" in self.headers:
+            return False
+        try:
+            return email.utils.parsedate_to_datetime(since).timestamp() >= modified
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False
+
+    def send_response(self, code, message=None):
+        self.answer = (int(code), 0)
+        super().send_response(code, message)
+
+    def send_header(self, keyword, value):
+        if keyword.lower() == "content-length":
+            self.answer = (self.answer[0], int(value))
+        super().send_header(keyword, value)
+
+    def do_GET(self):
+        self.answer = (0, 0)
+        super().do_GET()
+        if self.log_requests:
+            status, length = self.answer
+            print(f"GET {self.path} {status} {length if status == 200 else 0}", flush=True)
+
+    def log_request(self, code="-", size="-"):  # do_GET logs, with the body's size
+        pass
+
+    def log_message(self, format, *args):  # errors reach the test as statuses
         pass
 
 
@@ -43,12 +120,17 @@ def port_from(text):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit("usage: serve_site.py FOLDER [PORT]")
-    folder = sys.argv[1]
+    arguments = sys.argv[1:]
+    log = bool(arguments) and arguments[0] == "--log"
+    if log:
+        arguments = arguments[1:]
+    if len(arguments) not in (1, 2):
+        sys.exit("usage: serve_site.py [--log] FOLDER [PORT]")
+    folder = arguments[0]
     if not os.path.isdir(folder):
         sys.exit(f"serve_site.py: {folder!r} is not a folder")
-    port = port_from(sys.argv[2]) if len(sys.argv) == 3 else 0
+    port = port_from(arguments[1]) if len(arguments) == 2 else 0
+    QuietHandler.log_requests = log
     handler = functools.partial(QuietHandler, directory=folder)
     try:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)

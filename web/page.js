@@ -146,7 +146,7 @@ function programReads(on) {
       return;
     }
     document.body.dataset.state = 'count';
-    setStatus('The program waits for the particle count (at most 10000; empty for 1000).');
+    setStatus('The program waits for the particle count (up to 10001; empty for 1001; an even number gets one more).');
     countPrompt.ask();
   } else {
     countPrompt.hide();

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Keeps the site in the browser, so that a second visit opens and runs with
-// the network gone. The build writes the site's file list in below. Every
-// request goes to the network first (a rebuilt site is seen at once) and the
-// answer is kept; without a network the kept answer is given.
+// the network gone. The build writes the page's own file list in below; the
+// scenes are kept as they are first opened, not fetched ahead. Every request
+// goes to the network first (a rebuilt site is seen at once) and the answer
+// is kept; without a network the kept answer is given.
 const kCache = 'trickleworks-site';
 const kSiteFiles = '@TRICKLEWORKS_SITE_FILES@'.split('\n');
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(kCache);
-    await cache.addAll(kSiteFiles.map((file) => new Request(file, { cache: 'reload' })));
+    // The page has just loaded these: asking the server whether they changed
+    // lets the browser's own cache answer instead of sending them again.
+    await cache.addAll(kSiteFiles.map((file) => new Request(file, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });

@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
 """tools/serve_site.py on 127.0.0.1 with a free port: files are served, a
-path no file can have is a 400 or 404 answer and the server goes on; a bad
-port or folder, or a taken port, is one line on standard error and no
-traceback."""
+path no file can have is a 400 or 404 answer and the server goes on; the
+site's files go compressed to a client that asks, and an unchanged file is
+not sent again; a bad port or folder, or a taken port, is one line on
+standard error and no traceback."""
 
+import gzip
 import http.client
 import os
 import socket
@@ -74,6 +76,50 @@ class ServeSiteTest(unittest.TestCase):
             _, errors = server.communicate(timeout=10)
         self.assertNotIn("Traceback", errors)
         self.assertEqual(errors, "")
+
+    def test_compresses_for_clients_that_ask_and_logs_what_it_sent(self):
+        scene = bytes(range(256)) + bytes(64800)
+        with open(os.path.join(self.folder, "basin.raw"), "wb") as file:
+            file.write(scene)
+        icon = b"\x89PNG not compressed again"
+        with open(os.path.join(self.folder, "icon.png"), "wb") as file:
+            file.write(icon)
+        server = start("--log", self.folder, "0")
+        try:
+            port = int(server.stdout.readline().strip().rsplit(":", 1)[1].rstrip("/"))
+
+            def get(path, **headers):
+                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+                connection.request("GET", path, headers=headers)
+                answer = connection.getresponse()
+                result = (answer.status, dict(answer.getheaders()), answer.read())
+                connection.close()
+                return result
+
+            status, headers, body = get("/basin.raw", **{"Accept-Encoding": "gzip, deflate"})
+            self.assertEqual(status, 200)
+            self.assertEqual(headers.get("Content-Encoding"), "gzip")
+            self.assertEqual(gzip.decompress(body), scene)
+            self.assertLess(len(body), len(scene) // 20)
+            modified = headers["Last-Modified"]
+            self.assertEqual(get("/basin.raw", **{"Accept-Encoding": "gzip",
+                                                  "If-Modified-Since": modified})[0], 304)
+            status, headers, body = get("/basin.raw")
+            self.assertEqual((status, "Content-Encoding" in headers, body), (200, False, scene))
+            status, headers, body = get("/icon.png", **{"Accept-Encoding": "gzip"})
+            self.assertEqual((status, "Content-Encoding" in headers), (200, False))
+            self.assertEqual(get("/nosuch.raw", **{"Accept-Encoding": "gzip"})[0], 404)
+        finally:
+            server.terminate()
+            output, errors = server.communicate(timeout=10)
+        self.assertEqual(errors, "")
+        self.assertEqual(output.splitlines(), [
+            f"GET /basin.raw 200 {len(gzip.compress(scene, mtime=0))}",
+            "GET /basin.raw 304 0",
+            f"GET /basin.raw 200 {len(scene)}",
+            f"GET /icon.png 200 {len(icon)}",
+            "GET /nosuch.raw 404 0",
+        ])
 
     def test_a_bad_port_is_one_line_naming_it(self):
         for port in ["abc", "-1", "65536", "８０", "80 ", ""]:

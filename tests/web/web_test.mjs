@@ -1298,12 +1298,22 @@ for (const format of kPictureFormats) {
   });
 }
 
-await check('a second visit opens and runs with the site server gone (service worker)', async () => {
+await check('a second visit opens and runs with the site server gone (service worker), and the first sent each file once, compressed', async () => {
   const serverScript = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/serve_site.py');
-  const server = spawn('python3', [serverScript, options.site], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn('python3', [serverScript, '--log', options.site], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const served = [];
   try {
     const url = await new Promise((resolve, reject) => {
-      server.stdout.once('data', (data) => resolve(String(data).trim()));
+      let text = '';
+      server.stdout.on('data', (data) => {
+        text += String(data);
+        const lines = text.split('\n');
+        text = lines.pop();
+        for (const line of lines) {
+          if (line.startsWith('http')) resolve(line.trim());
+          else served.push(line.split(' '));
+        }
+      });
       server.once('exit', () => reject(new Error('the second site server did not start')));
     });
     const page = await openPage('n=301', { url });
@@ -1320,6 +1330,20 @@ await check('a second visit opens and runs with the site server gone (service wo
     });
     expect(manifest.display === 'standalone' && manifest.icons.length > 0 && manifest.theme_color,
            `the manifest is ${JSON.stringify(manifest)}`);
+    // The worker keeps what the page loaded without having it sent again,
+    // and fetches no scene that was not opened.
+    const sent = new Map();
+    for (const [, file, status, bytes] of served) {
+      if (status === '200') sent.set(file, [...(sent.get(file) ?? []), Number(bytes)]);
+    }
+    const twice = [...sent].filter(([, sizes]) => sizes.length > 1).map(([file]) => file);
+    expect(twice.length === 0, `sent more than once on the first visit: ${twice.join(', ')}`);
+    const scenes = [...sent.keys()].filter((file) => file.endsWith('.raw'));
+    expect(scenes.length === 0, `scenes fetched that the page did not open: ${scenes.join(', ')}`);
+    const program = sent.get('/trickleworks.wasm')?.[0] ?? 0;
+    const programFile = fs.statSync(path.join(options.site, 'trickleworks.wasm')).size;
+    expect(program > 0 && program < programFile * 0.8,
+           `the program went as ${program} bytes for a file of ${programFile}`);
     server.kill();
     await new Promise((resolve) => server.once('exit', resolve));
     await page.reload();
