@@ -33,7 +33,8 @@ set(trickleworks_icon_sizes 16 32 48 64 128 256)
 # files 0644 and the programs 0755 itself, but makes folders through the
 # umask); folders that were there are left as they are.
 set(trickleworks_install_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man6
-    ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo ${TRICKLEWORKS_DOC_DIR})
+    ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo ${TRICKLEWORKS_DOC_DIR}
+    ${TRICKLEWORKS_DOC_DIR}/docs)
 if(TARGET trickleworks-scene)
   list(APPEND trickleworks_install_folders ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
@@ -110,5 +111,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/NEWS.md ${CMAKE_
               ${CMAKE_SOURCE_DIR}/docs/replay-format.md ${CMAKE_SOURCE_DIR}/packaging/copyright
               ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${TRICKLEWORKS_DOC_DIR})
+# The pages the README links to for players, where its links find them; the
+# pages for developers stay with the source.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/browser.md ${CMAKE_SOURCE_DIR}/docs/recording.md
+              ${CMAKE_SOURCE_DIR}/docs/replay-format.md ${CMAKE_SOURCE_DIR}/docs/readme.gif
+        DESTINATION ${TRICKLEWORKS_DOC_DIR}/docs)
 
 add_custom_target(trickleworks_compressed_docs ALL DEPENDS ${trickleworks_compressed})

@@ -64,6 +64,15 @@ done
 for file in "${expected[@]}"; do
   [ -f "$staged/$file" ] || fail "not installed: $file"
 done
+# The installed README's links to pages for players lead to installed files
+# (the developers' pages are the source tree's).
+doc="$staged/share/doc/trickleworks"
+while read -r link; do
+  case "$link" in
+    docs/architecture.md | docs/developers.md | docs/sample-scenes.md | *://*) ;;
+    *) [ -f "$doc/${link%%#*}" ] || fail "the installed README links to $link, which is not installed" ;;
+  esac
+done < <(grep -oE '\]\([^)#]+' "$doc/README.md" | cut -c3-)
 for program in trickleworks trickleworks-replay trickleworks-from-menu; do
   [ -x "$staged/bin/$program" ] || fail "$program is not executable"
 done
