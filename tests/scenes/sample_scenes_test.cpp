@@ -2,7 +2,7 @@
 // Every sample scene: its source is what tools/draw_sample_scenes.cpp draws,
 // the program loads it as its background, the water falls and stays on the
 // picture without wearing the walls away, and the scene's script replays to
-// the very animated picture the README shows and the still the software
+// the very animated picture docs/sample-scenes.md shows and the still the software
 // centres list.
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST_P(SampleScene, LoadsRunsAndHoldsItsWater) {
   EXPECT_GE(fallen / 1001, 25);
 }
 
-TEST_P(SampleScene, ScriptReplaysToTheReadmePicture) {
+TEST_P(SampleScene, ScriptReplaysToTheGalleryPicture) {
   const std::string script = ReadWhole(kSources / "scenes" / (GetParam() + ".replay"));
   const ReplayResult run = dir_.Run(script);
   ASSERT_EQ(run.status, 0) << run.err;
