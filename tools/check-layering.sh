@@ -32,7 +32,10 @@ report() {
 
 while IFS= read -r -d '' file; do
   relative=${file#"$root/src/"}
-  [[ "$relative" == */* ]] || continue  # entry points at the top of src/ wire everything
+  if [[ "$relative" != */* ]]; then
+    report "$relative: a file at the top of src/ belongs in a folder of the table (a main in apps)"
+    continue
+  fi
   folder=${relative%%/*}
   if [ -z "${allowed[$folder]+set}" ]; then
     report "$relative: folder '$folder' is not in the table of docs/architecture.md"

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -141,29 +140,6 @@ int WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, Exis
   if (S_ISDIR(info.st_mode)) return EISDIR;
   if (!S_ISREG(info.st_mode)) return WriteInPlace(path, bytes);
   return Replace(FileALinkNames(path), info.st_mode & 0777, bytes, existing);
-}
-
-int ReadWholeFile(const std::string& path, std::size_t max_bytes, std::vector<uint8_t>& bytes) {
-  bytes.clear();
-  // O_NONBLOCK: a FIFO must not block the open; it is refused just below.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return Failure();
-  struct stat info {};
-  int error = fstat(descriptor, &info) != 0 ? Failure() : 0;
-  if (error == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
-  if (error == 0 && !S_ISREG(info.st_mode)) error = EINVAL;
-  std::array<uint8_t, 65536> block{};
-  while (error == 0) {
-    const ssize_t n = read(descriptor, block.data(), block.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = Failure();
-    if (n <= 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) error = EFBIG;
-    if (error == 0) bytes.insert(bytes.end(), block.data(), block.data() + n);
-  }
-  close(descriptor);
-  if (error != 0) bytes.clear();
-  return error;
 }
 
 StagedOutput::~StagedOutput() {

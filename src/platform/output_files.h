@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The one file layer of the hosts and tools: whole files read at once, whole
-// files written all or nothing (state dumps, pictures, scenes, the window's
-// saved files), and recordings, staged until put in place. The system itself
-// writes nothing; these make sure that what it is asked to write never blocks on a FIFO nobody
-// reads, never leaves a file half written and never renames anything over
-// what is not a regular file.
+// The files the hosts and tools write (whole files are read by
+// platform/file_reading.h): whole files written all or nothing (state dumps,
+// pictures, scenes, the window's saved files), and recordings, staged until
+// put in place. The system itself writes nothing; these make sure that what
+// it is asked to write never blocks on a FIFO nobody reads, never leaves a
+// file half written and never renames anything over what is not a regular
+// file.
 #pragma once
 
 #include <cstddef>
@@ -62,11 +63,6 @@ class StagedOutput {
   std::string final_path_;
   std::string temporary_path_;  // empty once in place, or when written in place
 };
-
-// Reads a regular file of at most max_bytes into bytes, without blocking on a
-// FIFO's open. Returns 0 or the errno: EISDIR for a folder, EINVAL for what is
-// no regular file, EFBIG for a larger file; bytes is then empty.
-int ReadWholeFile(const std::string& path, std::size_t max_bytes, std::vector<uint8_t>& bytes);
 
 // Whether the two names are one file: the same device and inode (a hard
 // link, a symbolic link, ./name and dir/../name alike), or, for what does not

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "shell/state_dump.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <tuple>
+
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "input/cursor.h"
@@ -9,6 +14,7 @@
 #include "platform/output_files.h"
 #include "platform/services.h"
 #include "runtime/run_settings.h"
+#include "shell/state_dump_layout.h"
 #include "sim/fire_motion.h"
 #include "sim/motion.h"
 #include "sim/particle_store.h"
@@ -17,95 +23,112 @@ namespace tw {
 
 namespace {
 
+constexpr auto kScreenSize = static_cast<std::size_t>(kScreenBytes);
+constexpr auto kParticles = static_cast<std::size_t>(kParticleCapacity);
+
+// Puts each field at its offset in the layout's table, in a dump made whole
+// at its size first, so nothing here decides where a field goes.
 class DumpWriter {
  public:
   explicit DumpWriter(std::vector<uint8_t>& out) : out_(out) {}
 
-  void Bytes(const void* data, std::size_t size) {
+  void Bytes(const dump::Field& field, const void* data) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    out_.insert(out_.end(), bytes, bytes + size);
+    std::copy(bytes, bytes + field.size, out_.begin() + Position(field.offset));
   }
-  void Unsigned32(uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-      out_.push_back(static_cast<uint8_t>(value >> shift));
+  void Unsigned32(const dump::Field& field, uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i)
+      out_[field.offset + i] = static_cast<uint8_t>(value >> (8 * i));
   }
-  void Signed32(int32_t value) { Unsigned32(static_cast<uint32_t>(value)); }
-  void Signed16(int16_t value) {
-    const auto bits = static_cast<uint16_t>(value);
-    out_.push_back(static_cast<uint8_t>(bits));
-    out_.push_back(static_cast<uint8_t>(bits >> 8));
+  // Particles 1..kParticleCapacity, two bytes each.
+  template <typename Array>
+  void ParticleWords(const dump::Field& field, const Array& values) {
+    for (std::size_t i = 1; i <= kParticles; ++i) {
+      const auto bits = static_cast<uint16_t>(values[i]);
+      out_[field.offset + 2 * (i - 1)] = static_cast<uint8_t>(bits);
+      out_[field.offset + 2 * (i - 1) + 1] = static_cast<uint8_t>(bits >> 8);
+    }
   }
   // A screen that does not exist (yet, or any more) dumps as zeros.
-  void ScreenOrZeros(const Screen* screen) {
-    if (screen != nullptr) {
-      Bytes(screen->data(), screen->size());
-    } else {
-      out_.insert(out_.end(), kScreenBytes, 0);
-    }
+  void ScreenOrZeros(const dump::Field& field, const Screen* screen) {
+    if (screen != nullptr) Bytes(field, screen->data());
   }
 
  private:
+  static std::ptrdiff_t Position(std::size_t offset) { return static_cast<std::ptrdiff_t>(offset); }
+
   std::vector<uint8_t>& out_;
 };
 
-template <typename Array>
-void ParticleWords(DumpWriter& writer, const Array& values) {
-  for (int i = 1; i <= kParticleCapacity; ++i) writer.Signed16(values[static_cast<std::size_t>(i)]);
-}
+static_assert(dump::kSceneBuffer.size == kScreenSize && dump::kDisplay.size == kScreenSize &&
+              dump::kImageBuffer.size == kScreenSize);
+static_assert(dump::kPaletteRegisters.size == platform::kPaletteRegisterBytes);
+static_assert(dump::kPalette.size == std::tuple_size_v<decltype(PaletteState::palette)>);
+static_assert(dump::kParticleX.size == 2 * kParticles && dump::kParticleY.size == 2 * kParticles &&
+              dump::kParticleHeat.size == kParticles);
+static_assert(dump::kKeyDown.size == std::tuple_size_v<decltype(KeyboardState::key_down)>);
 
-void WriteScalars(DumpWriter& w) {
-  const int32_t values[] = {
-      particles.particle_count,
-      settings.running,
-      settings.gravity,
-      settings.boil_mode,
-      settings.fire_mode,
-      settings.drift_mode,
-      settings.drift_period,
-      settings.smooth_view,
-      settings.color_on_hit,
-      settings.mark_first_hundred,
-      palette_state.glow_enabled,
-      palette_state.glow_rising,
-      palette_state.glow_level,
-      motion.sway_left,
-      motion.gas_rise,
-      settings.sound_on,
-      cursor.cursor_x,
-      cursor.cursor_y,
-      cursor.prev_cursor_x,
-      cursor.prev_cursor_y,
-      cursor.under_cursor,
-      cursor.draw_pressed,
-      cursor.erase_pressed,
-      cursor.line_start_x,
-      cursor.line_start_y,
-      keyboard.last_scan,
-      mouse.mouse_moves_cursor,
-      mouse.mouse_byte_index,
-      screens.graphics_active,
+// Each value by its name in the layout's list; a name not in it does not
+// compile.
+struct NamedValue {
+  dump::Field field;
+  int32_t value;
+};
+
+void WriteValues(DumpWriter& w) {
+  const NamedValue values[] = {
+      {dump::ValueNamed("particle_count"), particles.particle_count},
+      {dump::ValueNamed("running"), settings.running},
+      {dump::ValueNamed("gravity"), settings.gravity},
+      {dump::ValueNamed("boil_mode"), settings.boil_mode},
+      {dump::ValueNamed("fire_mode"), settings.fire_mode},
+      {dump::ValueNamed("drift_mode"), settings.drift_mode},
+      {dump::ValueNamed("drift_period"), settings.drift_period},
+      {dump::ValueNamed("smooth_view"), settings.smooth_view},
+      {dump::ValueNamed("color_on_hit"), settings.color_on_hit},
+      {dump::ValueNamed("mark_first_hundred"), settings.mark_first_hundred},
+      {dump::ValueNamed("glow_enabled"), palette_state.glow_enabled},
+      {dump::ValueNamed("glow_rising"), palette_state.glow_rising},
+      {dump::ValueNamed("glow_level"), palette_state.glow_level},
+      {dump::ValueNamed("sway_left"), motion.sway_left},
+      {dump::ValueNamed("gas_rise"), motion.gas_rise},
+      {dump::ValueNamed("sound_on"), settings.sound_on},
+      {dump::ValueNamed("cursor_x"), cursor.cursor_x},
+      {dump::ValueNamed("cursor_y"), cursor.cursor_y},
+      {dump::ValueNamed("prev_cursor_x"), cursor.prev_cursor_x},
+      {dump::ValueNamed("prev_cursor_y"), cursor.prev_cursor_y},
+      {dump::ValueNamed("under_cursor"), cursor.under_cursor},
+      {dump::ValueNamed("draw_pressed"), cursor.draw_pressed},
+      {dump::ValueNamed("erase_pressed"), cursor.erase_pressed},
+      {dump::ValueNamed("line_start_x"), cursor.line_start_x},
+      {dump::ValueNamed("line_start_y"), cursor.line_start_y},
+      {dump::ValueNamed("last_scan"), keyboard.last_scan},
+      {dump::ValueNamed("mouse_moves_cursor"), mouse.mouse_moves_cursor},
+      {dump::ValueNamed("mouse_byte_index"), mouse.mouse_byte_index},
+      {dump::ValueNamed("graphics_active"), screens.graphics_active},
   };
-  for (const int32_t value : values) w.Signed32(value);
+  static_assert(sizeof values / sizeof values[0] == dump::kValueNames.size(),
+                "every value of the dump is written");
+  for (const NamedValue& v : values) w.Unsigned32(v.field, static_cast<uint32_t>(v.value));
 }
 
 }  // namespace
 
 std::vector<uint8_t> EncodeStateDump(uint32_t boundary) {
-  std::vector<uint8_t> out;
-  out.reserve(kStateDumpBytes);
+  std::vector<uint8_t> out(kStateDumpBytes, 0);
   DumpWriter w(out);
-  w.Bytes("TWDUMP1\n", 8);
-  w.Unsigned32(boundary);
-  w.ScreenOrZeros(screens.scene_buffer);
-  w.ScreenOrZeros(screens.display);
-  w.ScreenOrZeros(screens.image_buffer);
-  w.Bytes(platform::PaletteRegisters(), platform::kPaletteRegisterBytes);
-  w.Bytes(palette_state.palette.data(), palette_state.palette.size());
-  ParticleWords(w, particles.particle_x);
-  ParticleWords(w, particles.particle_y);
-  w.Bytes(particles.particle_heat.data() + 1, kParticleCapacity);
-  w.Bytes(keyboard.key_down.data(), keyboard.key_down.size());
-  WriteScalars(w);
+  w.Bytes(dump::kHeader, dump::kHeaderBytes.data());
+  w.Unsigned32(dump::kBoundary, boundary);
+  w.ScreenOrZeros(dump::kSceneBuffer, screens.scene_buffer);
+  w.ScreenOrZeros(dump::kDisplay, screens.display);
+  w.ScreenOrZeros(dump::kImageBuffer, screens.image_buffer);
+  w.Bytes(dump::kPaletteRegisters, platform::PaletteRegisters());
+  w.Bytes(dump::kPalette, palette_state.palette.data());
+  w.ParticleWords(dump::kParticleX, particles.particle_x);
+  w.ParticleWords(dump::kParticleY, particles.particle_y);
+  w.Bytes(dump::kParticleHeat, particles.particle_heat.data() + 1);
+  w.Bytes(dump::kKeyDown, keyboard.key_down.data());
+  WriteValues(w);
   return out;
 }
 

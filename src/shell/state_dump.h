@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The complete state at a frame boundary, in the fixed little-endian layout
-// the replay runner writes.
+// the replay runner writes (shell/state_dump_layout.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "shell/state_dump_layout.h"
+
 namespace tw {
 
-inline constexpr std::size_t kStateDumpBytes = 243925;
+inline constexpr std::size_t kStateDumpBytes = dump::kDumpBytes;
 
 std::vector<uint8_t> EncodeStateDump(uint32_t boundary);
 // All or nothing: a dump that cannot be written whole leaves the file as it

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/flag_dispatch.h"
 #include "sim/general_step.h"
 #include "sim/pass_counts.h"
 #include "sim/pass_kernels.h"
@@ -91,26 +92,17 @@ void BoilPassForColours(StepState& context) {
   });
 }
 
-// Without hit colouring a hit particle is drawn in the same colour as any
-// other.
-template <bool kSmooth>
-void BoilPass(StepState& context) {
-  if (context.color_on_hit) {
-    BoilPassForColours<kSmooth, true>(context);
-  } else {
-    BoilPassForColours<kSmooth, false>(context);
-  }
-}
-
 }  // namespace
 
+// Without hit colouring a hit particle is drawn in the same colour as any
+// other.
 void RunBoilPass(StepState& context) {
   CountPass(PassForm::kBoil);
-  if (context.smooth_view) {
-    BoilPass<true>(context);
-  } else {
-    BoilPass<false>(context);
-  }
+  WithFlagsFixed(
+      [&context]<bool kSmooth, bool kHitColours>() {
+        BoilPassForColours<kSmooth, kHitColours>(context);
+      },
+      context.smooth_view, context.color_on_hit);
 }
 
 }  // namespace tw

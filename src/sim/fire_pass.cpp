@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "sim/fire_motion.h"
+#include "sim/flag_dispatch.h"
 #include "sim/general_step.h"
 #include "sim/motion.h"
 #include "sim/particle_drawing.h"
@@ -203,42 +204,23 @@ void FireRange(StepState& context, int32_t first, int32_t last) {
 template <bool kSmooth, bool kGravity, bool kHitColours>
 void FirePass(StepState& context) {
   TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
-    if (marked) {
-      FireRange<kSmooth, true, kGravity, kHitColours>(context, first, last);
-    } else {
-      FireRange<kSmooth, false, kGravity, kHitColours>(context, first, last);
-    }
+    WithFlagsFixed(
+        [&context, first, last]<bool kMarked>() {
+          FireRange<kSmooth, kMarked, kGravity, kHitColours>(context, first, last);
+        },
+        marked);
   });
-}
-
-template <bool kSmooth, bool kGravity>
-void FirePassForColours(StepState& context) {
-  if (context.color_on_hit) {
-    FirePass<kSmooth, kGravity, true>(context);
-  } else {
-    FirePass<kSmooth, kGravity, false>(context);
-  }
-}
-
-template <bool kSmooth>
-void FirePassForGravity(StepState& context) {
-  if (context.gravity) {
-    CountPass(PassForm::kFire);
-    FirePassForColours<kSmooth, true>(context);
-  } else {
-    CountPass(PassForm::kFireWithoutGravity);
-    FirePassForColours<kSmooth, false>(context);
-  }
 }
 
 }  // namespace
 
 void RunFirePass(StepState& context) {
-  if (context.smooth_view) {
-    FirePassForGravity<true>(context);
-  } else {
-    FirePassForGravity<false>(context);
-  }
+  CountPass(context.gravity ? PassForm::kFire : PassForm::kFireWithoutGravity);
+  WithFlagsFixed(
+      [&context]<bool kSmooth, bool kGravity, bool kHitColours>() {
+        FirePass<kSmooth, kGravity, kHitColours>(context);
+      },
+      context.smooth_view, context.gravity, context.color_on_hit);
 }
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/flag_dispatch.h"
 #include "sim/general_step.h"
 #include "sim/pass_counts.h"
 #include "sim/pass_kernels.h"
@@ -113,34 +114,15 @@ void GasPass(StepState& context) {
   });
 }
 
-template <bool kSmooth, bool kDrift>
-void GasPassForColours(StepState& context) {
-  if (context.color_on_hit) {
-    GasPass<kSmooth, kDrift, true>(context);
-  } else {
-    GasPass<kSmooth, kDrift, false>(context);
-  }
-}
-
-template <bool kSmooth>
-void GasPassForDrift(StepState& context) {
-  if (context.drift_mode) {
-    CountPass(PassForm::kGasDrift);
-    GasPassForColours<kSmooth, true>(context);
-  } else {
-    CountPass(PassForm::kGas);
-    GasPassForColours<kSmooth, false>(context);
-  }
-}
-
 }  // namespace
 
 void RunGasPass(StepState& context) {
-  if (context.smooth_view) {
-    GasPassForDrift<true>(context);
-  } else {
-    GasPassForDrift<false>(context);
-  }
+  CountPass(context.drift_mode ? PassForm::kGasDrift : PassForm::kGas);
+  WithFlagsFixed(
+      [&context]<bool kSmooth, bool kDrift, bool kHitColours>() {
+        GasPass<kSmooth, kDrift, kHitColours>(context);
+      },
+      context.smooth_view, context.drift_mode, context.color_on_hit);
 }
 
 }  // namespace tw

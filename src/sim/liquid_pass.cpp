@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/flag_dispatch.h"
 #include "sim/general_step.h"
 #include "sim/liquid_step.h"
 #include "sim/particle_drawing.h"
@@ -257,11 +258,7 @@ void LiquidPass(StepState& context) {
 }  // namespace
 
 void RunLiquidPass(StepState& context) {
-  if (context.smooth_view) {
-    LiquidPass<true>(context);
-  } else {
-    LiquidPass<false>(context);
-  }
+  WithFlagsFixed([&context]<bool kSmooth>() { LiquidPass<kSmooth>(context); }, context.smooth_view);
 }
 
 void ForgetRestingParticles() {

@@ -3,6 +3,7 @@
 
 #include "sim/boil_pass.h"
 #include "sim/fire_pass.h"
+#include "sim/flag_dispatch.h"
 #include "sim/gas_pass.h"
 #include "sim/liquid_pass.h"
 #include "sim/motion.h"
@@ -27,9 +28,9 @@ void GeneralLoop(StepState& c) {
   }
 }
 
-// The mode flags cannot change inside a pass, so the loop is compiled once
-// per combination of the flags that steer most of the work; fixing them in a
-// local copy of the step state lets the compiler drop the other branches.
+// Compiled once per combination of the flags that steer most of the work
+// (sim/flag_dispatch.h); fixing them in a local copy of the step state lets
+// the compiler drop the other branches.
 template <bool kGravity, bool kFire, bool kSmooth>
 void PassLoop(StepState& shared) {
   if constexpr (kGravity && !kFire) {
@@ -60,15 +61,6 @@ void PassLoop(StepState& shared) {
   shared = c;
 }
 
-template <bool kGravity, bool kFire>
-void PassLoopForView(StepState& c) {
-  if (c.smooth_view) {
-    PassLoop<kGravity, kFire, true>(c);
-  } else {
-    PassLoop<kGravity, kFire, false>(c);
-  }
-}
-
 }  // namespace
 
 // MoveParticle and DrawParticle for every live particle in index order, each
@@ -76,11 +68,9 @@ void PassLoopForView(StepState& c) {
 // back to the globals at the end.
 void RunParticlePass() {
   StepState c = LoadStepState();
-  if (c.gravity) {
-    c.fire_mode ? PassLoopForView<true, true>(c) : PassLoopForView<true, false>(c);
-  } else {
-    c.fire_mode ? PassLoopForView<false, true>(c) : PassLoopForView<false, false>(c);
-  }
+  WithFlagsFixed(
+      [&c]<bool kGravity, bool kFire, bool kSmooth>() { PassLoop<kGravity, kFire, kSmooth>(c); },
+      c.gravity, c.fire_mode, c.smooth_view);
   StoreStepState(c);
 }
 

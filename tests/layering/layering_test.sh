@@ -25,6 +25,7 @@ expect_refused "sim including shell" sim/particle_pass.cpp '#include "shell/main
 expect_refused "input including sim" input/cursor.cpp '#include "sim/particle_store.h"'
 expect_refused "a host including the system" hosts/scripted/scripted_host.cpp '#include "gfx/screen.h"'
 expect_refused "SDL in gfx" gfx/screen.cpp '#include <SDL.h>'
+expect_refused "a file at the top of src" stray.cpp '#include "shell/main_loop.h"'
 expect_refused "the web host including the window host" hosts/web/web_host.h \
   '#include "hosts/window/picture_window.h"'
 expect_refused "the window host including the scripted host" hosts/window/sdl_window_host.cpp \

@@ -153,31 +153,6 @@ TEST(WholeFile, TheLongestNameIsWrittenUnderEitherPolicy) {
   EXPECT_EQ(Names(dir), (std::vector<std::string>{name, other}));
 }
 
-TEST(WholeFile, ReadsARegularFileAndRefusesTheRest) {
-  testing::ReplayDir dir;
-  dir.WriteFile("file.bin", std::string(70000, 'x'));
-  ASSERT_EQ(mkfifo(dir.PathOf("fifo").c_str(), 0644), 0);
-  std::vector<uint8_t> bytes{1};
-  EXPECT_EQ(ReadWholeFile(dir.PathOf("file.bin"), 70000, bytes), 0);
-  EXPECT_EQ(bytes.size(), 70000u);
-  struct Case {
-    std::string path;
-    std::size_t max_bytes;
-    int error;
-  } cases[] = {
-      {dir.PathOf("file.bin"), 69999, EFBIG},
-      {dir.PathOf("fifo"), 10, EINVAL},
-      {"/dev/zero", 10, EINVAL},
-      {dir.path(), 10, EISDIR},
-      {dir.PathOf("none"), 10, ENOENT},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(ReadWholeFile(c.path, c.max_bytes, bytes), c.error);
-    EXPECT_TRUE(bytes.empty());
-  }
-}
-
 TEST(WholeFile, SameFileByDeviceAndInodeOrResolvedPath) {
   testing::ReplayDir dir;
   dir.WriteFile("a.bin", "a");

@@ -18,20 +18,6 @@ namespace tw::testing {
 
 namespace {
 
-constexpr std::array<std::string_view, 29> kValueNames = {
-    "particle_count",     "running",        "gravity",
-    "boil_mode",          "fire_mode",      "drift_mode",
-    "drift_period",       "smooth_view",    "color_on_hit",
-    "mark_first_hundred", "glow_enabled",   "glow_rising",
-    "glow_level",         "sway_left",      "gas_rise",
-    "sound_on",           "cursor_x",       "cursor_y",
-    "prev_cursor_x",      "prev_cursor_y",  "under_cursor",
-    "draw_pressed",       "erase_pressed",  "line_start_x",
-    "line_start_y",       "last_scan",      "mouse_moves_cursor",
-    "mouse_byte_index",   "graphics_active"};
-
-constexpr std::size_t kDumpBytes = 243925;
-constexpr int kValuesOffset = 243809;
 // A child that hangs is ended by SIGALRM well before the test's own timeout.
 constexpr unsigned kChildSeconds = 90;
 
@@ -140,35 +126,38 @@ ReplayResult ReplayDir::RunBinary(const char* binary, const std::vector<std::str
 Dump::Dump(std::string bytes) : bytes_(std::move(bytes)) {}
 
 bool Dump::valid() const {
-  return bytes_.size() == kDumpBytes && bytes_.compare(0, 8, "TWDUMP1\n") == 0;
+  return bytes_.size() == dump::kDumpBytes &&
+         bytes_.compare(dump::kHeader.offset, dump::kHeader.size, dump::kHeaderBytes) == 0;
 }
 
 uint32_t Dump::boundary() const {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | Byte(8 + i);
-  return value;
+  return Unsigned32(dump::kBoundary);
 }
 
 int32_t Dump::value(std::string_view name) const {
-  for (std::size_t i = 0; i < kValueNames.size(); ++i) {
-    if (kValueNames[i] != name) continue;
-    const int offset = kValuesOffset + 4 * static_cast<int>(i);
-    uint32_t bits = 0;
-    for (int b = 3; b >= 0; --b) bits = (bits << 8) | Byte(offset + b);
-    return static_cast<int32_t>(bits);
-  }
-  throw std::invalid_argument("no dump value named " + std::string(name));
+  const std::optional<std::size_t> index = dump::ValueIndex(name);
+  if (!index) throw std::invalid_argument("no dump value named " + std::string(name));
+  return static_cast<int32_t>(Unsigned32(dump::ValueField(*index)));
 }
 
-uint8_t Dump::Byte(int offset) const {
-  if (offset < 0 || static_cast<std::size_t>(offset) >= bytes_.size()) {
-    throw std::out_of_range("dump offset " + std::to_string(offset));
+uint8_t Dump::Byte(const dump::Field& field, int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= field.size ||
+      field.offset + static_cast<std::size_t>(index) >= bytes_.size()) {
+    throw std::out_of_range("byte " + std::to_string(index) + " of the dump's " +
+                            std::string(field.name));
   }
-  return static_cast<uint8_t>(bytes_[static_cast<std::size_t>(offset)]);
+  return static_cast<uint8_t>(bytes_[field.offset + static_cast<std::size_t>(index)]);
 }
 
-int16_t Dump::Word(int offset) const {
-  return static_cast<int16_t>(static_cast<uint16_t>(Byte(offset) | (Byte(offset + 1) << 8)));
+int16_t Dump::Word(const dump::Field& field, int index) const {
+  return static_cast<int16_t>(
+      static_cast<uint16_t>(Byte(field, 2 * index) | (Byte(field, 2 * index + 1) << 8)));
+}
+
+uint32_t Dump::Unsigned32(const dump::Field& field) const {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | Byte(field, i);
+  return value;
 }
 
 }  // namespace tw::testing

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/state_dump_layout.h"
+
 namespace tw::testing {
 
 struct ReplayResult {
@@ -84,22 +86,28 @@ class Dump {
 
   bool valid() const;  // the right size and header
   uint32_t boundary() const;
-  uint8_t scene(int x, int y) const { return Byte(12 + x + 320 * y); }
-  uint8_t display(int x, int y) const { return Byte(64012 + x + 320 * y); }
-  uint8_t image(int x, int y) const { return Byte(128012 + x + 320 * y); }
-  uint8_t dac(int index, int component) const { return Byte(192012 + 3 * index + component); }
-  uint8_t palette(int index, int component) const { return Byte(192780 + 3 * index + component); }
-  int16_t x(int particle) const { return Word(193548 + 2 * (particle - 1)); }
-  int16_t y(int particle) const { return Word(213550 + 2 * (particle - 1)); }
-  uint8_t heat(int particle) const { return Byte(233552 + (particle - 1)); }
-  uint8_t key_down(int code) const { return Byte(243553 + code); }
+  uint8_t scene(int x, int y) const { return Byte(dump::kSceneBuffer, x + 320 * y); }
+  uint8_t display(int x, int y) const { return Byte(dump::kDisplay, x + 320 * y); }
+  uint8_t image(int x, int y) const { return Byte(dump::kImageBuffer, x + 320 * y); }
+  uint8_t dac(int index, int component) const {
+    return Byte(dump::kPaletteRegisters, 3 * index + component);
+  }
+  uint8_t palette(int index, int component) const {
+    return Byte(dump::kPalette, 3 * index + component);
+  }
+  int16_t x(int particle) const { return Word(dump::kParticleX, particle - 1); }
+  int16_t y(int particle) const { return Word(dump::kParticleY, particle - 1); }
+  uint8_t heat(int particle) const { return Byte(dump::kParticleHeat, particle - 1); }
+  uint8_t key_down(int code) const { return Byte(dump::kKeyDown, code); }
   // One of the 29 trailing values, by its name in the dump's list.
   int32_t value(std::string_view name) const;
   const std::string& bytes() const { return bytes_; }
 
  private:
-  uint8_t Byte(int offset) const;
-  int16_t Word(int offset) const;
+  // The index-th byte or 16-bit word of a field; out of it, out_of_range.
+  uint8_t Byte(const dump::Field& field, int index) const;
+  int16_t Word(const dump::Field& field, int index) const;
+  uint32_t Unsigned32(const dump::Field& field) const;
 
   std::string bytes_;
 };

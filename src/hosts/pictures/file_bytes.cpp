@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "hosts/common/shown_text.h"
+#include "platform/file_reading.h"
 
 namespace tw::hosts {
 
@@ -16,7 +17,7 @@ std::string Failure(const char* what, const std::string& path, int error) {
 
 }  // namespace
 
-FileBytes ReadWholeFile(const std::string& path, std::size_t max_bytes) {
+FileBytes ReadFileOrSayWhy(const std::string& path, std::size_t max_bytes) {
   FileBytes result;
   const int error = platform::ReadWholeFile(path, max_bytes, result.bytes);
   if (error == EINVAL) {

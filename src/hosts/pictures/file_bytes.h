@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Whole files in and out, with messages: the file layer of the platform
-// (platform/output_files.h), with the failure said in one line that names the
-// file as script text is shown, so no name can split or colour the line.
+// (platform/file_reading.h, platform/output_files.h), with the failure said
+// in one line that names the file as script text is shown, so no name can
+// split or colour the line.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +22,7 @@ struct FileBytes {
 
 // Reads a regular file of at most max_bytes; a directory, a device, a FIFO
 // or a larger file is refused with a message naming the path.
-FileBytes ReadWholeFile(const std::string& path, std::size_t max_bytes);
+FileBytes ReadFileOrSayWhy(const std::string& path, std::size_t max_bytes);
 
 // Returns an empty string, or what went wrong, naming the path. With
 // kNeverReplace a file already there is left alone and the write fails

@@ -158,46 +158,44 @@ std::string SizeError(const RgbaPicture& picture) {
   return text;
 }
 
-}  // namespace
-
-ImportResult ImportPicture(RgbaPicture picture, const ImportChoices& choices) {
-  ImportResult result;
-  result.picture_width = picture.width;
-  result.picture_height = picture.height;
+// The picture flattened and, if it is larger than the scene and fitting is
+// allowed, scaled down into it; the error when it cannot be placed.
+std::string PlacePicture(RgbaPicture& picture, const ImportChoices& choices) {
   if (!PictureSizeAllowed(picture.width, picture.height) ||
       picture.rgba.size() != std::size_t{4} * static_cast<std::size_t>(picture.width) *
                                  static_cast<std::size_t>(picture.height)) {
-    result.error = "a picture of " + std::to_string(picture.width) + " x " +
-                   std::to_string(picture.height) + " pixels cannot be made into a scene";
-    return result;
+    return "a picture of " + std::to_string(picture.width) + " x " +
+           std::to_string(picture.height) + " pixels cannot be made into a scene";
   }
   const FittedSize size = FittedSizeOf(picture.width, picture.height);
-  if (size.width != picture.width || size.height != picture.height) {
-    if (!choices.fit) {
-      result.error = SizeError(picture);
-      return result;
-    }
-  }
+  const bool fitted = size.width != picture.width || size.height != picture.height;
+  if (fitted && !choices.fit) return SizeError(picture);
   FlattenAlpha(picture);
-  if (size.width != picture.width || size.height != picture.height) {
-    picture = ScaledDown(picture, size);
-  }
-  result.width = picture.width;
-  result.height = picture.height;
+  if (fitted) picture = ScaledDown(picture, size);
+  return {};
+}
 
-  const std::vector<uint32_t> keys = PixelKeys(picture);
+// The pixels of every opaque colour; whether any pixel is transparent.
+std::vector<uint32_t> ColourCounts(const std::vector<uint32_t>& keys, bool& transparent) {
   std::vector<uint32_t> counts(kColourKeys);
   for (const uint32_t key : keys) {
     if (key == kTransparentKey) {
-      result.transparent = true;
+      transparent = true;
     } else {
       ++counts[key];
     }
   }
-  // Photo-like pictures have more colours than the palette holds; their
-  // single most common shade says little, so colours within the tolerance
-  // count as one, and unless a tolerance is given it widens until a fifth of
-  // the scene is free.
+  return counts;
+}
+
+// The free space, and in result the tolerance it was chosen with.
+// Photo-like pictures have more colours than the palette holds; their
+// single most common shade says little, so colours within the tolerance
+// count as one, and unless a tolerance is given it widens until a fifth of
+// the scene is free.
+FreeSpace FreeSpaceOf(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
+                      const std::vector<uint32_t>& counts, const ImportChoices& choices,
+                      ImportResult& result) {
   const bool photo_like =
       std::count_if(counts.begin(), counts.end(), [](uint32_t n) { return n != 0; }) > 256;
   int tolerance = std::clamp(choices.tolerance.value_or(kDefaultTolerance), 0, kLargestTolerance);
@@ -212,29 +210,40 @@ ImportResult ImportPicture(RgbaPicture picture, const ImportChoices& choices) {
   result.tolerance = tolerance;
   result.free_colour = free.free_colour;
   result.start_colour = free.start_colour;
-  const std::vector<bool>& is_free = free.keys;
-  const std::vector<Colour6>& centres = free.centres;
+  return free;
+}
 
+// The colours that became walls, most pixels first (ties by colour), so the
+// commonest colours get the entries the program does not draw in; the
+// colour figures go into result.
+std::vector<WeightedColour> WallColoursOf(const std::vector<uint32_t>& counts,
+                                          const FreeSpace& free, ImportResult& result) {
   std::vector<WeightedColour> walls;
   for (uint32_t key = 0; key < kColourKeys; ++key) {
     if (counts[key] == 0) continue;
     ++result.colours;
-    if (is_free[key]) {
+    if (free.keys[key]) {
       result.free_colour_pixels += counts[key];
-      if (std::find(centres.begin(), centres.end(), ColourOf(key)) == centres.end()) {
+      if (std::find(free.centres.begin(), free.centres.end(), ColourOf(key)) ==
+          free.centres.end()) {
         ++result.merged_into_free;
       }
     } else {
       walls.push_back({ColourOf(key), counts[key]});
     }
   }
-  // Most pixels first (ties by colour), so the commonest colours get the
-  // entries the program does not draw in.
   std::stable_sort(
       walls.begin(), walls.end(),
       [](const WeightedColour& a, const WeightedColour& b) { return a.pixels > b.pixels; });
   result.wall_colours = walls.size();
+  return walls;
+}
 
+// The wall colours grouped into the entries they may take, the palette set
+// and the scene's pixels drawn: free space 0, a wall its group's entry.
+void PaintScene(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
+                const std::vector<bool>& is_free, const std::vector<WeightedColour>& walls,
+                const ImportChoices& choices, ImportResult& result) {
   const WallEntries entries = WallEntriesOf(choices.drawing_indices);
   const std::size_t all_entries = entries.own.size() + entries.drawing.size();
   const ColourGroups groups =
@@ -264,6 +273,24 @@ ImportResult ImportPicture(RgbaPicture picture, const ImportChoices& choices) {
           is_free[key] ? uint8_t{0} : index_of_key[key];
     }
   }
+}
+
+}  // namespace
+
+ImportResult ImportPicture(RgbaPicture picture, const ImportChoices& choices) {
+  ImportResult result;
+  result.picture_width = picture.width;
+  result.picture_height = picture.height;
+  result.error = PlacePicture(picture, choices);
+  if (!result.error.empty()) return result;
+  result.width = picture.width;
+  result.height = picture.height;
+
+  const std::vector<uint32_t> keys = PixelKeys(picture);
+  const std::vector<uint32_t> counts = ColourCounts(keys, result.transparent);
+  const FreeSpace free = FreeSpaceOf(picture, keys, counts, choices, result);
+  const std::vector<WeightedColour> walls = WallColoursOf(counts, free, result);
+  PaintScene(picture, keys, free.keys, walls, choices, result);
   result.free_pixels = FreePixelsOf(result.scene);
   result.seeding_block_walled_in = SeedingBlockWalledIn(result.scene);
   return result;

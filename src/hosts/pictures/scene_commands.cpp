@@ -21,7 +21,7 @@ constexpr std::size_t kLargestSceneFile = std::size_t{64} << 20;
 std::string ImportPictureFile(const std::string& picture_path, const std::string& scene_path,
                               const ImportChoices& choices, ImportResult& result) {
   if (std::string same = RefuseSameFile(picture_path, scene_path); !same.empty()) return same;
-  const FileBytes file = ReadWholeFile(picture_path, kLargestPicture);
+  const FileBytes file = ReadFileOrSayWhy(picture_path, kLargestPicture);
   if (!file.error.empty()) return file.error;
   result = ImportPictureBytes(file.bytes, choices);
   if (!result.error.empty()) return ShownText(picture_path) + ": " + result.error;
@@ -30,7 +30,7 @@ std::string ImportPictureFile(const std::string& picture_path, const std::string
 
 std::string ExportSceneFile(const std::string& scene_path, const std::string& picture_path) {
   if (std::string same = RefuseSameFile(scene_path, picture_path); !same.empty()) return same;
-  const FileBytes file = ReadWholeFile(scene_path, kLargestSceneFile);
+  const FileBytes file = ReadFileOrSayWhy(scene_path, kLargestSceneFile);
   if (!file.error.empty()) return file.error;
   const SceneRead read = DecodeSceneFile(file.bytes);
   if (!read.error.empty()) return ShownText(scene_path) + ": " + read.error;

@@ -9,7 +9,7 @@
 #include "hosts/common/shown_text.h"
 #include "hosts/scripted/base64.h"
 #include "hosts/scripted/script_file.h"
-#include "platform/output_files.h"
+#include "platform/file_reading.h"
 
 namespace tw::hosts {
 

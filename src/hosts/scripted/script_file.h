@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Reading a replay script from its file: the whole of it, or a reason why
-// not. Whatever the name, the memory used stays bounded.
+// Reading a replay script from its file, a pipe or a device
+// (platform/file_reading.h): the whole of it, or a reason why not, in the
+// runner's words.
 #pragma once
 
 #include <cstddef>

@@ -38,14 +38,14 @@ TEST(FileBytes, ReadsWhatWasWrittenAndReplacesOrKeeps) {
   ReplayDir dir;
   const std::string path = dir.PathOf("out.bin");
   ASSERT_EQ(WriteFileAtomically(path, Bytes(70000)), "");
-  EXPECT_EQ(ReadWholeFile(path, 70000).bytes, Bytes(70000));
+  EXPECT_EQ(ReadFileOrSayWhy(path, 70000).bytes, Bytes(70000));
   ASSERT_EQ(WriteFileAtomically(path, Bytes(5)), "");
-  EXPECT_EQ(ReadWholeFile(path, 70000).bytes, Bytes(5));
+  EXPECT_EQ(ReadFileOrSayWhy(path, 70000).bytes, Bytes(5));
   bool exists = false;
   EXPECT_NE(WriteFileAtomically(path, Bytes(9), platform::ExistingFile::kNeverReplace, &exists),
             "");
   EXPECT_TRUE(exists);
-  EXPECT_EQ(ReadWholeFile(path, 70000).bytes, Bytes(5));
+  EXPECT_EQ(ReadFileOrSayWhy(path, 70000).bytes, Bytes(5));
   EXPECT_EQ(FilesIn(dir), 1u);
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -69,11 +69,11 @@ TEST(FileBytes, ReadRefusesMissingFilesDirectoriesFifosAndOversizedFiles) {
       {dir.PathOf("big"), "cannot read " + dir.PathOf("big") + ": File too large"},
   };
   for (const Case& c : cases) {
-    const FileBytes read = ReadWholeFile(c.path, 100);
+    const FileBytes read = ReadFileOrSayWhy(c.path, 100);
     EXPECT_EQ(read.error, c.error);
     EXPECT_TRUE(read.bytes.empty());
   }
-  EXPECT_EQ(ReadWholeFile(dir.PathOf("big"), 101).bytes.size(), 101u);
+  EXPECT_EQ(ReadFileOrSayWhy(dir.PathOf("big"), 101).bytes.size(), 101u);
 }
 
 TEST(FileBytes, FailedWritesLeaveNoFileAndNoTemporary) {

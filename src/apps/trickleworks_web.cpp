@@ -23,7 +23,7 @@
 #include "hosts/scripted/script_file.h"
 #include "hosts/web/page_arguments.h"
 #include "hosts/web/web_host.h"
-#include "platform/output_files.h"
+#include "platform/file_reading.h"
 #include "platform/services.h"
 #include "shell/program_state.h"
 
