@@ -107,7 +107,7 @@ TEST(StatusDisplay, ASpeedNoticeShowsTheLineWithTheNewSpeed) {
   status.Update(Flags(), 70, {}, kStart);
   status.Update(Flags(), 70, {}, kStart + milliseconds(6000));
   ASSERT_FALSE(status.Visible());
-  status.Notice("speed 140 fps", kStart + milliseconds(6001));
+  status.SpeedChanged(140, kStart + milliseconds(6001));
   EXPECT_TRUE(status.Update(Flags(), 140, {}, kStart + milliseconds(6002)));
   const PictureDecorations drawn = status.Decorations(kArea);
   ASSERT_EQ(drawn.labels.size(), 2u);

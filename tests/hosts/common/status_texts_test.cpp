@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/web/page_status.h"
+#include "hosts/common/status_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,30 +13,30 @@ RunFlags Running() {
   return flags;
 }
 
-TEST(PageStatus, TheFirstReadingOfARunGivesTheLineAndNoNotice) {
-  PageStatus status;
-  const PageStatus::Changes first = status.Update(Running(), 70);
+TEST(StatusTexts, TheFirstReadingOfARunGivesTheLineAndNoNotice) {
+  StatusTexts status(nullptr);
+  const StatusTexts::Changes first = status.Update(Running(), 70);
   EXPECT_TRUE(first.line);
   EXPECT_FALSE(first.notice);
   EXPECT_EQ(status.line(), "1001 particles  liquid  70 fps");
-  const PageStatus::Changes same = status.Update(Running(), 70);
+  const StatusTexts::Changes same = status.Update(Running(), 70);
   EXPECT_FALSE(same.line);
   EXPECT_FALSE(same.notice);
 }
 
-TEST(PageStatus, AChangeOfTheFlagsGivesTheLineAndTheNoticeAChangeOfSpeedOnlyTheLine) {
-  PageStatus status;
+TEST(StatusTexts, AChangeOfTheFlagsGivesTheLineAndTheNoticeAChangeOfSpeedOnlyTheLine) {
+  StatusTexts status(nullptr);
   status.Update(Running(), 70);
   RunFlags gas = Running();
   gas.motion = Motion::kGas;
   gas.paused = true;
-  const PageStatus::Changes changed = status.Update(gas, 70);
+  const StatusTexts::Changes changed = status.Update(gas, 70);
   EXPECT_TRUE(changed.line);
   EXPECT_TRUE(changed.notice);
   EXPECT_EQ(status.notice(), "paused, gas on");
   EXPECT_EQ(status.line(), "1001 particles  gas  paused  70 fps");
 
-  const PageStatus::Changes faster = status.Update(gas, 140);
+  const StatusTexts::Changes faster = status.Update(gas, 140);
   EXPECT_TRUE(faster.line);
   EXPECT_FALSE(faster.notice);
   EXPECT_EQ(status.line(), "1001 particles  gas  paused  140 fps");
@@ -44,16 +44,22 @@ TEST(PageStatus, AChangeOfTheFlagsGivesTheLineAndTheNoticeAChangeOfSpeedOnlyTheL
   EXPECT_EQ(status.notice(), "speed unpaced");
 }
 
-TEST(PageStatus, ANewRunCountsChangesFromItsOwnFirstReading) {
-  PageStatus status;
+TEST(StatusTexts, ANewRunCountsChangesFromItsOwnFirstReading) {
+  StatusTexts status(nullptr);
   RunFlags gas = Running();
   gas.motion = Motion::kGas;
   status.Update(gas, 70);
   status.Start();
-  const PageStatus::Changes first = status.Update(Running(), 70);
+  const StatusTexts::Changes first = status.Update(Running(), 70);
   EXPECT_TRUE(first.line);
   EXPECT_FALSE(first.notice);
   EXPECT_EQ(status.line(), "1001 particles  liquid  70 fps");
+}
+
+TEST(StatusTexts, TheHostsKeysHintClosesTheLine) {
+  StatusTexts status("F1 keys");
+  status.Update(Running(), 0);
+  EXPECT_EQ(status.line(), "1001 particles  liquid  unpaced  F1 keys");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/web/page_status.h"
+#include "hosts/common/status_texts.h"
 
 #include "hosts/common/mode_notice.h"
 #include "hosts/common/speed_ladder.h"
@@ -13,16 +13,16 @@ constexpr std::size_t kLongestText = 256;
 
 }  // namespace
 
-PageStatus::PageStatus() {
+StatusTexts::StatusTexts(const char* keys_hint) : keys_hint_(keys_hint) {
   line_.reserve(kLongestText);
   notice_.reserve(kLongestText);
 }
 
-void PageStatus::Start() {
+void StatusTexts::Start() {
   known_ = false;
 }
 
-PageStatus::Changes PageStatus::Update(const RunFlags& flags, int frames_per_second) {
+StatusTexts::Changes StatusTexts::Update(const RunFlags& flags, int frames_per_second) {
   Changes changes;
   if (known_ && flags == flags_ && frames_per_second == frames_per_second_) return changes;
   if (known_ && flags != flags_) {
@@ -33,13 +33,12 @@ PageStatus::Changes PageStatus::Update(const RunFlags& flags, int frames_per_sec
   flags_ = flags;
   frames_per_second_ = frames_per_second;
   line_.clear();
-  // The page lists its keys beside the picture, so the line needs no hint.
-  ComposeStatusLine(flags, frames_per_second, line_, nullptr);
+  ComposeStatusLine(flags, frames_per_second, line_, keys_hint_);
   changes.line = true;
   return changes;
 }
 
-void PageStatus::SpeedChanged(int frames_per_second) {
+void StatusTexts::SpeedChanged(int frames_per_second) {
   notice_ = "speed ";
   AppendSpeed(notice_, frames_per_second);
 }
