@@ -11,6 +11,16 @@ namespace {
 // Room for the longest line and notice, so that no frame allocates.
 constexpr std::size_t kLongestText = 256;
 
+// Whether the line and the notice show the two alike: a flag they never show
+// (the speaker) changes nothing the host shows.
+bool ShownAlike(const RunFlags& a, const RunFlags& b) {
+  if (a.particle_count != b.particle_count) return false;
+  for (const ModeFlagRow& row : kModeFlags) {
+    if (row.shown != ModeFlagShown::kNot && a[row.flag] != b[row.flag]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 StatusTexts::StatusTexts(const char* keys_hint) : keys_hint_(keys_hint) {
@@ -24,8 +34,9 @@ void StatusTexts::Start() {
 
 StatusTexts::Changes StatusTexts::Update(const RunFlags& flags, int frames_per_second) {
   Changes changes;
-  if (known_ && flags == flags_ && frames_per_second == frames_per_second_) return changes;
-  if (known_ && flags != flags_) {
+  const bool alike = known_ && ShownAlike(flags, flags_);
+  if (alike && frames_per_second == frames_per_second_) return changes;
+  if (known_ && !alike) {
     notice_.clear();
     changes.notice = ComposeModeNotice(flags_, flags, notice_);
   }

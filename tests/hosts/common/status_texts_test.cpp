@@ -9,7 +9,9 @@ namespace {
 RunFlags Running() {
   RunFlags flags;
   flags.particle_count = 1001;
-  flags.drift_period = 5;
+  flags[ModeFlag::kRunning] = 1;
+  flags[ModeFlag::kGravity] = 1;
+  flags[ModeFlag::kDriftPeriod] = 5;
   return flags;
 }
 
@@ -22,14 +24,20 @@ TEST(StatusTexts, TheFirstReadingOfARunGivesTheLineAndNoNotice) {
   const StatusTexts::Changes same = status.Update(Running(), 70);
   EXPECT_FALSE(same.line);
   EXPECT_FALSE(same.notice);
+  // A flag neither shows is no change either.
+  RunFlags speaker = Running();
+  speaker[ModeFlag::kSpeaker] = 1;
+  const StatusTexts::Changes unseen = status.Update(speaker, 70);
+  EXPECT_FALSE(unseen.line);
+  EXPECT_FALSE(unseen.notice);
 }
 
 TEST(StatusTexts, AChangeOfTheFlagsGivesTheLineAndTheNoticeAChangeOfSpeedOnlyTheLine) {
   StatusTexts status(nullptr);
   status.Update(Running(), 70);
   RunFlags gas = Running();
-  gas.motion = Motion::kGas;
-  gas.paused = true;
+  gas[ModeFlag::kGravity] = 0;
+  gas[ModeFlag::kRunning] = 0;
   const StatusTexts::Changes changed = status.Update(gas, 70);
   EXPECT_TRUE(changed.line);
   EXPECT_TRUE(changed.notice);
@@ -47,7 +55,7 @@ TEST(StatusTexts, AChangeOfTheFlagsGivesTheLineAndTheNoticeAChangeOfSpeedOnlyThe
 TEST(StatusTexts, ANewRunCountsChangesFromItsOwnFirstReading) {
   StatusTexts status(nullptr);
   RunFlags gas = Running();
-  gas.motion = Motion::kGas;
+  gas[ModeFlag::kGravity] = 0;
   status.Update(gas, 70);
   status.Start();
   const StatusTexts::Changes first = status.Update(Running(), 70);
