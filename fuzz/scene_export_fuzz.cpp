@@ -8,6 +8,7 @@
 #include <span>
 
 #include "fuzz_support.h"
+#include "hosts/common/colour_widening.h"
 #include "hosts/pictures/picture_decoding.h"
 #include "hosts/pictures/png_reader.h"
 #include "hosts/pictures/png_writer.h"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Fails when a source file includes a header of a folder it may not use, SDL
-# outside src/hosts, or a host's file from another host (a host includes and
+# outside src/hosts, a host's file from another host (a host includes and
 # compiles only its own folder and the shared ones, hosts/common and
-# hosts/pictures). The allowed directions are the table between the
+# hosts/pictures), or anything above hosts/common from it. The allowed directions are the table between the
 # "layering" markers in docs/architecture.md; this script only enforces them.
 # Usage: tools/check-layering.sh [ROOT]   (ROOT defaults to the repository)
 set -euo pipefail
@@ -59,6 +59,10 @@ while IFS= read -r -d '' file; do
       own=${own%%/*}
       [ "$used" = "$own" ] || [[ "$shared_host_folders" == *" $used "* ]] ||
         report "$relative:$number: the $own host may not include another host's files (hosts/$used)"
+      # The shared layer is the bottom of src/hosts: the pictures and every
+      # host build on it, so it includes only itself.
+      [ "$own" != common ] || [ "$used" = common ] ||
+        report "$relative:$number: hosts/common may not include hosts/$used (a back-arrow)"
     fi
   done < <(grep -n '#include' "$file" || true)
 done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)

@@ -7,8 +7,7 @@
 #include <variant>
 
 #include "entry/program_wiring.h"
-#include "hosts/common/delivered_bytes.h"
-#include "hosts/common/key_byte_queue.h"
+#include "hosts/common/input_delivery.h"
 #include "hosts/common/quit_key.h"
 #include "hosts/common/system_view.h"
 #include "hosts/scripted/replay_script.h"
@@ -35,12 +34,14 @@ struct StopRun {
 };
 
 // The window host without a window: the events of each frame go into the
-// same queues, are handed over through the same delivered bytes and reach
+// same queues, are handed over through the same input delivery and reach
 // the recorder as the window's do; after the last frame the window closes.
 class LiveHost final : public platform::Host {
  public:
   LiveHost(const LiveRun& run, hosts::RecordingHook& recorder, Dumps& dumps)
-      : run_(run), recorder_(recorder), dumps_(dumps), system_(entry::ViewOfSystem()) {}
+      : run_(run), recorder_(recorder), dumps_(dumps), system_(entry::ViewOfSystem()) {
+    input_.RecordInto(&recorder_);
+  }
 
   int ReadLine(std::string& line) override {
     // Past the lines given, a read meets end of input, as a script's does.
@@ -63,12 +64,7 @@ class LiveHost final : public platform::Host {
       for (const LiveEvent& event : run_.frames[boundary_ - 1]) Handle(event);
     }
     if (boundary_ >= run_.frames.size()) quit_.Request();
-    quit_.QueueInto(keys_);
-    delivered_.Clear();
-    keys_.HandOver([this](uint8_t byte) { delivered_.Key(byte); });
-    const hosts::CursorPosition cursor = system_.cursor();
-    pointer_.HandOver(cursor.x, cursor.y, [this](uint8_t byte) { delivered_.Mouse(byte); });
-    delivered_.Record(recorder_, boundary_);
+    input_.Deliver(boundary_, quit_, system_.cursor());
     recorder_.Flush();
   }
 
@@ -82,23 +78,22 @@ class LiveHost final : public platform::Host {
     switch (event.kind) {
       case Kind::kKeyDown:
       case Kind::kKeyRepeat:
-        keys_.Press(event.key, event.kind == Kind::kKeyRepeat);
+        input_.keys().Press(event.key, event.kind == Kind::kKeyRepeat);
         break;
       case Kind::kKeyUp:
-        keys_.Release(event.key);
+        input_.keys().Release(event.key);
         break;
       case Kind::kFocusLost:
-        keys_.ReleaseAll();
-        pointer_.SetButtons({});
+        input_.ReleaseAll();
         break;
       case Kind::kPointerMove:
-        pointer_.Handle(hosts::PointerEvent::kMove, under, event.at, event.button);
+        input_.pointer().Handle(hosts::PointerEvent::kMove, under, event.at, event.button);
         break;
       case Kind::kPointerPress:
-        pointer_.Handle(hosts::PointerEvent::kPress, under, event.at, event.button);
+        input_.pointer().Handle(hosts::PointerEvent::kPress, under, event.at, event.button);
         break;
       case Kind::kPointerRelease:
-        pointer_.Handle(hosts::PointerEvent::kRelease, under, event.at, event.button);
+        input_.pointer().Handle(hosts::PointerEvent::kRelease, under, event.at, event.button);
         break;
     }
   }
@@ -107,9 +102,7 @@ class LiveHost final : public platform::Host {
   hosts::RecordingHook& recorder_;
   Dumps& dumps_;
   hosts::SystemView system_;
-  hosts::KeyByteQueue keys_;
-  hosts::PointerQueue pointer_;
-  hosts::DeliveredBytes delivered_;
+  hosts::InputDelivery input_;
   hosts::QuitKey quit_;
   std::size_t next_line_ = 0;
   uint32_t boundary_ = 0;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// What differs between the window and the scripted host: where console lines
-// come from, what the display looks like, and what happens at a frame boundary.
-// Everything the two share (files, the console's output, interrupts, video
-// memory) lives in the platform services and is not virtual.
+// What differs between the hosts (the window, the scripted runner, the web
+// page): where console lines come from, what the display looks like, and what
+// happens at a frame boundary. Everything they share (files, the console's
+// output, interrupts, video memory) lives in the platform services and is not
+// virtual.
 #pragma once
 
 #include <string>

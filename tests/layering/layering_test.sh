@@ -30,5 +30,7 @@ expect_refused "the web host including the window host" hosts/web/web_host.h \
   '#include "hosts/window/picture_window.h"'
 expect_refused "the window host including the scripted host" hosts/window/sdl_window_host.cpp \
   '#include "hosts/scripted/run_recorder.h"'
+expect_refused "the shared host layer including the pictures" hosts/common/screenshot.cpp \
+  '#include "hosts/pictures/png_writer.h"'
 expect_refused "the web host compiling a file of the window host" hosts/web/CMakeLists.txt \
   'add_library(stray STATIC ../window/picture_window.cpp)'

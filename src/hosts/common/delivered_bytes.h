@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "hosts/common/recording_hook.h"
 #include "platform/services.h"
@@ -24,10 +25,13 @@ class DeliveredBytes {
     platform::RaiseInterrupt(platform::Irq::kMouse, byte);
     if (mouse_count_ < mouse_.size()) mouse_[mouse_count_++] = byte;
   }
+  // What this boundary delivered to each device, in order.
+  std::span<const uint8_t> key_bytes() const { return {keys_.data(), key_count_}; }
+  std::span<const uint8_t> mouse_bytes() const { return {mouse_.data(), mouse_count_}; }
   // What this boundary delivered, to the recorder.
   void Record(RecordingHook& recorder, uint32_t boundary) const {
-    recorder.KeyBytes(boundary, {keys_.data(), key_count_});
-    recorder.MouseBytes(boundary, {mouse_.data(), mouse_count_});
+    recorder.KeyBytes(boundary, key_bytes());
+    recorder.MouseBytes(boundary, mouse_bytes());
   }
 
  private:

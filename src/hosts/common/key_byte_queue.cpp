@@ -26,7 +26,7 @@ void KeyByteQueue::Release(PcKey key) {
   if (!held) return;
   held = false;
   --held_count_;  // the room kept for this break code
-  Push({static_cast<uint8_t>(key.make | kScanBreakBit), key.extended, Kind::kRelease});
+  Push({BreakCode(key.make), key.extended, Kind::kRelease});
 }
 
 void KeyByteQueue::ReleaseAll() {
@@ -69,7 +69,7 @@ bool KeyByteQueue::DropOldestTap() {
   for (std::size_t i = 0; i < count_; ++i) {
     const Code press = At(i);
     if (press.kind != Kind::kPress) continue;
-    const auto release = static_cast<uint8_t>(press.byte | kScanBreakBit);
+    const uint8_t release = BreakCode(press.byte);
     for (std::size_t j = i + 1; j < count_; ++j) {
       const Code& later = At(j);
       if (later.extended != press.extended || (later.byte & 0x7F) != press.byte) continue;

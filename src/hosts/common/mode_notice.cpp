@@ -32,33 +32,50 @@ class Notice {
   std::size_t start_;
 };
 
+void NoticeMotion(Motion before, Motion after, Notice& notice) {
+  if (before == after) return;
+  // Fire is a mode of its own; leaving it names what the particles are now.
+  if (after == Motion::kFire || before == Motion::kFire) {
+    notice.Switch(before == Motion::kFire, after == Motion::kFire, "fire");
+    if (after != Motion::kFire) notice.Begin() += MotionWord(after);
+  } else {
+    notice.Switch(before == Motion::kGas, after == Motion::kGas, "gas");
+  }
+}
+
 }  // namespace
 
 bool ComposeModeNotice(const RunFlags& before, const RunFlags& after, std::string& text) {
   Notice notice(text);
-  if (before.paused != after.paused) notice.Begin() += after.paused ? "paused" : "running";
-  if (before.motion != after.motion) {
-    // Fire is a mode of its own; leaving it names what the particles are now.
-    if (after.motion == Motion::kFire || before.motion == Motion::kFire) {
-      notice.Switch(before.motion == Motion::kFire, after.motion == Motion::kFire, "fire");
-      if (after.motion != Motion::kFire) notice.Begin() += MotionWord(after.motion);
-    } else {
-      notice.Switch(before.motion == Motion::kGas, after.motion == Motion::kGas, "gas");
+  for (const ModeFlagRow& row : kModeFlags) {
+    const int32_t was = before[row.flag];
+    const int32_t is = after[row.flag];
+    switch (row.shown) {
+      case ModeFlagShown::kPaused:
+        if (was != is) notice.Begin() += is == 0 ? row.word : row.notice;
+        break;
+      case ModeFlagShown::kMotion:
+        NoticeMotion(MotionOf(before), MotionOf(after), notice);
+        break;
+      case ModeFlagShown::kSwitch:
+      case ModeFlagShown::kSwitchNumbered:
+        notice.Switch(was != 0, is != 0, row.notice);
+        break;
+      case ModeFlagShown::kNumber:
+        if (was != is) {
+          std::string& out = notice.Begin();
+          out += row.notice;
+          out += ' ';
+          char digits[12];
+          const auto result = std::to_chars(digits, digits + sizeof digits, is);
+          out.append(digits, result.ptr);
+        }
+        break;
+      case ModeFlagShown::kNot:
+      case ModeFlagShown::kMotionPart:
+        break;
     }
   }
-  notice.Switch(before.boil, after.boil, "boil");
-  notice.Switch(before.drift, after.drift, "drift");
-  if (before.drift_period != after.drift_period) {
-    std::string& out = notice.Begin();
-    out += "drift period ";
-    char digits[12];
-    const auto result = std::to_chars(digits, digits + sizeof digits, after.drift_period);
-    out.append(digits, result.ptr);
-  }
-  notice.Switch(before.smoothed, after.smoothed, "smoothed view");
-  notice.Switch(before.blocked_colours, after.blocked_colours, "blocked colours");
-  notice.Switch(before.marking, after.marking, "marking");
-  notice.Switch(before.glow, after.glow, "glow");
   if (before.particle_count != after.particle_count) {
     AppendParticleCount(notice.Begin(), after.particle_count);
   }

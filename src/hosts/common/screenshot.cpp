@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/common/screenshot.h"
 
+#include "hosts/common/colour_widening.h"
 #include "hosts/common/picture_scaler.h"
-#include "hosts/pictures/png_writer.h"
 
 namespace tw::hosts {
 

@@ -44,19 +44,31 @@ void AppendParticleCount(std::string& text, int32_t count) {
 void ComposeStatusLine(const RunFlags& flags, int frames_per_second, std::string& text,
                        const char* keys_hint) {
   AppendParticleCount(text, flags.particle_count);
-  text += kGap;
-  text += MotionWord(flags.motion);
-  AppendWord(text, flags.boil, "boil");
-  if (flags.drift) {
-    text += kGap;
-    text += "drift ";
-    AppendNumber(text, flags.drift_period);
+  for (std::size_t i = 0; i < kModeFlagLine.count; ++i) {
+    const ModeFlagRow& row = kModeFlags[IndexOf(kModeFlagLine.flags[i])];
+    const int32_t value = flags[row.flag];
+    switch (row.shown) {
+      case ModeFlagShown::kMotion:
+        AppendWord(text, true, MotionWord(MotionOf(flags)));
+        break;
+      case ModeFlagShown::kSwitch:
+        AppendWord(text, value != 0, row.word);
+        break;
+      case ModeFlagShown::kSwitchNumbered:
+        AppendWord(text, value != 0, row.word);
+        if (value == 0) break;
+        text += ' ';
+        AppendNumber(text, flags[row.number]);
+        break;
+      case ModeFlagShown::kPaused:
+        AppendWord(text, value == 0, row.word);
+        break;
+      case ModeFlagShown::kNot:
+      case ModeFlagShown::kNumber:
+      case ModeFlagShown::kMotionPart:
+        break;
+    }
   }
-  AppendWord(text, flags.paused, "paused");
-  AppendWord(text, flags.smoothed, "smoothed");
-  AppendWord(text, flags.blocked_colours, "blocked colours");
-  AppendWord(text, flags.marking, "marking");
-  AppendWord(text, flags.glow, "glow");
   text += kGap;
   AppendSpeed(text, frames_per_second);
   if (keys_hint == nullptr) return;

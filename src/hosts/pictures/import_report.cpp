@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "hosts/pictures/png_writer.h"
+#include "hosts/common/colour_widening.h"
 #include "hosts/pictures/scene_playability.h"
 
 namespace tw::hosts {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "hosts/common/colour_widening.h"
 #include "platform/output_files.h"
 #include "platform/picture_size.h"
 

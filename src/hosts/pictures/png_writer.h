@@ -10,11 +10,6 @@
 
 namespace tw::hosts {
 
-// A 6-bit palette component as an 8-bit colour value.
-constexpr uint8_t WidenComponent(uint8_t c) {
-  return static_cast<uint8_t>((c << 2) | (c >> 4));
-}
-
 struct PngImage {
   int width = 0;
   int height = 0;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hosts/pictures/png_writer.h"
+#include "hosts/common/colour_widening.h"
 
 namespace tw::hosts {
 

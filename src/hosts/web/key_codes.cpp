@@ -138,4 +138,11 @@ std::optional<PcKey> PcKeyForCode(std::string_view code) {
   return std::nullopt;
 }
 
+SpeedChoice::HostKey SpeedKeyForCode(std::string_view code) {
+  if (code == "F5") return SpeedChoice::HostKey::kSlower;
+  if (code == "F6") return SpeedChoice::HostKey::kFaster;
+  if (code == "F7") return SpeedChoice::HostKey::kUnpacedWhileHeld;
+  return SpeedChoice::HostKey::kNone;
+}
+
 }  // namespace tw::hosts

@@ -8,11 +8,16 @@
 #include <string_view>
 
 #include "hosts/common/pc_key.h"
+#include "hosts/common/speed_choice.h"
 
 namespace tw::hosts {
 
 // The PC key at a KeyboardEvent.code position; none for positions without a
 // set-1 code (media keys, "Unidentified", anything unknown).
 std::optional<PcKey> PcKeyForCode(std::string_view code);
+
+// Which of the page's own speed keys (F5, F6, F7) a KeyboardEvent.code is, if
+// any; the system never sees them.
+SpeedChoice::HostKey SpeedKeyForCode(std::string_view code);
 
 }  // namespace tw::hosts

@@ -5,32 +5,24 @@
 // it is only during a drag (the page keeps the pointer while a button is held).
 #pragma once
 
-#include <cstdint>
-#include <utility>
-
 #include "hosts/common/pointer_packets.h"
 
 namespace tw::hosts {
 
 class PagePointer {
  public:
+  // The page's events go into this queue, the host's one.
+  explicit PagePointer(PointerQueue& queue) : queue_(queue) {}
+
   enum class Event { kMove = 0, kPress = 1, kRelease = 2 };
   // DOM MouseEvent.button numbers.
   static constexpr int kLeftButton = 0;
   static constexpr int kRightButton = 2;
 
   void Handle(Event event, int x, int y, int button);
-  // The page lost the focus: no button stays down.
-  void ReleaseButtons() { queue_.SetButtons({}); }
-
-  // Hands the packets due at this boundary to deliver(byte).
-  template <typename Deliver>
-  void HandOver(int32_t cursor_x, int32_t cursor_y, Deliver&& deliver) {
-    queue_.HandOver(cursor_x, cursor_y, std::forward<Deliver>(deliver));
-  }
 
  private:
-  PointerQueue queue_;
+  PointerQueue& queue_;
 };
 
 }  // namespace tw::hosts

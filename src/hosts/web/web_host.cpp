@@ -191,19 +191,16 @@ void WebHost::Present(bool held) {
 }
 
 void WebHost::DeliverInput() {
-  delivered_.Clear();
-  if (playback_ != nullptr) {
-    // The page ends a played run at once; else, as the runner, the script's
-    // bytes, then Esc once every line is carried out.
-    quit_.Raise();
-    if (playback_->HandOver(boundary_, delivered_)) delivered_.Key(kScanEsc);
-  } else {
-    quit_.QueueInto(keys_);
-    keys_.HandOver([this](uint8_t byte) { delivered_.Key(byte); });
-    const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
-    pointer_.HandOver(cursor.x, cursor.y, [this](uint8_t byte) { delivered_.Mouse(byte); });
+  if (playback_ == nullptr) {
+    input_.Deliver(boundary_, quit_, system_.cursor ? system_.cursor() : CursorPosition{});
+    return;
   }
-  if (recorder_ != nullptr) delivered_.Record(*recorder_, boundary_);
+  // The page ends a played run at once; else, as the runner, the script's
+  // bytes, then Esc once every line is carried out.
+  input_.DeliverFrom(boundary_, [this](DeliveredBytes& delivered) {
+    quit_.Raise();
+    if (playback_->HandOver(boundary_, delivered)) delivered.Key(kScanEsc);
+  });
 }
 
 void WebHost::UpdateTitle() {
@@ -215,7 +212,7 @@ void WebHost::UpdateTitle() {
 // The state after the frame just drawn, for the page's status and notices.
 void WebHost::ReportStatus() {
   if (!system_.flags) return;
-  const PageStatus::Changes changes = status_.Update(system_.flags(), pacer_.frames_per_second());
+  const StatusTexts::Changes changes = status_.Update(system_.flags(), pacer_.frames_per_second());
   if (changes.line) tw_page_status_line(status_.line().c_str());
   if (changes.notice) tw_page_notice(status_.notice().c_str());
 }
@@ -233,7 +230,7 @@ void WebHost::ApplySpeed() {
 }
 
 WebHost::KeyKind WebHost::Key(std::string_view code, bool down, bool repeat) {
-  if (const auto host_key = PageSpeed::KeyOf(code); host_key != PageSpeed::HostKey::kNone) {
+  if (const auto host_key = SpeedKeyForCode(code); host_key != SpeedChoice::HostKey::kNone) {
     // The host's keys act only while the picture has the keyboard, as the
     // system's do; a release always counts, so F7 never stays held.
     if ((graphics_ || !down) && speed_.Key(host_key, down, repeat)) ApplySpeed();
@@ -245,17 +242,15 @@ WebHost::KeyKind WebHost::Key(std::string_view code, bool down, bool repeat) {
   // never while a recording plays.
   if (!graphics_ || playback_ != nullptr) return KeyKind::kSystem;
   if (down) {
-    keys_.Press(*key, repeat);
+    input_.keys().Press(*key, repeat);
   } else {
-    keys_.Release(*key);
+    input_.keys().Release(*key);
   }
   return KeyKind::kSystem;
 }
 
 void WebHost::FocusLost() {
-  // Releases the system would never see otherwise: no key or button stays down.
-  keys_.ReleaseAll();
-  pointer_.ReleaseButtons();
+  input_.ReleaseAll();
   if (speed_.LetGo()) ApplySpeed();
 }
 

@@ -16,12 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/common/delivered_bytes.h"
 #include "hosts/common/frame_pacer.h"
-#include "hosts/common/key_byte_queue.h"
+#include "hosts/common/input_delivery.h"
 #include "hosts/common/quit_key.h"
 #include "hosts/common/recording_hook.h"
 #include "hosts/common/screenshot.h"
+#include "hosts/common/speed_choice.h"
+#include "hosts/common/status_texts.h"
 #include "hosts/common/system_view.h"
 #include "hosts/common/title_cache.h"
 #include "hosts/common/window_settings.h"
@@ -29,8 +30,6 @@
 #include "hosts/web/canvas_picture.h"
 #include "hosts/web/page_picture.h"
 #include "hosts/web/page_pointer.h"
-#include "hosts/web/page_speed.h"
-#include "hosts/web/page_status.h"
 #include "hosts/web/played_input.h"
 #include "platform/host.h"
 
@@ -77,7 +76,10 @@ class WebHost final : public platform::Host {
   void Restart(std::vector<std::string> args);
 
   // Every line read and byte delivered from now on goes into the recorder.
-  void RecordInto(RecordingHook* recorder) { recorder_ = recorder; }
+  void RecordInto(RecordingHook* recorder) {
+    recorder_ = recorder;
+    input_.RecordInto(recorder);
+  }
   // The run's input comes from there, not from the page (null: the page).
   void PlayFrom(PlayedInput* playback) { playback_ = playback; }
   // What the page saves and converts, each kept until the next call of its
@@ -111,11 +113,11 @@ class WebHost final : public platform::Host {
   std::vector<uint8_t> saved_scene_;
   RgbPicture screenshot_;
   PagePicture imported_;
-  PageSpeed speed_;
+  SpeedChoice speed_;
   FramePacer pacer_;
-  PageStatus status_;
-  KeyByteQueue keys_;
-  PagePointer pointer_;
+  StatusTexts status_{nullptr};  // the page lists its keys beside the picture
+  InputDelivery input_;
+  PagePointer pointer_{input_.pointer()};
   std::deque<std::string> typed_;
   std::optional<std::vector<std::string>> next_command_line_;
   uint32_t boundary_ = 0;
@@ -133,7 +135,6 @@ class WebHost final : public platform::Host {
   bool whole_picture_due_ = true;
   RecordingHook* recorder_ = nullptr;
   PlayedInput* playback_ = nullptr;
-  DeliveredBytes delivered_;  // what one boundary delivered, for the recording
 };
 
 }  // namespace tw::hosts

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "hosts/common/colour_widening.h"
 #include "hosts/common/picture_scaler.h"
-#include "hosts/pictures/png_writer.h"
 
 namespace tw::hosts {
 namespace {

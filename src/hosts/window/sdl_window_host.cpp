@@ -52,7 +52,7 @@ void SdlWindowHost::FrameBoundary() {
   ++boundary_;
   frame_.ShowAndPace();
   frame_.PollEvents(this);
-  DeliverInput();
+  input_.Deliver(boundary_, frame_.quit(), system_.cursor ? system_.cursor() : CursorPosition{});
   frame_.UpdateTitle();
   frame_.UpdateStatus();
   FlushRecording();
@@ -62,21 +62,19 @@ void SdlWindowHost::Key(const SDL_Event& event) {
   const auto key = PcKeyFor(event.key.keysym.scancode);
   if (!key) return;
   if (event.type == SDL_KEYDOWN) {
-    keys_.Press(*key, event.key.repeat != 0);
+    input_.keys().Press(*key, event.key.repeat != 0);
   } else {
-    keys_.Release(*key);
+    input_.keys().Release(*key);
   }
 }
 
 void SdlWindowHost::Pointer(PointerEvent event, std::optional<PicturePixel> under,
                             PicturePixel nearest, PointerButton button) {
-  pointer_.Handle(event, under, nearest, button);
+  input_.pointer().Handle(event, under, nearest, button);
 }
 
 void SdlWindowHost::FocusLost() {
-  // Releases the system will never see otherwise: no key stays down.
-  keys_.ReleaseAll();
-  pointer_.SetButtons({});
+  input_.ReleaseAll();
 }
 
 // A comment in the recording, which keeps frames, not time.
@@ -87,15 +85,6 @@ void SdlWindowHost::SpeedChanged(int frames_per_second) {
   speed_text_ += " from boundary ";
   speed_text_ += std::to_string(boundary_);
   recorder_->Comment(speed_text_);
-}
-
-void SdlWindowHost::DeliverInput() {
-  frame_.quit().QueueInto(keys_);
-  delivered_.Clear();
-  keys_.HandOver([this](uint8_t byte) { delivered_.Key(byte); });
-  const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
-  pointer_.HandOver(cursor.x, cursor.y, [this](uint8_t byte) { delivered_.Mouse(byte); });
-  if (recorder_ != nullptr) delivered_.Record(*recorder_, boundary_);
 }
 
 void SdlWindowHost::FlushRecording() {

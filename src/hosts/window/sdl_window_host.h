@@ -9,9 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "hosts/common/delivered_bytes.h"
-#include "hosts/common/key_byte_queue.h"
-#include "hosts/common/pointer_packets.h"
+#include "hosts/common/input_delivery.h"
 #include "hosts/common/recording_hook.h"
 #include "hosts/common/system_view.h"
 #include "hosts/common/window_settings.h"
@@ -32,7 +30,10 @@ class SdlWindowHost final : public platform::Host, private EventSink {
   // Every console line and input byte from now on is recorded there; the
   // speed is noted in comments: the one the graphics start at, and each
   // change.
-  void RecordInto(RecordingHook* recorder) { recorder_ = recorder; }
+  void RecordInto(RecordingHook* recorder) {
+    recorder_ = recorder;
+    input_.RecordInto(recorder);
+  }
   // What F10's captures are encoded with; without it F10 says there is none.
   void CaptureWith(CaptureEncoderMaker maker) { frame_.CaptureWith(std::move(maker)); }
   // The recording stopped during the run (the reason is already on standard
@@ -50,18 +51,15 @@ class SdlWindowHost final : public platform::Host, private EventSink {
                PointerButton button) override;
   void FocusLost() override;
   void SpeedChanged(int frames_per_second) override;
-  void DeliverInput();
   void FlushRecording();
 
   SystemView system_;
   WindowFrame frame_;
   RecordingHook* recorder_ = nullptr;
-  KeyByteQueue keys_;
-  PointerQueue pointer_;
+  InputDelivery input_;
   uint32_t boundary_ = 0;
   bool recording_failed_ = false;
   std::string speed_text_;
-  DeliveredBytes delivered_;
 };
 
 }  // namespace tw::hosts

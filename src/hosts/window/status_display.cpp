@@ -5,9 +5,6 @@
 
 #include <algorithm>
 
-#include "hosts/common/mode_notice.h"
-#include "hosts/common/status_text.h"
-
 namespace tw::hosts {
 namespace {
 
@@ -43,10 +40,7 @@ StatusDisplay::StatusDisplay()
     : line_surface_(SurfaceOver(line_picture_)),
       notice_surface_(SurfaceOver(notice_picture_)),
       line_fade_(kLineHold, kLineFade),
-      notice_fade_(kNoticeHold, kNoticeFade) {
-  line_.reserve(2 * kTextColumns);
-  notice_.reserve(2 * kTextColumns);
-}
+      notice_fade_(kNoticeHold, kNoticeFade) {}
 
 StatusDisplay::~StatusDisplay() {
   if (line_surface_ != nullptr) SDL_FreeSurface(line_surface_);
@@ -54,7 +48,7 @@ StatusDisplay::~StatusDisplay() {
 }
 
 void StatusDisplay::Start(Clock::time_point now) {
-  flags_known_ = false;
+  texts_.Start();
   notice_fade_.Hide();
   line_fade_.ShowFrom(now);
 }
@@ -63,20 +57,9 @@ bool StatusDisplay::Update(const RunFlags& flags, int frames_per_second, CursorP
                            Clock::time_point now) {
   bool changed = redraw_;
   redraw_ = false;
-  if (flags_known_) {
-    notice_.clear();
-    if (ComposeModeNotice(flags_, flags, notice_)) {
-      if (notice_picture_.Draw(notice_)) ++notice_version_;
-      redraw_ = true;
-      notice_fade_.ShowFrom(now);
-      line_fade_.ShowFrom(now);
-    }
-  }
-  flags_ = flags;
-  flags_known_ = true;
-  line_.clear();
-  ComposeStatusLine(flags, frames_per_second, line_);
-  if (line_picture_.Draw(line_)) {
+  const StatusTexts::Changes texts = texts_.Update(flags, frames_per_second);
+  if (texts.notice) ShowNotice(texts_.notice(), now);
+  if (texts.line && line_picture_.Draw(texts_.line())) {
     ++line_version_;
     changed = changed || line_opacity_ > 0;
   }
@@ -92,7 +75,12 @@ bool StatusDisplay::Update(const RunFlags& flags, int frames_per_second, CursorP
   return changed;
 }
 
-void StatusDisplay::Notice(std::string_view text, Clock::time_point now) {
+void StatusDisplay::SpeedChanged(int frames_per_second, Clock::time_point now) {
+  texts_.SpeedChanged(frames_per_second);
+  ShowNotice(texts_.notice(), now);
+}
+
+void StatusDisplay::ShowNotice(std::string_view text, Clock::time_point now) {
   if (notice_picture_.Draw(text)) ++notice_version_;
   redraw_ = true;
   notice_fade_.ShowFrom(now);

@@ -16,6 +16,7 @@
 #include "hosts/common/fade_timer.h"
 #include "hosts/common/marker_ring.h"
 #include "hosts/common/run_flags.h"
+#include "hosts/common/status_texts.h"
 #include "hosts/common/system_view.h"
 #include "hosts/common/text_picture.h"
 #include "hosts/window/picture_window.h"
@@ -40,8 +41,8 @@ class StatusDisplay {
   // looks different from the last time, so the window must draw again.
   bool Update(const RunFlags& flags, int frames_per_second, CursorPosition cursor,
               Clock::time_point now);
-  // A notice of the host's own (the speed), with the line.
-  void Notice(std::string_view text, Clock::time_point now);
+  // The host changed the speed: a notice says so, with the line.
+  void SpeedChanged(int frames_per_second, Clock::time_point now);
   void ToggleLine();    // F3: off, then on to stay
   void ToggleMarker();  // F4
 
@@ -51,6 +52,7 @@ class StatusDisplay {
   PictureDecorations Decorations(const Rect& area);
 
  private:
+  void ShowNotice(std::string_view text, Clock::time_point now);
   void PlaceLabels(const Rect& area);
   void PlaceRing(const Rect& area);
 
@@ -60,10 +62,7 @@ class StatusDisplay {
   SDL_Surface* notice_surface_ = nullptr;
   FadeTimer line_fade_;
   FadeTimer notice_fade_;
-  std::string line_;
-  std::string notice_;
-  RunFlags flags_{};
-  bool flags_known_ = false;
+  StatusTexts texts_{"F1 keys"};
   bool marker_shown_ = false;
   bool off_ = false;     // F3 took the line and the notices off
   bool redraw_ = false;  // something changed that the opacities do not show

@@ -32,9 +32,7 @@ WindowFrame::WindowFrame(const WindowSettings& settings, SystemView system)
     : settings_(settings),
       system_(std::move(system)),
       pacer_(settings.frames_per_second),
-      chosen_speed_(settings.frames_per_second) {
-  speed_text_.reserve(64);
-}
+      speed_(settings.frames_per_second) {}
 
 WindowFrame::~WindowFrame() {
   Close();
@@ -103,9 +101,9 @@ void WindowFrame::HandleKey(const SDL_Event& event, EventSink* sink) {
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && window_) {
       HandleHostKey(scancode, sink);
     }
-    if (event.type == SDL_KEYUP && scancode == SDL_SCANCODE_F7 && unpaced_held_) {
-      unpaced_held_ = false;
-      UpdateSpeed(sink);
+    if (event.type == SDL_KEYUP && scancode == SDL_SCANCODE_F7 &&
+        speed_.Key(SpeedChoice::HostKey::kUnpacedWhileHeld, false, false)) {
+      ApplySpeed(sink);
     }
     return;
   }
@@ -134,16 +132,13 @@ void WindowFrame::HandleHostKey(int scancode, EventSink* sink) {
       status_.ToggleMarker();
       break;
     case SDL_SCANCODE_F5:
-      chosen_speed_ = SlowerSpeed(chosen_speed_);
-      UpdateSpeed(sink);
+      if (speed_.Key(SpeedChoice::HostKey::kSlower, true, false)) ApplySpeed(sink);
       break;
     case SDL_SCANCODE_F6:
-      chosen_speed_ = FasterSpeed(chosen_speed_);
-      UpdateSpeed(sink);
+      if (speed_.Key(SpeedChoice::HostKey::kFaster, true, false)) ApplySpeed(sink);
       break;
     case SDL_SCANCODE_F7:
-      unpaced_held_ = true;
-      UpdateSpeed(sink);
+      if (speed_.Key(SpeedChoice::HostKey::kUnpacedWhileHeld, true, false)) ApplySpeed(sink);
       break;
     case SDL_SCANCODE_F10:
       ToggleCapture();
@@ -187,13 +182,10 @@ void WindowFrame::EndCapture(const std::string& why) {
   if (saved.error.empty()) std::fprintf(stderr, "trickleworks: %s\n", notice_.c_str());
 }
 
-void WindowFrame::UpdateSpeed(EventSink* sink) {
-  const int speed = unpaced_held_ ? kUnpaced : chosen_speed_;
-  if (speed == pacer_.frames_per_second()) return;
+void WindowFrame::ApplySpeed(EventSink* sink) {
+  const int speed = speed_.rate();
   pacer_.SetRate(speed);
-  speed_text_ = "speed ";
-  AppendSpeed(speed_text_, speed);
-  status_.Notice(speed_text_, std::chrono::steady_clock::now());
+  status_.SpeedChanged(speed, std::chrono::steady_clock::now());
   if (sink != nullptr) sink->SpeedChanged(speed);
 }
 
@@ -294,10 +286,7 @@ void WindowFrame::HandleWindowEvent(const SDL_Event& event, EventSink* sink) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (sink != nullptr) sink->FocusLost();
-      if (unpaced_held_) {
-        unpaced_held_ = false;
-        UpdateSpeed(sink);
-      }
+      if (speed_.LetGo()) ApplySpeed(sink);
       break;
     case SDL_WINDOWEVENT_LEAVE:
       if (window_) window_->ShowPointer(true);

@@ -20,6 +20,7 @@
 #include "hosts/common/frame_pacer.h"
 #include "hosts/common/pointer_packets.h"
 #include "hosts/common/quit_key.h"
+#include "hosts/common/speed_choice.h"
 #include "hosts/common/system_view.h"
 #include "hosts/common/title_cache.h"
 #include "hosts/common/window_settings.h"
@@ -80,9 +81,8 @@ class WindowFrame {
   void ToggleCapture();
   void CaptureFrame();
   void EndCapture(const std::string& why);
-  // The pace from now on: the chosen rung of the ladder, or unpaced while F7
-  // is held.
-  void UpdateSpeed(EventSink* sink);
+  // The pace changed by a host key: the pacer, the notice and the sink follow.
+  void ApplySpeed(EventSink* sink);
   void SaveTheScene();
   void Announce(const char* what, const SavedFile& saved);
   void ToggleHelp();
@@ -99,12 +99,10 @@ class WindowFrame {
   bool help_without_font_ = false;  // F1 asked for it, but no font could be had
   bool pointer_seen_ = false;
   FramePacer pacer_;
-  int chosen_speed_;           // frames a second, 0 unpaced
-  bool unpaced_held_ = false;  // F7 is down
+  SpeedChoice speed_;
   StatusDisplay status_;
   AnimatedCapture capture_{CaptureEncoderMaker()};
   bool decorated_ = false;  // the window has the status display's source
-  std::string speed_text_;
   QuitKey quit_;
   TitleCache title_{512};  // room for a notice with a long file name
   static constexpr std::chrono::seconds kNoticeTime{4};

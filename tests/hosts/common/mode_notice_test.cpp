@@ -11,9 +11,17 @@ namespace {
 RunFlags Start() {
   RunFlags flags;
   flags.particle_count = 1001;
-  flags.drift_period = 5;
-  flags.glow = true;
+  flags[ModeFlag::kRunning] = 1;
+  flags[ModeFlag::kGravity] = 1;
+  flags[ModeFlag::kDriftPeriod] = 5;
+  flags[ModeFlag::kGlow] = 1;
   return flags;
+}
+
+// The flags of a motion, as the g and f keys leave them.
+void SetMotion(RunFlags& flags, Motion motion) {
+  flags[ModeFlag::kFire] = motion == Motion::kFire ? 1 : 0;
+  flags[ModeFlag::kGravity] = motion == Motion::kGas ? 0 : 1;
 }
 
 TEST(ModeNotice, SaysWhatOneKeyChanged) {
@@ -22,16 +30,16 @@ TEST(ModeNotice, SaysWhatOneKeyChanged) {
     void (*change)(RunFlags&);
     const char* expected;
   } cases[] = {
-      {"g", [](RunFlags& f) { f.motion = Motion::kGas; }, "gas on"},
-      {"f", [](RunFlags& f) { f.motion = Motion::kFire; }, "fire on"},
-      {"b", [](RunFlags& f) { f.boil = true; }, "boil on"},
-      {"d", [](RunFlags& f) { f.drift = true; }, "drift on"},
-      {"*", [](RunFlags& f) { f.drift_period = 6; }, "drift period 6"},
-      {"p", [](RunFlags& f) { f.paused = true; }, "paused"},
-      {"o", [](RunFlags& f) { f.smoothed = true; }, "smoothed view on"},
-      {"h", [](RunFlags& f) { f.blocked_colours = true; }, "blocked colours on"},
-      {"c", [](RunFlags& f) { f.marking = true; }, "marking on"},
-      {"1", [](RunFlags& f) { f.glow = false; }, "glow off"},
+      {"g", [](RunFlags& f) { SetMotion(f, Motion::kGas); }, "gas on"},
+      {"f", [](RunFlags& f) { SetMotion(f, Motion::kFire); }, "fire on"},
+      {"b", [](RunFlags& f) { f[ModeFlag::kBoil] = 1; }, "boil on"},
+      {"d", [](RunFlags& f) { f[ModeFlag::kDrift] = 1; }, "drift on"},
+      {"*", [](RunFlags& f) { f[ModeFlag::kDriftPeriod] = 6; }, "drift period 6"},
+      {"p", [](RunFlags& f) { f[ModeFlag::kRunning] = 0; }, "paused"},
+      {"o", [](RunFlags& f) { f[ModeFlag::kSmoothed] = 1; }, "smoothed view on"},
+      {"h", [](RunFlags& f) { f[ModeFlag::kBlockedColours] = 1; }, "blocked colours on"},
+      {"c", [](RunFlags& f) { f[ModeFlag::kMarking] = 1; }, "marking on"},
+      {"1", [](RunFlags& f) { f[ModeFlag::kGlow] = 0; }, "glow off"},
       {"+", [](RunFlags& f) { f.particle_count = 1101; }, "1101 particles"},
   };
   for (const Case& c : cases) {
@@ -62,10 +70,10 @@ TEST(ModeNotice, NamesTheWayBack) {
   for (const Case& c : cases) {
     RunFlags before = Start();
     RunFlags after = Start();
-    before.motion = c.before;
-    after.motion = c.after;
-    before.paused = c.paused_before;
-    after.paused = c.paused_after;
+    SetMotion(before, c.before);
+    SetMotion(after, c.after);
+    before[ModeFlag::kRunning] = c.paused_before ? 0 : 1;
+    after[ModeFlag::kRunning] = c.paused_after ? 0 : 1;
     std::string text;
     ComposeModeNotice(before, after, text);
     EXPECT_EQ(text, c.expected);
@@ -74,14 +82,17 @@ TEST(ModeNotice, NamesTheWayBack) {
 
 TEST(ModeNotice, JoinsChangesSeenTogetherAndSaysNothingWithoutOne) {
   RunFlags after = Start();
-  after.paused = true;
-  after.motion = Motion::kGas;
+  after[ModeFlag::kRunning] = 0;
+  SetMotion(after, Motion::kGas);
   after.particle_count = 901;
   std::string text = "x: ";
   EXPECT_TRUE(ComposeModeNotice(Start(), after, text));
   EXPECT_EQ(text, "x: paused, gas on, 901 particles");
   std::string none = "kept";
   EXPECT_FALSE(ComposeModeNotice(after, after, none));
+  RunFlags speaker = after;
+  speaker[ModeFlag::kSpeaker] = 1;  // the one flag the hosts never show
+  EXPECT_FALSE(ComposeModeNotice(after, speaker, none));
   EXPECT_EQ(none, "kept");
 }
 

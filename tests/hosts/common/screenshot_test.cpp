@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "hosts/pictures/png_writer.h"
+#include "hosts/common/colour_widening.h"
 #include "platform/picture_size.h"
 
 namespace tw::hosts {

@@ -11,7 +11,7 @@
 
 #include "gif_frames.h"
 #include "gtest/gtest.h"
-#include "hosts/pictures/png_writer.h"
+#include "hosts/common/colour_widening.h"
 #include "hosts/web/page_capture.h"
 
 namespace tw::hosts {

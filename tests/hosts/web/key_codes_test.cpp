@@ -156,5 +156,15 @@ TEST(KeyCodes, NamesWithoutASetOneCodeSendNothing) {
   }
 }
 
+TEST(KeyCodes, OnlyF5F6AndF7AreThePagesSpeedKeys) {
+  using Key = SpeedChoice::HostKey;
+  EXPECT_EQ(SpeedKeyForCode("F5"), Key::kSlower);
+  EXPECT_EQ(SpeedKeyForCode("F6"), Key::kFaster);
+  EXPECT_EQ(SpeedKeyForCode("F7"), Key::kUnpacedWhileHeld);
+  for (const char* code : {"F1", "F4", "F8", "F50", "KeyF", "f5", ""}) {
+    EXPECT_EQ(SpeedKeyForCode(code), Key::kNone) << code;
+  }
+}
+
 }  // namespace
 }  // namespace tw::hosts

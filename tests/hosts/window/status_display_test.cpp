@@ -17,6 +17,8 @@ const Rect kArea{0, 0, 960, 720};
 RunFlags Flags() {
   RunFlags flags;
   flags.particle_count = 1001;
+  flags[ModeFlag::kRunning] = 1;
+  flags[ModeFlag::kGravity] = 1;
   return flags;
 }
 
@@ -45,7 +47,7 @@ TEST(StatusDisplay, ShowsAtTheStartAndAfterAChangeThenFadesAway) {
   EXPECT_FALSE(status.Visible());
 
   RunFlags gas = Flags();
-  gas.motion = Motion::kGas;
+  gas[ModeFlag::kGravity] = 0;
   EXPECT_TRUE(status.Update(gas, 70, {}, kStart + milliseconds(7000)));
   EXPECT_TRUE(status.Visible());
   ASSERT_EQ(Labels(status), 2u);  // the line and the notice
@@ -65,7 +67,7 @@ TEST(StatusDisplay, F3TakesEverythingOffThenPutsTheLineOnToStay) {
   EXPECT_TRUE(status.Update(Flags(), 70, {}, kStart + milliseconds(1)));
   EXPECT_FALSE(status.Visible());
   RunFlags paused = Flags();
-  paused.paused = true;
+  paused[ModeFlag::kRunning] = 0;
   status.Update(paused, 70, {}, kStart + milliseconds(2));  // a change: still off
   EXPECT_FALSE(status.Visible());
   status.ToggleLine();
@@ -107,7 +109,7 @@ TEST(StatusDisplay, ASpeedNoticeShowsTheLineWithTheNewSpeed) {
   status.Update(Flags(), 70, {}, kStart);
   status.Update(Flags(), 70, {}, kStart + milliseconds(6000));
   ASSERT_FALSE(status.Visible());
-  status.Notice("speed 140 fps", kStart + milliseconds(6001));
+  status.SpeedChanged(140, kStart + milliseconds(6001));
   EXPECT_TRUE(status.Update(Flags(), 140, {}, kStart + milliseconds(6002)));
   const PictureDecorations drawn = status.Decorations(kArea);
   ASSERT_EQ(drawn.labels.size(), 2u);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// What the page shows of a run beside the picture: the status line (the
-// count, the modes, the speed) and a brief notice of what changed ("gas on",
-// "paused", "speed 140 fps"), in the words the window uses. Composed only
-// when the flags or the speed changed, into strings kept between frames.
+// What a host shows of a run beside or over the picture, from the flags and
+// the speed read after each frame: the status line (the count, the modes, the
+// speed) and a brief notice of what changed ("gas on", "paused", "speed 140
+// fps"), the same words in the window and on the page. Composed only when the
+// flags or the speed changed, into strings kept between frames.
 #pragma once
 
 #include <string>
@@ -11,9 +12,11 @@
 
 namespace tw::hosts {
 
-class PageStatus {
+class StatusTexts {
  public:
-  PageStatus();
+  // keys_hint closes the line (null: nothing, for a host that lists its keys
+  // elsewhere).
+  explicit StatusTexts(const char* keys_hint);
 
   // A run's graphics begin: the next reading is where changes count from.
   void Start();
@@ -31,6 +34,7 @@ class PageStatus {
   const std::string& notice() const { return notice_; }
 
  private:
+  const char* keys_hint_;
   RunFlags flags_{};
   int frames_per_second_ = -1;
   bool known_ = false;

@@ -1,25 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/web/page_speed.h"
+#include "hosts/common/speed_choice.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace tw::hosts {
 namespace {
 
-using Key = PageSpeed::HostKey;
+using Key = SpeedChoice::HostKey;
 
-TEST(PageSpeed, OnlyF5F6AndF7AreTheHostsKeys) {
-  EXPECT_EQ(PageSpeed::KeyOf("F5"), Key::kSlower);
-  EXPECT_EQ(PageSpeed::KeyOf("F6"), Key::kFaster);
-  EXPECT_EQ(PageSpeed::KeyOf("F7"), Key::kUnpacedWhileHeld);
-  for (const char* code : {"F1", "F4", "F8", "F50", "KeyF", "f5", ""}) {
-    EXPECT_EQ(PageSpeed::KeyOf(code), Key::kNone) << code;
-  }
-}
-
-TEST(PageSpeed, KeysStepTheLadderOncePerPressAndStopAtItsEnds) {
+TEST(SpeedChoice, KeysStepTheLadderOncePerPressAndStopAtItsEnds) {
   struct Step {
     Key key;
     bool down;
@@ -41,7 +30,7 @@ TEST(PageSpeed, KeysStepTheLadderOncePerPressAndStopAtItsEnds) {
       {Key::kUnpacedWhileHeld, true, true, 0, false},
       {Key::kUnpacedWhileHeld, false, false, 20, true},
   };
-  PageSpeed speed(70);
+  SpeedChoice speed(70);
   int index = 0;
   for (const Step& s : steps) {
     EXPECT_EQ(speed.Key(s.key, s.down, s.repeat), s.changed) << "step " << index;
@@ -50,22 +39,22 @@ TEST(PageSpeed, KeysStepTheLadderOncePerPressAndStopAtItsEnds) {
   }
 }
 
-TEST(PageSpeed, ButtonsStepFromASpeedOffTheLadderAndUnpacedIsTheTop) {
-  PageSpeed speed(100);
+TEST(SpeedChoice, ButtonsStepFromASpeedOffTheLadderAndUnpacedIsTheTop) {
+  SpeedChoice speed(100);
   EXPECT_TRUE(speed.Step(1));
   EXPECT_EQ(speed.rate(), 140);
-  PageSpeed unpaced(0);
+  SpeedChoice unpaced(0);
   EXPECT_FALSE(unpaced.Step(1));
   EXPECT_EQ(unpaced.rate(), 0);
   EXPECT_TRUE(unpaced.Step(-1));
   EXPECT_EQ(unpaced.rate(), 560);
-  PageSpeed fastest(1000);
+  SpeedChoice fastest(1000);
   EXPECT_TRUE(fastest.Step(1));
   EXPECT_EQ(fastest.rate(), 0);
 }
 
-TEST(PageSpeed, AStepWhileF7IsHeldShowsOnlyWhenItIsLetGo) {
-  PageSpeed speed(70);
+TEST(SpeedChoice, AStepWhileF7IsHeldShowsOnlyWhenItIsLetGo) {
+  SpeedChoice speed(70);
   speed.Key(Key::kUnpacedWhileHeld, true, false);
   EXPECT_FALSE(speed.Step(-1));
   EXPECT_EQ(speed.rate(), 0);
