@@ -184,7 +184,7 @@ walls=$("$check_scene" saved-scene.raw "$scratch/run.dump" "$scratch/loaded.dump
 echo 1 | HOME="$scratch/home" XDG_DATA_HOME="$scratch/none" XDG_DATA_DIRS="$scratch/none" \
   timeout 60 "$program" >out 2>err &
 program_pid=$!
-find_window '^Trickleworks - 1 particle'
+find_window '^Trickleworks - 1 particle' "no window for the run without fonts"
 no_font=" - F1 help: no font found (set TRICKLEWORKS_FONT)"
 press_for_title F1 "Trickleworks - 1 particle - liquid - 70 fps$no_font" "F1 without a font"
 press_for_title g "Trickleworks - 1 particle - gas - 70 fps$no_font" "g without a font"

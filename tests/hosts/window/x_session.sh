@@ -54,9 +54,9 @@ wait_for 20 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scra
 export DISPLAY=":$(head -n1 "$scratch/display")"
 unset WAYLAND_DISPLAY
 
-# Waits for the program's window and focuses it; sets window.
-find_window() {
-  wait_for 60 xdo search --name "$1" || fail "no window appeared"
+# Waits for the program's window (a title pattern) and focuses it; sets window.
+find_window() {  # PATTERN [WHAT FAILED]
+  wait_for 60 xdo search --name "$1" || fail "${2:-no window appeared}"
   window=$(xdo search --name "$1" | head -n1)
   xdo windowfocus --sync "$window" || fail "cannot focus the window"
 }
