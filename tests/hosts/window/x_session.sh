@@ -85,9 +85,10 @@ ignored_keys_taken() {  # RECORDING
 ignored_keys_taken_reach() { [ "$(ignored_keys_taken "$1")" -ge "$2" ]; }
 # Lets the run go COUNT frame boundaries further, counted rather than timed:
 # COUNT taps of z and x, keys no command uses. The frames take one key press
-# a boundary, behind whatever was pressed before: once the last tap is in the
-# recording the run has taken all the input before it, and with a COUNT of 2
-# or more the window has shown the frame that followed that input.
+# a boundary, behind whatever was pressed before, and one pointer change a
+# boundary beside them: once the last tap is in the recording the run has
+# taken every key before it and a pointer change made just before it, and
+# with a COUNT of 2 or more the window has shown the frame that followed.
 frames_pass() {  # RECORDING COUNT
   local recording=$1 count=$2 before taps=()
   before=$(ignored_keys_taken "$recording")
