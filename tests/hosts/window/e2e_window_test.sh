@@ -14,60 +14,10 @@ program=$(realpath "$1")
 replay=$(realpath "$2")
 check_scene=$(realpath "$3")
 
-for tool in Xvfb xdotool import convert compare identify timeout; do
+for tool in import convert compare identify; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-
-# Under the sanitizers: the desktop libraries SDL loads (D-Bus, the GL
-# driver, unloaded before exit) keep allocations to the end of the process,
-# which the leak checker would count against the program.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-scratch=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-  if [ -n "${TRICKLEWORKS_E2E_KEEP:-}" ]; then
-    mkdir -p "$TRICKLEWORKS_E2E_KEEP" && cp "$scratch"/*.png "$scratch"/*.txt "$TRICKLEWORKS_E2E_KEEP" 2>/dev/null
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  for f in out err; do [ -s "$scratch/$f" ] && { echo "--- program std$f:"; cat "$scratch/$f"; }; done >&2
-  exit 1
-}
-# Polls a command until it succeeds, for at most $1 seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
-
-# --- An X server of our own, on a free display number it picks itself.
-# -noreset: the server stays up between one window and the next (it would
-# otherwise start over as the last one closes, and refuse the next meanwhile).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$(head -n1 "$scratch/display")"
-unset WAYLAND_DISPLAY
-xdo() { timeout 10 xdotool "$@"; }
-title_is() { [[ "$(xdo getwindowname "$window")" == $1 ]]; }
-# Presses a key, then waits for the window's title to match a glob pattern.
-press_for_title() {
-  local key=$1 pattern=$2 what=$3
-  xdo key --delay 120 "$key"
-  wait_for 5 title_is "$pattern" || fail "$what: the title is $(xdo getwindowname "$window")"
-}
+source "$(dirname "$0")/x_session.sh"
 
 cd "$scratch"
 
@@ -89,35 +39,30 @@ echo 1001 | (cd "$scratch/here" && TRICKLEWORKS_RECORD="$scratch/run.txt" exec t
   >out 2>err &
 program_pid=$!
 
-wait_for 60 xdo search --name '^Trickleworks' || fail "no window appeared"
-window=$(xdo search --name '^Trickleworks' | head -n1)
+find_window '^Trickleworks'
 title=$(xdo getwindowname "$window")
 [[ "$title" == "Trickleworks - 1001 particles - liquid - 70 fps" ]] || fail "title: $title"
 eval "$(xdo getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
 [ "$WIDTH" -eq 960 ] && [ "$HEIGHT" -eq 720 ] || fail "window ${WIDTH}x${HEIGHT}, expected 960x720"
-xdo windowfocus --sync "$window" || fail "cannot focus the window"
 # The status line and the notices off, so that only the help is drawn over
 # the picture (they have a test of their own).
 xdo key F3
 
-# The window's pixel at the centre of picture pixel (x, y): 3 x 3.6 each.
-screen_x() { echo $((X + ($1 * 2 + 1) * WIDTH / 640)); }
-screen_y() { echo $((Y + ($1 * 2 + 1) * HEIGHT / 400)); }
-settle() { sleep 0.3; }
+# Each step below is taken by the run before the next (frames_pass).
+taken() { frames_pass "$scratch/run.txt" "${1:-1}"; }
 
 press_for_title g "Trickleworks - 1001 particles - gas - 70 fps" "g did not switch to gas"
-xdo key --delay 120 Up Up Up Left Left space
-settle
+xdo key --delay 40 Up Up Up Left Left space
+taken
 # A wall drawn with the left button held, from (60, 150) to (260, 150).
 xdo mousemove "$(screen_x 60)" "$(screen_y 150)"
-settle
+taken
 xdo mousedown 1
-settle
+taken
 for x in 80 110 140 170 200 230 260; do
   xdo mousemove "$(screen_x $x)" "$(screen_y 150)"
-  sleep 0.1
+  taken
 done
-settle
 xdo mouseup 1
 xdo mousemove "$(screen_x 160)" "$(screen_y 60)"
 press_for_title KP_Add "Trickleworks - 1101 particles*" "keypad + did not add particles"
@@ -130,20 +75,19 @@ light_pixels() {
   convert "$scratch/help.png" -crop "${WIDTH}x$((HEIGHT - 40))+0+40" +repage -channel RGB \
     -threshold 78% -separate -evaluate-sequence min -format '%[fx:round(mean*w*h)]' info:
 }
-xdo key --delay 120 F1
-sleep 0.5
+xdo key F1
+taken 3
 shown=$(light_pixels)
 [ "$shown" -ge 2000 ] || fail "F1 showed no key table ($shown light pixels)"
 press_for_title equal "Trickleworks - 1201 particles*" "= under the help did not add particles"
 press_for_title minus "Trickleworks - 1101 particles*" "- did not remove particles"
-xdo key --delay 120 F1
-sleep 0.5
+xdo key F1
+taken 3
 hidden=$(light_pixels)
 [ "$hidden" -le 50 ] || fail "F1 again left $hidden light pixels (shown: $shown)"
 press_for_title p "* paused - 70 fps" "p did not pause"
-sleep 1  # paused: the picture stands still but for the glow
 xdo mousemove 5 5  # the pointer out of the picture
-sleep 0.5
+taken 3  # paused: the picture stands still but for the glow
 timeout 20 import -window "$window" "$scratch/shot.png" || fail "no screenshot"
 
 # --- The window's own keys, while paused: F12 saves the picture, F2 the
@@ -240,9 +184,7 @@ walls=$("$check_scene" saved-scene.raw "$scratch/run.dump" "$scratch/loaded.dump
 echo 1 | HOME="$scratch/home" XDG_DATA_HOME="$scratch/none" XDG_DATA_DIRS="$scratch/none" \
   timeout 60 "$program" >out 2>err &
 program_pid=$!
-wait_for 60 xdo search --name '^Trickleworks - 1 particle' || fail "no window for the run without fonts"
-window=$(xdo search --name '^Trickleworks - 1 particle' | head -n1)
-xdo windowfocus --sync "$window" || fail "cannot focus the window"
+find_window '^Trickleworks - 1 particle' "no window for the run without fonts"
 no_font=" - F1 help: no font found (set TRICKLEWORKS_FONT)"
 press_for_title F1 "Trickleworks - 1 particle - liquid - 70 fps$no_font" "F1 without a font"
 press_for_title g "Trickleworks - 1 particle - gas - 70 fps$no_font" "g without a font"
@@ -268,10 +210,9 @@ for run in "made scenes/walls.raw" "palette"; do
   program_pid=$!
   wait_for 60 xdo search --name '^Trickleworks - 301' ||
     fail "no window for the run in $1; it said: $(cat "$folder/out" "$folder/err")"
-  window=$(xdo search --name '^Trickleworks - 301' | head -n1)
-  xdo windowfocus --sync "$window" || fail "cannot focus the window"
-  xdo key --delay 150 g Left Left space Up Up g
-  sleep 0.5
+  find_window '^Trickleworks - 301'
+  xdo key --delay 40 g Left Left space Up Up g
+  frames_pass "$folder/rec.txt" 1
   xdo key Escape
   wait "$program_pid"
   status=$?

@@ -13,8 +13,9 @@ source "$(dirname "$0")/x_session.sh"
 cd "$scratch"
 
 # A slow pace, so that the taps pile up: the queue holds 1024 codes, and
-# the frames take one key press each.
-echo 1 | TRICKLEWORKS_SPEED=30 TRICKLEWORKS_RECORD="$scratch/run.txt" timeout 150 "$program" \
+# the frames take one key press each (at 10 fps a second of taps, some 400,
+# outruns them by far).
+echo 1 | TRICKLEWORKS_SPEED=10 TRICKLEWORKS_RECORD="$scratch/run.txt" timeout 150 "$program" \
   >out 2>err &
 program_pid=$!
 find_window '^Trickleworks'
@@ -27,10 +28,16 @@ taps() {
   xdo key --delay 2 "${keys[@]}"
 }
 xdo keydown Left
-sleep 0.5  # the press is handed over before the burst
+# The press is handed over before the burst (the recording is flushed at
+# every frame boundary).
+wait_for 10 grep -qiE '^at [0-9]+ key (.* )?e0 4b( |$)' run.txt ||
+  fail "the press of Left did not reach the system: $(cat run.txt)"
 taps 700
 xdo keyup Left
 taps 100
+# F7 held runs the frames unpaced: the queue, still full, is emptied at once
+# rather than at 10 a second, then Esc ends the run.
+xdo keydown F7
 xdo key Escape
 wait "$program_pid"
 status=$?

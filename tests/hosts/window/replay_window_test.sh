@@ -11,39 +11,8 @@ set -uo pipefail
 replay=$(realpath "$1")
 scene=$(realpath "$2")
 
-for tool in Xvfb xdotool timeout cmp; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-# The desktop libraries SDL loads keep allocations to the end of the process.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-scratch=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
-
-# -noreset: the server stays up between one window and the next (it would
-# otherwise start over as the last one closes, and refuse the next meanwhile).
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$(head -n1 "$scratch/display")"
-unset WAYLAND_DISPLAY
+command -v cmp >/dev/null || { echo "SKIP: cmp is not installed"; exit 77; }
+source "$(dirname "$0")/x_session.sh"
 
 # Liquid on a scene with walls drawn by the mouse, gas, the smoothed view and
 # fire on the way, a dump and a picture at the end.
@@ -84,24 +53,23 @@ echo "ok - the replay in a window ends as the headless replay"
 # program's own status and its credits.
 printf 'type 100\nat 100000 dump never.bin\n' >"$scratch/window/long.txt"
 (cd "$scratch/window" && exec "$replay" --window long.txt >long.out 2>long.err) &
-replay_pid=$!
-wait_for 60 timeout 5 xdotool search --name '^Trickleworks' ||
+program_pid=$!
+wait_for 60 xdo search --name '^Trickleworks' ||
   fail "the replay's window did not appear; it said: $(cat "$scratch/window/long.out" "$scratch/window/long.err")"
 # The window's own keys work on a replay too: F5 and F6 change its pace,
 # which the title shows.
-window=$(timeout 5 xdotool search --name '^Trickleworks' | head -n1)
-title_ends() { [[ "$(timeout 5 xdotool getwindowname "$window")" == *" - $1" ]]; }
-wait_for 10 title_ends "70 fps" || fail "the replay's title: $(xdotool getwindowname "$window")"
-timeout 5 xdotool windowfocus --sync "$window" || fail "cannot focus the replay's window"
-timeout 5 xdotool key F5
-wait_for 5 title_ends "35 fps" || fail "F5 on a replay: the title is $(xdotool getwindowname "$window")"
-timeout 5 xdotool key F6 F6
-wait_for 5 title_ends "140 fps" || fail "F6 on a replay: the title is $(xdotool getwindowname "$window")"
+find_window '^Trickleworks'
+expect_title "* - 70 fps" "the replay's title"
+xdo key F5
+expect_title "* - 35 fps" "F5 on a replay"
+xdo key F6 F6
+expect_title "* - 140 fps" "F6 on a replay"
 echo "ok - F5 and F6 pace the replay in a window"
-kill -INT "$replay_pid"
-wait_for 20 bash -c "! kill -0 $replay_pid" || { kill "$replay_pid"; fail "Ctrl+C did not end the replay"; }
-wait "$replay_pid"
+kill -INT "$program_pid"
+wait_for 20 bash -c "! kill -0 $program_pid" || fail "Ctrl+C did not end the replay"
+wait "$program_pid"
 status=$?
+program_pid=""
 [ "$status" -eq 0 ] || fail "Ctrl+C: status $status: $(cat "$scratch/window/long.err")"
 [ ! -e "$scratch/window/never.bin" ] || fail "the interrupted replay went on to its dump"
 grep -q "line 2 was carried out" "$scratch/window/long.err" ||

@@ -17,15 +17,6 @@ for tool in import convert compare; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 source "$(dirname "$0")/x_session.sh"
-title_is() { [[ "$(xdo getwindowname "$window")" == $1 ]]; }
-# Waits for the title to match a glob pattern.
-expect_title() {
-  wait_for 5 title_is "$1" || fail "$2: the title is $(xdo getwindowname "$window")"
-}
-press_for_title() {
-  xdo key --delay 120 "$1"
-  expect_title "$2" "$3"
-}
 # A screenshot of the window, and the same at the picture's size, each
 # pixel sampled at its centre.
 window_shot() {
@@ -47,13 +38,11 @@ mkdir here
 echo 1001 | (cd here && TRICKLEWORKS_RECORD="$scratch/run.txt" exec timeout 120 "$program") \
   >out 2>err &
 program_pid=$!
-wait_for 60 xdo search --name '^Trickleworks' || fail "no window appeared"
-window=$(xdo search --name '^Trickleworks' | head -n1)
+find_window '^Trickleworks'
 expect_title "Trickleworks - 1001 particles - liquid - 70 fps" "the start"
 eval "$(xdo getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
-xdo windowfocus --sync "$window" || fail "cannot focus the window"
-screen_x() { echo $((X + ($1 * 2 + 1) * WIDTH / 640)); }
-screen_y() { echo $((Y + ($1 * 2 + 1) * HEIGHT / 400)); }
+# Each step below is taken by the run before the next (frames_pass).
+taken() { frames_pass "$scratch/run.txt" "${1:-1}"; }
 
 # --- The speed, as the pacer runs it, with the system's keys between the
 # changes: the run is recorded throughout.
@@ -73,7 +62,7 @@ press_for_title F5 "* - 10 fps" "F5 at the slowest"
 press_for_title F6 "* - 20 fps" "F6 from 10"
 for speed in 35 70; do press_for_title F6 "* - $speed fps" "F6 up to $speed"; done
 # Unpaced is the top: F6 there stays.
-xdo key --delay 120 F6 F6 F6 F6
+xdo key --delay 40 F6 F6 F6 F6
 expect_title "* - unpaced" "F6 up to unpaced"
 press_for_title F6 "* - unpaced" "F6 at the top"
 press_for_title F5 "* - 560 fps" "F5 from unpaced"
@@ -83,7 +72,8 @@ for speed in 280 140 70; do press_for_title F5 "* - $speed fps" "F5 down to $spe
 xdo key F10
 wait_for 5 sh -c "xdotool getwindowname $window | grep -q ' - capturing$'" ||
   fail "F10: the title says $(xdo getwindowname "$window")"
-sleep 1
+# A capture of at least 30 boundaries, which at 70 fps take 0.4 s or more.
+taken 30
 xdo key F10
 wait_for 5 sh -c "xdotool getwindowname $window | grep -q ' - capture saved as trickleworks-.*\.gif'" ||
   fail "F10 again: the title says $(xdo getwindowname "$window")"
@@ -92,30 +82,32 @@ gif=$(xdo getwindowname "$window" | sed 's/.* saved as //')
 size=$(identify -format '%wx%h\n' "here/$gif" | head -n1)
 pictures=$(identify "here/$gif" | wc -l)
 [ "$size" = 640x400 ] || fail "the capture is $size, expected 640x400"
-[ "$pictures" -ge 5 ] || fail "a capture of a second holds $pictures pictures"
+[ "$pictures" -ge 5 ] || fail "a capture of 30 boundaries holds $pictures pictures"
 mv "here/$gif" capture.gif
 capture="F10: $pictures pictures of $size"
 
 # The cursor to picture pixel (160, 100): the pointer's first move is only
 # seen, the second moves the cursor.
 xdo mousemove "$(screen_x 150)" "$(screen_y 90)"
-sleep 0.3
+taken
 xdo mousemove "$(screen_x 160)" "$(screen_y 100)"
-sleep 0.3
-press_for_title p "Trickleworks - 1101 particles - gas - paused - 70 fps" "p"
+taken
+# The title may still say where the capture went.
+press_for_title p "Trickleworks - 1101 particles - gas - paused - 70 fps*" "p"
 
 # --- A change of mode shows the status line for a few seconds: along the
 # bottom of the picture, nowhere else but the notice at the top. F3 takes it
 # off, F3 again puts it on to stay.
+taken 3
 window_shot changed
 xdo key F3
-sleep 0.5
+taken 3
 window_shot off
 xdo key F3
-sleep 0.5
+taken 3
 window_shot on
 xdo key F4
-sleep 0.5
+taken 3
 window_shot ring
 
 # --- F12 while the line is on: the picture without it.

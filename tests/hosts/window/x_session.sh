@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Shared by the window tests that need a real X server (sourced, not run):
-# an Xvfb of their own, a scratch folder, and waiting for conditions.
-# Needs: program_pid may be set by the caller; scratch is made here.
+# an Xvfb of their own, a scratch folder, and waiting for conditions (a
+# window, a title, input the run took), never for a fixed time.
+# Sets: scratch, DISPLAY; the caller sets program_pid while its program runs
+# (the cleanup ends it) and window once it has one (find_window sets it).
 
 for tool in Xvfb xdotool timeout; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -38,7 +40,7 @@ wait_for() {
   local deadline=$((SECONDS + seconds))
   until "$@" >/dev/null 2>&1; do
     [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
+    sleep 0.05
   done
 }
 xdo() { timeout 60 xdotool "$@"; }
@@ -52,9 +54,46 @@ wait_for 20 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scra
 export DISPLAY=":$(head -n1 "$scratch/display")"
 unset WAYLAND_DISPLAY
 
-# Waits for the program's window and focuses it; sets window.
-find_window() {
-  wait_for 60 xdo search --name "$1" || fail "no window appeared"
+# Waits for the program's window (a title pattern) and focuses it; sets window.
+find_window() {  # PATTERN [WHAT FAILED]
+  wait_for 60 xdo search --name "$1" || fail "${2:-no window appeared}"
   window=$(xdo search --name "$1" | head -n1)
   xdo windowfocus --sync "$window" || fail "cannot focus the window"
+}
+
+title_is() { [[ "$(xdo getwindowname "$window")" == $1 ]]; }
+# Waits for the title to match a glob pattern; WHAT names the step that failed.
+expect_title() {  # PATTERN WHAT
+  wait_for 10 title_is "$1" || fail "$2: the title is $(xdo getwindowname "$window")"
+}
+# Presses a key, then waits for the title to match.
+press_for_title() {  # KEY PATTERN WHAT
+  xdo key --delay 40 "$1"
+  expect_title "$2" "$3"
+}
+
+# The window's pixel at the centre of picture pixel (x, y), once X Y WIDTH
+# HEIGHT are the window's (eval "$(xdo getwindowgeometry --shell "$window")").
+screen_x() { echo $((X + ($1 * 2 + 1) * WIDTH / 640)); }
+screen_y() { echo $((Y + ($1 * 2 + 1) * HEIGHT / 400)); }
+
+# The z and x presses a run took so far, read from its recording, which the
+# window flushes at every frame boundary.
+ignored_keys_taken() {  # RECORDING
+  grep -E '^at [0-9]+ key' "$1" | grep -oiE ' (2c|2d)' | wc -l
+}
+ignored_keys_taken_reach() { [ "$(ignored_keys_taken "$1")" -ge "$2" ]; }
+# Lets the run go COUNT frame boundaries further, counted rather than timed:
+# COUNT taps of z and x, keys no command uses. The frames take one key press
+# a boundary, behind whatever was pressed before, and one pointer change a
+# boundary beside them: once the last tap is in the recording the run has
+# taken every key before it and a pointer change made just before it, and
+# with a COUNT of 2 or more the window has shown the frame that followed.
+frames_pass() {  # RECORDING COUNT
+  local recording=$1 count=$2 before taps=()
+  before=$(ignored_keys_taken "$recording")
+  while [ ${#taps[@]} -lt "$count" ]; do taps+=(z x); done
+  xdo key --delay 20 "${taps[@]:0:$count}"
+  wait_for 30 ignored_keys_taken_reach "$recording" $((before + count)) ||
+    fail "the run took $(($(ignored_keys_taken "$recording") - before)) of $count key taps in 30 s"
 }
