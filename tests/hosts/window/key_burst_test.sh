@@ -4,11 +4,12 @@
 # held, then released in the middle of a burst of taps that overfills the
 # window's key queue. The recording, replayed headless, must end with no key
 # down but Esc, which ended the run: the release reached the system.
-# Usage: key_burst_test.sh TRICKLEWORKS TRICKLEWORKS-REPLAY
+# Usage: key_burst_test.sh TRICKLEWORKS TRICKLEWORKS-REPLAY TRICKLEWORKS-DUMP-CHECK
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 program=$(realpath "$1")
 replay=$(realpath "$2")
+dump_check=$(realpath "$3")
 source "$(dirname "$0")/x_session.sh"
 cd "$scratch"
 
@@ -51,8 +52,9 @@ delivered_taps=$(grep -ciE '^at [0-9]+ key (.* )?(2c|2d)$' run.txt)
 cp run.txt replay.txt
 echo "at $last dump $scratch/end.dump" >>replay.txt
 timeout 60 "$replay" replay.txt >replay.out 2>replay.err || fail "replay: $(cat replay.err)"
-# key_down, 256 bytes at offset 243553 of the dump.
-down=$(od -An -tu1 -v -j 243553 -N 256 end.dump | tr -s ' ' '\n' | awk 'NF { if ($1 != 0) printf "%x ", i; i++ }')
+# key_down, where the dump's layout puts it.
+read -r offset size < <("$dump_check" --field key_down) || fail "the dump layout has no key_down"
+down=$(od -An -tu1 -v -j "$offset" -N "$size" end.dump | tr -s ' ' '\n' | awk 'NF { if ($1 != 0) printf "%x ", i; i++ }')
 [ "$down" = "1 " ] || fail "keys down at the end (scan codes in hex, Esc is 1): $down"
 grep -qiE '^at [0-9]+ key (e0 cb|.* e0 cb)( |$)' run.txt || fail "the recording holds no release of Left"
 echo "burst: $delivered_taps of 800 taps reached the system, Left's release among them; at the end only Esc is down"
