@@ -13,7 +13,7 @@
 #include "input/serial_mouse.h"
 #include "platform/output_files.h"
 #include "platform/services.h"
-#include "runtime/run_settings.h"
+#include "shell/mode_flag_values.h"
 #include "shell/state_dump_layout.h"
 #include "sim/fire_motion.h"
 #include "sim/motion.h"
@@ -69,7 +69,8 @@ static_assert(dump::kParticleX.size == 2 * kParticles && dump::kParticleY.size =
 static_assert(dump::kKeyDown.size == std::tuple_size_v<decltype(KeyboardState::key_down)>);
 
 // Each value by its name in the layout's list; a name not in it does not
-// compile.
+// compile. The mode flags are read where every reader outside the system
+// reads them.
 struct NamedValue {
   dump::Field field;
   int32_t value;
@@ -78,21 +79,21 @@ struct NamedValue {
 void WriteValues(DumpWriter& w) {
   const NamedValue values[] = {
       {dump::ValueNamed("particle_count"), particles.particle_count},
-      {dump::ValueNamed("running"), settings.running},
-      {dump::ValueNamed("gravity"), settings.gravity},
-      {dump::ValueNamed("boil_mode"), settings.boil_mode},
-      {dump::ValueNamed("fire_mode"), settings.fire_mode},
-      {dump::ValueNamed("drift_mode"), settings.drift_mode},
-      {dump::ValueNamed("drift_period"), settings.drift_period},
-      {dump::ValueNamed("smooth_view"), settings.smooth_view},
-      {dump::ValueNamed("color_on_hit"), settings.color_on_hit},
-      {dump::ValueNamed("mark_first_hundred"), settings.mark_first_hundred},
-      {dump::ValueNamed("glow_enabled"), palette_state.glow_enabled},
+      {dump::ValueNamed("running"), ModeFlagValue(ModeFlag::kRunning)},
+      {dump::ValueNamed("gravity"), ModeFlagValue(ModeFlag::kGravity)},
+      {dump::ValueNamed("boil_mode"), ModeFlagValue(ModeFlag::kBoil)},
+      {dump::ValueNamed("fire_mode"), ModeFlagValue(ModeFlag::kFire)},
+      {dump::ValueNamed("drift_mode"), ModeFlagValue(ModeFlag::kDrift)},
+      {dump::ValueNamed("drift_period"), ModeFlagValue(ModeFlag::kDriftPeriod)},
+      {dump::ValueNamed("smooth_view"), ModeFlagValue(ModeFlag::kSmoothed)},
+      {dump::ValueNamed("color_on_hit"), ModeFlagValue(ModeFlag::kBlockedColours)},
+      {dump::ValueNamed("mark_first_hundred"), ModeFlagValue(ModeFlag::kMarking)},
+      {dump::ValueNamed("glow_enabled"), ModeFlagValue(ModeFlag::kGlow)},
       {dump::ValueNamed("glow_rising"), palette_state.glow_rising},
       {dump::ValueNamed("glow_level"), palette_state.glow_level},
       {dump::ValueNamed("sway_left"), motion.sway_left},
       {dump::ValueNamed("gas_rise"), motion.gas_rise},
-      {dump::ValueNamed("sound_on"), settings.sound_on},
+      {dump::ValueNamed("sound_on"), ModeFlagValue(ModeFlag::kSpeaker)},
       {dump::ValueNamed("cursor_x"), cursor.cursor_x},
       {dump::ValueNamed("cursor_y"), cursor.cursor_y},
       {dump::ValueNamed("prev_cursor_x"), cursor.prev_cursor_x},
