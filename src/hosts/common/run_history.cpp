@@ -252,6 +252,7 @@ bool RunHistory::GoTo(uint32_t boundary) {
     return false;
   }
   position_ = from;
+  cursor_entry_ = k;
   cursor_ = RecordsStart(k);
   awaiting_keep_ = false;
   return RunKeptFrames(boundary);
@@ -260,7 +261,6 @@ bool RunHistory::GoTo(uint32_t boundary) {
 bool RunHistory::RunKeptFrames(uint32_t boundary) {
   while (position_ < boundary) {
     RaiseKeptBytes();
-    ++position_;
     if (!system_.run_frame()) return false;
   }
   return true;
@@ -276,12 +276,17 @@ void RunHistory::RaiseKeptBytes() {
   bytes += keys;
   for (std::size_t k = 0; k < mouse; ++k) platform::RaiseInterrupt(platform::Irq::kMouse, bytes[k]);
   cursor_ = Wrapped(cursor_ + kRecordHeaderBytes + keys + mouse);
+  ++position_;
+  // The next checkpoint's difference lies between its boundary's record and
+  // the one before.
+  if (cursor_entry_ + 1 < count_ && At(cursor_entry_ + 1).boundary == position_) {
+    cursor_ = RecordsStart(++cursor_entry_);
+  }
 }
 
 bool RunHistory::DeliverKept() {
   if (count_ == 0 || position_ >= end_) return false;
   RaiseKeptBytes();
-  ++position_;
   awaiting_keep_ = false;
   return true;
 }

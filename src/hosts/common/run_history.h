@@ -113,7 +113,7 @@ class RunHistory {
   std::size_t EntryAtOrBefore(uint32_t boundary) const;
   const uint8_t* Rebuild(std::size_t k);
   bool RunKeptFrames(uint32_t boundary);
-  void RaiseKeptBytes();
+  void RaiseKeptBytes();  // and moves on to the next boundary
 
   SystemCheckpoints system_;
   HistoryLimits limits_;
@@ -140,7 +140,10 @@ class RunHistory {
   uint32_t end_ = 0;
   uint32_t position_ = 0;
   bool awaiting_keep_ = false;  // AtBoundary came, Keep is next
-  std::size_t cursor_ = 0;      // the record of position() when it is before end_
+  // The record of position() when it is before end_, among the records after
+  // checkpoint cursor_entry_.
+  std::size_t cursor_ = 0;
+  std::size_t cursor_entry_ = 0;
   // The checkpoint work_ holds whole, if any: scrubbing around one moment
   // rebuilds it once.
   bool work_valid_ = false;
