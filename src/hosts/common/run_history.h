@@ -47,7 +47,7 @@ struct HistoryLimits {
   std::size_t budget_bytes = std::size_t{64} << 20;
   // Boundaries from one checkpoint to the next: going back re-runs fewer
   // frames than this.
-  uint32_t checkpoint_interval = 128;
+  uint32_t checkpoint_interval = 200;
   std::size_t most_checkpoints = 8192;
 };
 
@@ -93,6 +93,7 @@ class RunHistory {
   // the whole history reserved (within the budget).
   std::size_t log_bytes_used() const;
   std::size_t reserved_bytes() const { return reserved_; }
+  std::size_t log_capacity() const { return log_capacity_; }
 
  private:
   struct Entry {
