@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace tw::hosts {
 
@@ -43,12 +44,16 @@ uint8_t* PutVarint(uint8_t* out, std::size_t value) {
   return out;
 }
 
+// A length that does not fit a size_t (the page's is 32 bits) is refused.
 bool GetVarint(const uint8_t*& in, const uint8_t* end, std::size_t& value) {
-  value = 0;
-  for (unsigned shift = 0; in < end && shift < 7 * kMostVarintBytes; shift += 7) {
+  uint64_t bits = 0;
+  for (unsigned shift = 0; in < end && shift < 64; shift += 7) {
     const uint8_t byte = *in++;
-    value |= std::size_t{byte & 0x7Fu} << shift;
-    if ((byte & 0x80) == 0) return true;
+    bits |= uint64_t{byte & 0x7Fu} << shift;
+    if ((byte & 0x80) != 0) continue;
+    if (bits > std::numeric_limits<std::size_t>::max()) return false;
+    value = static_cast<std::size_t>(bits);
+    return true;
   }
   return false;
 }
