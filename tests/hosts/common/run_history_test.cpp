@@ -36,7 +36,7 @@ bool FakeFrame() {
   ++fake.frames;
   for (int k = 0; k < 8; ++k) {
     fake.mix = fake.mix * 6364136223846793005u + 1442695040888963407u;
-    fake.cells[(fake.mix >> 33) % fake.cells.size()] ^= static_cast<uint8_t>(fake.mix >> 8) | 1u;
+    fake.cells[(fake.mix >> 33) % fake.cells.size()] ^= static_cast<uint8_t>((fake.mix >> 8) | 1u);
   }
   return true;
 }
