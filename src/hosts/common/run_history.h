@@ -46,7 +46,9 @@ struct SystemCheckpoints {
 struct HistoryLimits {
   std::size_t budget_bytes = std::size_t{64} << 20;
   // Boundaries from one checkpoint to the next: going back re-runs fewer
-  // frames than this.
+  // frames than this, under 20 ms at 10001 particles in the slowest mode
+  // natively, while taking a checkpoint spread over them costs about 5 % of
+  // the cheapest frames (at rest) and less in every other mode.
   uint32_t checkpoint_interval = 200;
   std::size_t most_checkpoints = 8192;
 };
@@ -63,7 +65,8 @@ class RunHistory {
   // The system stands at `boundary`, the host's next, before its bytes:
   // takes a checkpoint when one is due. A boundary other than position()
   // (the first one, or a host that lost count) starts the history again
-  // there; one before newest() drops the kept future from it on.
+  // there; position() before newest() drops the kept future from there on,
+  // so the bytes the host delivers now start a new branch.
   void AtBoundary(uint32_t boundary);
   // What that boundary delivered to the keyboard and the mouse handler.
   void Keep(std::span<const uint8_t> keys, std::span<const uint8_t> mouse);
@@ -72,7 +75,8 @@ class RunHistory {
   // bytes, by a restore and the kept frames after it, or forward from where
   // it stands when that is fewer frames. False when the boundary is not
   // held, or the system refused (the history then starts again at the host's
-  // next boundary).
+  // next boundary), or a kept frame ended the run (it cannot, having been
+  // followed by others the first time).
   bool GoTo(uint32_t boundary);
   // Delivers the kept bytes of position() and moves on by one: the host then
   // lets the loop run that frame, at its pace. False at newest().

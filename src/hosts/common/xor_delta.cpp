@@ -12,7 +12,6 @@ namespace {
 // Equal bytes shorter than this stay inside a literal: a new token's two
 // lengths would cost about as much.
 constexpr std::size_t kShortestCollapsedRun = 4;
-constexpr std::size_t kMostVarintBytes = 10;
 
 uint64_t Word(const uint8_t* at) {
   uint64_t word = 0;
@@ -71,9 +70,11 @@ void XorInto(uint8_t* target, const uint8_t* a, const uint8_t* b, std::size_t co
 
 std::size_t MostXorDeltaBytes(std::size_t size) {
   // Every token but the last covers at least one differing byte and a
-  // collapsed run, and its two lengths take at most this much.
+  // collapsed run, and neither of its lengths exceeds the size.
+  std::size_t length_bytes = 1;
+  for (std::size_t rest = size; rest >= 0x80; rest >>= 7) ++length_bytes;
   const std::size_t tokens = size / (1 + kShortestCollapsedRun) + 1;
-  return size + tokens * 2 * kMostVarintBytes;
+  return size + tokens * 2 * length_bytes;
 }
 
 std::size_t EncodeXorDelta(const uint8_t* now, const uint8_t* before, std::size_t size,
