@@ -7,7 +7,8 @@
 //                              just before a checkpoint, so the most frames
 //                              are run again)
 //   history_MiB                the history's log after the ten minutes
-//   reach_min                  how far back the 64 MiB budget reaches
+//   reach_min                  how far back the 64 MiB budget reaches, in
+//                              minutes at 70 frames a second
 //   frame_us, keep_us, keep_pct the system's own time per frame, the
 //                              history's, and the one against the other
 #include <benchmark/benchmark.h>
@@ -110,8 +111,14 @@ class HistoryHost final : public platform::Host {
     frame_us = Milliseconds(frame_time_) * 1000 / frames;
     keep_us = Milliseconds(history_time_) * 1000 / frames;
     history_mib = static_cast<double>(history_.log_bytes_used()) / (1 << 20);
-    reach_minutes = static_cast<double>(history_.log_capacity()) /
-                    static_cast<double>(history_.log_bytes_used()) * 10;
+    // The log's room at this rate, or the index's room for checkpoints,
+    // whichever ends first.
+    const hosts::HistoryLimits limits;
+    const double by_log = static_cast<double>(history_.log_capacity()) /
+                          static_cast<double>(history_.log_bytes_used()) * 10;
+    const double by_index =
+        static_cast<double>(limits.most_checkpoints) * limits.checkpoint_interval / (60.0 * 70.0);
+    reach_minutes = std::min(by_log, by_index);
     back_10s_ms = SlowestBack(kTenSeconds);
     back_5min_ms = SlowestBack(kFiveMinutes);
   }
