@@ -219,21 +219,38 @@ const uint8_t* RunHistory::Rebuild(std::size_t k) {
   if (k == count_ - 1) return newest_.get();
   const uint32_t boundary = At(k).boundary;
   if (work_valid_ && work_boundary_ == boundary) return work_.get();
-  std::size_t forward = 0;
-  for (std::size_t j = 1; j <= k; ++j) forward += At(j).delta_bytes;
-  std::size_t backward = 0;
-  for (std::size_t j = k + 1; j < count_; ++j) backward += At(j).delta_bytes;
+  // The differences between checkpoints a and b (a < b) turn either into
+  // the other; the rebuild starts from the whole one with the fewest bytes
+  // of them between it and k: the oldest, the newest, or the one work_ holds
+  // (so going back step by step applies one difference a step).
+  const auto between = [this](std::size_t a, std::size_t b) {
+    std::size_t bytes = 0;
+    for (std::size_t j = a + 1; j <= b; ++j) bytes += At(j).delta_bytes;
+    return bytes;
+  };
+  std::size_t from = 0;
+  std::size_t cost = between(0, k);
+  if (const std::size_t backward = between(k, count_ - 1); backward < cost) {
+    from = count_ - 1;
+    cost = backward;
+  }
+  bool from_work = false;
+  if (work_valid_) {
+    const std::size_t w = EntryAtOrBefore(work_boundary_);
+    if (At(w).boundary == work_boundary_ && (w < k ? between(w, k) : between(k, w)) < cost) {
+      from = w;
+      from_work = true;
+    }
+  }
   uint8_t* const work = work_.get();
   const auto apply = [&](std::size_t j) {
     ApplyXorDelta(log_.get() + At(j).delta_offset, At(j).delta_bytes, work, system_.bytes);
   };
-  if (forward <= backward) {
-    std::memcpy(work, base_.get(), system_.bytes);
-    for (std::size_t j = 1; j <= k; ++j) apply(j);
-  } else {
-    std::memcpy(work, newest_.get(), system_.bytes);
-    for (std::size_t j = count_ - 1; j > k; --j) apply(j);
+  if (!from_work) {
+    std::memcpy(work, from == 0 ? base_.get() : newest_.get(), system_.bytes);
   }
+  for (std::size_t j = from + 1; j <= k; ++j) apply(j);
+  for (std::size_t j = from; j > k; --j) apply(j);
   work_valid_ = true;
   work_boundary_ = boundary;
   return work;

@@ -133,6 +133,16 @@ TEST_F(RunHistoryTest, GoingToAnyKeptBoundaryGivesTheStateThere) {
   EXPECT_FALSE(history.GoTo(0));
   EXPECT_FALSE(history.GoTo(1002));
   EXPECT_EQ(history.position(), 650u);
+  // Scrubbing back and then forward, as a held key does, a few boundaries
+  // a step.
+  for (uint32_t f = 1001; f >= 13; f -= 13) {
+    ASSERT_TRUE(history.GoTo(f));
+    ASSERT_EQ(Digest(), DigestAt(f)) << "back at boundary " << f;
+  }
+  for (uint32_t f = 5; f <= 1001; f += 29) {
+    ASSERT_TRUE(history.GoTo(f));
+    ASSERT_EQ(Digest(), DigestAt(f)) << "forward at boundary " << f;
+  }
 }
 
 // Forward along the kept future, at the host's pace: the kept bytes go in
