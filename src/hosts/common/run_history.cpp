@@ -277,21 +277,22 @@ bool RunHistory::GoTo(uint32_t boundary) {
 
 bool RunHistory::RunKeptFrames(uint32_t boundary) {
   while (position_ < boundary) {
-    RaiseKeptBytes();
+    RaiseInterrupts(NextKept());
     if (!system_.run_frame()) return false;
   }
   return true;
 }
 
-void RunHistory::RaiseKeptBytes() {
+void RunHistory::RaiseInterrupts(const KeptBytes& bytes) {
+  for (const uint8_t byte : bytes.keys) platform::RaiseInterrupt(platform::Irq::kKeyboard, byte);
+  for (const uint8_t byte : bytes.mouse) platform::RaiseInterrupt(platform::Irq::kMouse, byte);
+}
+
+RunHistory::KeptBytes RunHistory::NextKept() {
   const uint8_t* record = log_.get() + cursor_;
   const std::size_t keys = Count(record);
   const std::size_t mouse = Count(record + 2);
   const uint8_t* bytes = record + kRecordHeaderBytes;
-  for (std::size_t k = 0; k < keys; ++k)
-    platform::RaiseInterrupt(platform::Irq::kKeyboard, bytes[k]);
-  bytes += keys;
-  for (std::size_t k = 0; k < mouse; ++k) platform::RaiseInterrupt(platform::Irq::kMouse, bytes[k]);
   cursor_ = Wrapped(cursor_ + kRecordHeaderBytes + keys + mouse);
   ++position_;
   // The next checkpoint's difference lies between its boundary's record and
@@ -299,12 +300,18 @@ void RunHistory::RaiseKeptBytes() {
   if (cursor_entry_ + 1 < count_ && At(cursor_entry_ + 1).boundary == position_) {
     cursor_ = RecordsStart(++cursor_entry_);
   }
+  return {{bytes, keys}, {bytes + keys, mouse}};
 }
 
-bool RunHistory::DeliverKept() {
+bool RunHistory::DeliverKept(const Delivery& deliver) {
   if (count_ == 0 || position_ >= end_) return false;
-  RaiseKeptBytes();
   awaiting_keep_ = false;
+  const KeptBytes bytes = NextKept();
+  if (deliver) {
+    deliver(bytes.keys, bytes.mouse);
+  } else {
+    RaiseInterrupts(bytes);
+  }
   return true;
 }
 

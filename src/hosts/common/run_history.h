@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -79,8 +80,13 @@ class RunHistory {
   // followed by others the first time).
   bool GoTo(uint32_t boundary);
   // Delivers the kept bytes of position() and moves on by one: the host then
-  // lets the loop run that frame, at its pace. False at newest().
-  bool DeliverKept();
+  // lets the loop run that frame, at its pace. False at newest(). Given a
+  // delivery, hands the bytes to it instead, so that a host delivers them
+  // as it delivers its own (and its recording gets them again); the spans
+  // last until the history is changed.
+  using Delivery =
+      std::function<void(std::span<const uint8_t> keys, std::span<const uint8_t> mouse)>;
+  bool DeliverKept(const Delivery& deliver = {});
   // The kept future from position() on is dropped: the next boundary lived
   // there is a new branch.
   void DropFuture();
@@ -118,7 +124,12 @@ class RunHistory {
   std::size_t EntryAtOrBefore(uint32_t boundary) const;
   const uint8_t* Rebuild(std::size_t k);
   bool RunKeptFrames(uint32_t boundary);
-  void RaiseKeptBytes();  // and moves on to the next boundary
+  struct KeptBytes {
+    std::span<const uint8_t> keys;
+    std::span<const uint8_t> mouse;
+  };
+  KeptBytes NextKept();  // position()'s, moving on past them
+  static void RaiseInterrupts(const KeptBytes& bytes);
 
   SystemCheckpoints system_;
   HistoryLimits limits_;

@@ -158,6 +158,23 @@ TEST_F(RunHistoryTest, DeliveringTheKeptBytesGoesForwardAlongTheSameFuture) {
   }
   EXPECT_FALSE(history.DeliverKept());
   EXPECT_EQ(history.position(), 201u);
+  // Handed to the host instead: the same bytes, for it to deliver.
+  ASSERT_TRUE(history.GoTo(140));
+  Bytes keys;
+  Bytes mouse;
+  ASSERT_TRUE(history.DeliverKept([&](std::span<const uint8_t> k, std::span<const uint8_t> m) {
+    keys.assign(k.begin(), k.end());
+    mouse.assign(m.begin(), m.end());
+  }));
+  EXPECT_EQ(keys, KeysAt(140, 0));
+  EXPECT_EQ(mouse, MouseAt(140, 0));
+  EXPECT_EQ(Digest(), DigestAt(140)) << "nothing was raised";
+  for (const uint8_t byte : keys) platform::RaiseInterrupt(platform::Irq::kKeyboard, byte);
+  for (const uint8_t byte : mouse) platform::RaiseInterrupt(platform::Irq::kMouse, byte);
+  FakeFrame();
+  EXPECT_EQ(Digest(), DigestAt(141));
+  ASSERT_TRUE(history.GoTo(201));
+  EXPECT_EQ(Digest(), DigestAt(201));
   // Live again at the newest boundary: the history goes on.
   Live(history, 201, 250);
   ASSERT_TRUE(history.GoTo(230));
