@@ -2,6 +2,7 @@
 #include "hosts/common/run_history.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -35,7 +36,7 @@ RunHistory::RunHistory(SystemCheckpoints system, HistoryLimits limits)
     return;
   }
   const std::size_t fixed =
-      3 * size + MostXorDeltaBytes(size) + limits.most_checkpoints * sizeof(Entry);
+      4 * size + MostXorDeltaBytes(size) + limits.most_checkpoints * sizeof(Entry);
   // The log must hold at least one difference beside the newest checkpoint's
   // boundaries, or nothing could ever be dropped to make room.
   if (limits.budget_bytes <= fixed || limits.budget_bytes - fixed <= 2 * MostXorDeltaBytes(size)) {
@@ -46,9 +47,11 @@ RunHistory::RunHistory(SystemCheckpoints system, HistoryLimits limits)
   newest_ = Reserve(size);
   work_ = Reserve(size);
   encoded_ = Reserve(MostXorDeltaBytes(size));
+  zeros_ = Reserve(size);
   index_.reset(new (std::nothrow) Entry[limits.most_checkpoints]);
   log_ = Reserve(log_capacity);
-  if (!base_ || !newest_ || !work_ || !encoded_ || !index_ || !log_) return;
+  if (!base_ || !newest_ || !work_ || !encoded_ || !zeros_ || !index_ || !log_) return;
+  std::memset(zeros_.get(), 0, size);
   log_capacity_ = log_capacity;
   reserved_ = limits.budget_bytes;
   Clear();
@@ -94,8 +97,9 @@ void RunHistory::Start(uint32_t boundary) {
   system_.save(work_.get());
   std::memcpy(base_.get(), work_.get(), system_.bytes);
   std::memcpy(newest_.get(), work_.get(), system_.bytes);
-  At(0) = {boundary, 0, 0};
+  At(0) = {boundary, 0, 0, false};
   count_ = 1;
+  taken_ = 1;
   end_ = position_ = boundary;
   work_valid_ = true;
   work_boundary_ = boundary;
@@ -105,8 +109,10 @@ void RunHistory::Start(uint32_t boundary) {
 void RunHistory::TakeCheckpoint() {
   system_.save(work_.get());
   work_valid_ = false;
-  const std::size_t bytes =
-      EncodeXorDelta(work_.get(), newest_.get(), system_.bytes, encoded_.get());
+  const bool whole = limits_.whole_every > 0 && taken_ % limits_.whole_every == 0;
+  ++taken_;
+  const std::size_t bytes = EncodeXorDelta(work_.get(), whole ? zeros_.get() : newest_.get(),
+                                           system_.bytes, encoded_.get());
   if (count_ == limits_.most_checkpoints) DropOldest();
   std::size_t offset = 0;
   if (!Append(encoded_.get(), bytes, offset)) {
@@ -115,7 +121,7 @@ void RunHistory::TakeCheckpoint() {
     Start(boundary);
     return;
   }
-  At(count_++) = {position_, offset, bytes};
+  At(count_++) = {position_, offset, bytes, whole};
   std::swap(newest_, work_);
   work_valid_ = true;
   work_boundary_ = At(count_ - 2).boundary;
@@ -181,7 +187,7 @@ bool RunHistory::MakeRoom(std::size_t size, std::size_t& offset) {
 
 void RunHistory::DropOldest() {
   const Entry next = At(1);
-  ApplyXorDelta(log_.get() + next.delta_offset, next.delta_bytes, base_.get(), system_.bytes);
+  Apply(1, base_.get());
   if (wrapped_ && next.delta_offset < head_) {
     wrapped_ = false;
     wrap_end_ = log_capacity_;
@@ -214,46 +220,64 @@ std::size_t RunHistory::EntryAtOrBefore(uint32_t boundary) const {
   return low;
 }
 
+void RunHistory::Apply(std::size_t k, uint8_t* state) const {
+  const Entry& entry = At(k);
+  if (entry.whole) std::memset(state, 0, system_.bytes);
+  ApplyXorDelta(log_.get() + entry.delta_offset, entry.delta_bytes, state, system_.bytes);
+}
+
+// The bytes of differences that turn checkpoint a into b (a < b) or back;
+// none do across a whole one.
+std::size_t RunHistory::Between(std::size_t a, std::size_t b) const {
+  std::size_t bytes = 0;
+  for (std::size_t j = a + 1; j <= b; ++j) {
+    if (At(j).whole) return std::numeric_limits<std::size_t>::max();
+    bytes += At(j).delta_bytes;
+  }
+  return bytes;
+}
+
 const uint8_t* RunHistory::Rebuild(std::size_t k) {
   if (k == 0) return base_.get();
   if (k == count_ - 1) return newest_.get();
-  const uint32_t boundary = At(k).boundary;
-  if (work_valid_ && work_boundary_ == boundary) return work_.get();
-  // The differences between checkpoints a and b (a < b) turn either into
-  // the other; the rebuild starts from the whole one with the fewest bytes
-  // of them between it and k: the oldest, the newest, or the one work_ holds
-  // (so going back step by step applies one difference a step).
-  const auto between = [this](std::size_t a, std::size_t b) {
-    std::size_t bytes = 0;
-    for (std::size_t j = a + 1; j <= b; ++j) bytes += At(j).delta_bytes;
-    return bytes;
-  };
-  std::size_t from = 0;
-  std::size_t cost = between(0, k);
-  if (const std::size_t backward = between(k, count_ - 1); backward < cost) {
-    from = count_ - 1;
-    cost = backward;
-  }
-  bool from_work = false;
-  if (work_valid_) {
-    const std::size_t w = EntryAtOrBefore(work_boundary_);
-    if (At(w).boundary == work_boundary_ && (w < k ? between(w, k) : between(k, w)) < cost) {
-      from = w;
-      from_work = true;
+  if (work_valid_ && work_boundary_ == At(k).boundary) return work_.get();
+  RebuildInto(k, work_.get(), true);
+  work_valid_ = true;
+  work_boundary_ = At(k).boundary;
+  return work_.get();
+}
+
+// Starts from the whole checkpoint with the fewest bytes of differences
+// between it and k: the nearest kept whole at or before k (the oldest is),
+// the newest, or the one work_ holds (so going back step by step applies
+// one difference a step).
+void RunHistory::RebuildInto(std::size_t k, uint8_t* out, bool from_newest) {
+  std::size_t from = k;
+  while (from > 0 && !At(from).whole) --from;
+  std::size_t cost = (from == 0 ? 0 : At(from).delta_bytes) + Between(from, k);
+  const uint8_t* start = nullptr;  // a whole checkpoint in memory, or the record at `from`
+  if (from == 0) start = base_.get();
+  if (from_newest) {
+    if (const std::size_t backward = Between(k, count_ - 1); backward < cost) {
+      from = count_ - 1;
+      cost = backward;
+      start = newest_.get();
     }
   }
-  uint8_t* const work = work_.get();
-  const auto apply = [&](std::size_t j) {
-    ApplyXorDelta(log_.get() + At(j).delta_offset, At(j).delta_bytes, work, system_.bytes);
-  };
-  if (!from_work) {
-    std::memcpy(work, from == 0 ? base_.get() : newest_.get(), system_.bytes);
+  if (work_valid_) {
+    const std::size_t w = EntryAtOrBefore(work_boundary_);
+    if (At(w).boundary == work_boundary_ && (w < k ? Between(w, k) : Between(k, w)) < cost) {
+      from = w;
+      start = work_.get();
+    }
   }
-  for (std::size_t j = from + 1; j <= k; ++j) apply(j);
-  for (std::size_t j = from; j > k; --j) apply(j);
-  work_valid_ = true;
-  work_boundary_ = boundary;
-  return work;
+  if (start == nullptr) {
+    Apply(from, out);
+  } else if (start != out) {
+    std::memcpy(out, start, system_.bytes);
+  }
+  for (std::size_t j = from + 1; j <= k; ++j) Apply(j, out);
+  for (std::size_t j = from; j > k; --j) Apply(j, out);
 }
 
 bool RunHistory::GoTo(uint32_t boundary) {
@@ -317,13 +341,16 @@ bool RunHistory::DeliverKept(const Delivery& deliver) {
 
 void RunHistory::DropFuture() {
   if (count_ == 0 || position_ >= end_) return;
+  // The newest steps back by each dropped difference; past a whole one it
+  // is rebuilt.
+  bool stepped_back = true;
   while (count_ > 1 && At(count_ - 1).boundary > position_) {
-    const Entry& dropped = At(count_ - 1);
-    ApplyXorDelta(log_.get() + dropped.delta_offset, dropped.delta_bytes, newest_.get(),
-                  system_.bytes);
+    if (At(count_ - 1).whole) stepped_back = false;
+    if (stepped_back) Apply(count_ - 1, newest_.get());
     --count_;
   }
   if (work_valid_ && work_boundary_ > position_) work_valid_ = false;
+  if (!stepped_back) RebuildInto(count_ - 1, newest_.get(), false);
   if (wrapped_ && cursor_ >= head_) {
     wrapped_ = false;
     wrap_end_ = log_capacity_;

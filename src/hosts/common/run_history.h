@@ -4,9 +4,10 @@
 // any boundary still held can be brought back exactly, and the run can go
 // on from there along the same bytes or along new ones.
 //
-// A checkpoint is kept as its difference from the one before (xor_delta);
-// the oldest and the newest are also held whole, so a checkpoint is rebuilt
-// from whichever end has fewer bytes of differences to apply. Going back to
+// A checkpoint is kept as its difference from the one before (xor_delta),
+// and every few as itself, coded the same way against zeros; the oldest and
+// the newest are also held whole in memory, so a checkpoint is rebuilt from
+// whichever whole one has the fewest bytes of differences between. Going back to
 // boundary F restores the nearest checkpoint at or before F and runs the
 // kept bytes up to F, unpaced and without presenting. When the budget is
 // full the oldest checkpoint goes, with the boundaries up to the next one.
@@ -52,6 +53,10 @@ struct HistoryLimits {
   // the cheapest frames (at rest) and less in every other mode.
   uint32_t checkpoint_interval = 200;
   std::size_t most_checkpoints = 8192;
+  // Every so many checkpoints one is kept whole (its zero runs collapsed)
+  // instead of as a difference, so a rebuild applies fewer differences than
+  // this however long the history; 0: none.
+  std::size_t whole_every = 32;
 };
 
 class RunHistory {
@@ -110,6 +115,7 @@ class RunHistory {
     uint32_t boundary = 0;
     std::size_t delta_offset = 0;  // its difference from the one before, in the log
     std::size_t delta_bytes = 0;
+    bool whole = false;  // the record is the checkpoint itself, against zeros
   };
 
   Entry& At(std::size_t k) { return index_[(first_ + k) % limits_.most_checkpoints]; }
@@ -123,6 +129,9 @@ class RunHistory {
   std::size_t RecordsStart(std::size_t k) const;
   std::size_t EntryAtOrBefore(uint32_t boundary) const;
   const uint8_t* Rebuild(std::size_t k);
+  void RebuildInto(std::size_t k, uint8_t* out, bool from_newest);
+  std::size_t Between(std::size_t a, std::size_t b) const;
+  void Apply(std::size_t k, uint8_t* state) const;
   bool RunKeptFrames(uint32_t boundary);
   struct KeptBytes {
     std::span<const uint8_t> keys;
@@ -138,6 +147,7 @@ class RunHistory {
   std::unique_ptr<uint8_t[]> newest_;   // the newest checkpoint, whole
   std::unique_ptr<uint8_t[]> work_;     // a checkpoint being taken or rebuilt
   std::unique_ptr<uint8_t[]> encoded_;  // a difference being made
+  std::unique_ptr<uint8_t[]> zeros_;    // what a whole checkpoint is coded against
   std::unique_ptr<Entry[]> index_;
   std::unique_ptr<uint8_t[]> log_;
   std::size_t log_capacity_ = 0;
@@ -153,6 +163,7 @@ class RunHistory {
 
   std::size_t first_ = 0;  // the oldest checkpoint in index_
   std::size_t count_ = 0;
+  std::size_t taken_ = 0;  // checkpoints taken since the start, for the whole ones
   uint32_t end_ = 0;
   uint32_t position_ = 0;
   bool awaiting_keep_ = false;  // AtBoundary came, Keep is next

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/services.h"
@@ -72,7 +73,9 @@ Bytes MouseAt(uint32_t f, uint32_t branch) {
   return {0x40, static_cast<uint8_t>(f & 0x3F), static_cast<uint8_t>(branch)};
 }
 
-class RunHistoryTest : public testing::FreshProgramTest {
+// Run with every few checkpoints kept whole, and with none.
+class RunHistoryTest : public testing::FreshProgramTest,
+                       public ::testing::WithParamInterface<std::size_t> {
  protected:
   void SetUp() override {
     FreshProgramTest::SetUp();
@@ -106,6 +109,7 @@ class RunHistoryTest : public testing::FreshProgramTest {
 
   static HistoryLimits Small(uint32_t interval) {
     HistoryLimits limits;
+    limits.whole_every = GetParam();
     limits.budget_bytes = std::size_t{4} << 20;
     limits.checkpoint_interval = interval;
     limits.most_checkpoints = 1024;
@@ -118,7 +122,7 @@ class RunHistoryTest : public testing::FreshProgramTest {
 
 // Any kept boundary, in any order, is the state the run had there: on a
 // checkpoint, just after one, just before the next, the oldest and the newest.
-TEST_F(RunHistoryTest, GoingToAnyKeptBoundaryGivesTheStateThere) {
+TEST_P(RunHistoryTest, GoingToAnyKeptBoundaryGivesTheStateThere) {
   RunHistory history(kFake, Small(16));
   ASSERT_TRUE(history.enabled());
   Live(history, 1, 1001);
@@ -147,7 +151,7 @@ TEST_F(RunHistoryTest, GoingToAnyKeptBoundaryGivesTheStateThere) {
 
 // Forward along the kept future, at the host's pace: the kept bytes go in
 // and the host runs the frame.
-TEST_F(RunHistoryTest, DeliveringTheKeptBytesGoesForwardAlongTheSameFuture) {
+TEST_P(RunHistoryTest, DeliveringTheKeptBytesGoesForwardAlongTheSameFuture) {
   RunHistory history(kFake, Small(16));
   Live(history, 1, 201);
   ASSERT_TRUE(history.GoTo(90));
@@ -184,7 +188,7 @@ TEST_F(RunHistoryTest, DeliveringTheKeptBytesGoesForwardAlongTheSameFuture) {
 // Living an earlier boundary starts a new branch there: the old future is
 // gone, the past before the branch is kept, and the new branch is held
 // like the first.
-TEST_F(RunHistoryTest, LivingAnEarlierBoundaryStartsABranch) {
+TEST_P(RunHistoryTest, LivingAnEarlierBoundaryStartsABranch) {
   RunHistory history(kFake, Small(16));
   Live(history, 1, 601);
   ASSERT_TRUE(history.GoTo(333));
@@ -210,7 +214,7 @@ TEST_F(RunHistoryTest, LivingAnEarlierBoundaryStartsABranch) {
 
 // A long run in a small budget: the history never holds more than its
 // budget, the oldest kept moment moves forward, and what is kept is right.
-TEST_F(RunHistoryTest, ALongRunStaysInItsBudgetAndDropsTheOldestFirst) {
+TEST_P(RunHistoryTest, ALongRunStaysInItsBudgetAndDropsTheOldestFirst) {
   HistoryLimits limits = Small(8);
   limits.budget_bytes = 256 * 1024;
   RunHistory history(kFake, limits);
@@ -226,7 +230,7 @@ TEST_F(RunHistoryTest, ALongRunStaysInItsBudgetAndDropsTheOldestFirst) {
     EXPECT_LE(history.log_bytes_used(), limits.budget_bytes);
   }
   EXPECT_GE(moves, 10u);
-  EXPECT_GT(history.newest() - history.oldest(), 500u);  // yet it keeps a good stretch
+  EXPECT_GT(history.newest() - history.oldest(), 400u);  // yet it keeps a good stretch
   EXPECT_FALSE(history.GoTo(history.oldest() - 1));
   for (uint32_t f = history.oldest(); f <= history.newest(); f += 37) {
     ASSERT_TRUE(history.GoTo(f));
@@ -243,7 +247,7 @@ TEST_F(RunHistoryTest, ALongRunStaysInItsBudgetAndDropsTheOldestFirst) {
 }
 
 // The index of checkpoints is full before the log: the oldest goes too.
-TEST_F(RunHistoryTest, AFullIndexDropsTheOldestCheckpoint) {
+TEST_P(RunHistoryTest, AFullIndexDropsTheOldestCheckpoint) {
   HistoryLimits limits = Small(4);
   limits.most_checkpoints = 10;
   RunHistory history(kFake, limits);
@@ -254,7 +258,7 @@ TEST_F(RunHistoryTest, AFullIndexDropsTheOldestCheckpoint) {
   EXPECT_EQ(Digest(), DigestAt(61));
 }
 
-TEST_F(RunHistoryTest, ABoundaryOutOfStepStartsTheHistoryAgainThere) {
+TEST_P(RunHistoryTest, ABoundaryOutOfStepStartsTheHistoryAgainThere) {
   RunHistory history(kFake, Small(16));
   Live(history, 1, 101);
   Live(history, 300, 340);
@@ -264,7 +268,7 @@ TEST_F(RunHistoryTest, ABoundaryOutOfStepStartsTheHistoryAgainThere) {
   EXPECT_EQ(Digest(), DigestAt(301));
 }
 
-TEST_F(RunHistoryTest, ARefusedRestoreEmptiesTheHistory) {
+TEST_P(RunHistoryTest, ARefusedRestoreEmptiesTheHistory) {
   RunHistory history(kFake, Small(16));
   Live(history, 1, 101);
   refuse_restore = true;
@@ -279,7 +283,7 @@ TEST_F(RunHistoryTest, ARefusedRestoreEmptiesTheHistory) {
 
 // A budget that cannot hold the checkpoints the history keeps whole leaves
 // it off: it keeps nothing and goes nowhere, and asks nothing of the system.
-TEST_F(RunHistoryTest, ABudgetTooSmallLeavesTheHistoryOff) {
+TEST_P(RunHistoryTest, ABudgetTooSmallLeavesTheHistoryOff) {
   HistoryLimits limits = Small(16);
   limits.budget_bytes = 3 * sizeof(FakeSystem);
   RunHistory history(kFake, limits);
@@ -289,6 +293,12 @@ TEST_F(RunHistoryTest, ABudgetTooSmallLeavesTheHistoryOff) {
   EXPECT_FALSE(history.GoTo(10));
   EXPECT_EQ(fake.frames, 49u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Wholes, RunHistoryTest, ::testing::Values(0, 3, 16),
+                         [](const ::testing::TestParamInfo<std::size_t>& every) {
+                           return every.param == 0 ? std::string("NoneWhole")
+                                                   : "WholeEvery" + std::to_string(every.param);
+                         });
 
 }  // namespace
 }  // namespace tw::hosts
