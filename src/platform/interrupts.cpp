@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <array>
+#include <cstring>
 
+#include "platform/machine_state.h"
 #include "platform/services.h"
 
 namespace tw::platform {
@@ -17,7 +19,7 @@ struct PendingByte {
 // waits in a device's latch. The loop holds them off for a few instructions
 // only, so the queue never comes near full; a byte beyond it is lost, as an
 // overrun would lose it.
-constexpr std::size_t kPendingCapacity = 4096;
+constexpr std::size_t kPendingCapacity = kMostPendingBytes;
 std::array<PendingByte, kPendingCapacity> pending{};
 std::size_t pending_head = 0;
 std::size_t pending_count = 0;
@@ -72,6 +74,36 @@ void ResetInterrupts() {
   pending_head = 0;
   pending_count = 0;
   interrupts_enabled = true;
+}
+
+static_assert(sizeof vectors + 3 + 2 * kPendingCapacity == kInterruptStateBytes);
+static_assert(kPendingCapacity < 65536, "the count is saved in two bytes");
+
+void SaveInterruptState(uint8_t* out) {
+  std::memcpy(out, vectors.data(), sizeof vectors);
+  out += sizeof vectors;
+  *out++ = interrupts_enabled ? 1 : 0;
+  *out++ = static_cast<uint8_t>(pending_count & 0xFF);
+  *out++ = static_cast<uint8_t>(pending_count >> 8 & 0xFF);
+  for (std::size_t k = 0; k < kPendingCapacity; ++k) {
+    const bool waiting = k < pending_count;
+    const PendingByte& next = pending[(pending_head + k) % kPendingCapacity];
+    *out++ = waiting ? static_cast<uint8_t>(Slot(next.irq)) : 0;
+    *out++ = waiting ? next.byte : 0;
+  }
+}
+
+void RestoreInterruptState(const uint8_t* in) {
+  std::memcpy(vectors.data(), in, sizeof vectors);
+  in += sizeof vectors;
+  interrupts_enabled = *in++ != 0;
+  const std::size_t count = in[0] | std::size_t{in[1]} << 8;
+  in += 2;
+  pending_head = 0;
+  pending_count = count < kPendingCapacity ? count : kPendingCapacity;
+  for (std::size_t k = 0; k < kPendingCapacity; ++k, in += 2) {
+    pending[k] = {in[0] == 0 ? Irq::kKeyboard : Irq::kMouse, in[1]};
+  }
 }
 
 void ResetMouseDriver() {

@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 
 #include "platform/host.h"
+#include "platform/machine_state.h"
 #include "platform/services.h"
 
 namespace tw::platform {
@@ -17,6 +19,16 @@ std::array<uint8_t, kPaletteRegisterBytes> palette_registers{};
 void ResetVideoMemory() {
   frame_buffer.fill(0);
   palette_registers.fill(0);
+}
+
+void SaveVideoState(uint8_t* out) {
+  std::memcpy(out, frame_buffer.data(), kFrameBufferBytes);
+  std::memcpy(out + kFrameBufferBytes, palette_registers.data(), kPaletteRegisterBytes);
+}
+
+void RestoreVideoState(const uint8_t* in) {
+  std::memcpy(frame_buffer.data(), in, kFrameBufferBytes);
+  std::memcpy(palette_registers.data(), in + kFrameBufferBytes, kPaletteRegisterBytes);
 }
 
 uint8_t* FrameBuffer() {

@@ -13,37 +13,42 @@
 
 namespace tw {
 
+LoopState loop_state;
+
 namespace {
 
-void EndSingleStep(bool& step_pending) {
-  if (!step_pending) return;
+void EndSingleStep() {
+  if (!loop_state.step_pending) return;
   settings.running = false;
-  step_pending = false;
+  loop_state.step_pending = false;
 }
 
-void StartSingleStep(bool& step_pending) {
+void StartSingleStep() {
   if (settings.running || keyboard.last_scan != kScanN) return;
   settings.running = true;
   keyboard.last_scan = 0;
-  step_pending = true;
+  loop_state.step_pending = true;
 }
 
 }  // namespace
 
 void RunSimulation() {
-  bool step_pending = false;
-  for (;;) {
+  loop_state = {};
+  do {
     platform::FrameBoundary();
-    UpdateCursor();
-    EndSingleStep(step_pending);
-    StartSingleStep(step_pending);
-    if (settings.running) RunParticlePass();
-    HandleCommandKeys();
-    if (settings.smooth_view && settings.running) RenderSmooth();
-    AdvanceGlow();
-    DrawPaletteStrips();
-    if (keyboard.last_scan == kScanEsc) return;
-  }
+  } while (RunFrame());
+}
+
+bool RunFrame() {
+  UpdateCursor();
+  EndSingleStep();
+  StartSingleStep();
+  if (settings.running) RunParticlePass();
+  HandleCommandKeys();
+  if (settings.smooth_view && settings.running) RenderSmooth();
+  AdvanceGlow();
+  DrawPaletteStrips();
+  return keyboard.last_scan != kScanEsc;
 }
 
 }  // namespace tw
