@@ -40,19 +40,20 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         # A path no file can have (a NUL byte, text that is no file name
         # here) is the request's fault, not a failure of the server.
         try:
-            return self.compressed_head() or super().send_head()
+            answered, body = self.compressed_head()
+            return body if answered else super().send_head()
         except ValueError:
             self.send_error(http.HTTPStatus.BAD_REQUEST, "No file can have this name")
             return None
 
     def compressed_head(self):
-        """The head of a gzip answer, with its body as a file; None where the
-        plain answer is the one to give."""
+        """Sends the head of a gzip answer: (True, its body as a file, or None
+        for a 304); (False, None) where the plain answer is the one to give."""
         if "gzip" not in self.headers.get("Accept-Encoding", ""):
-            return None
+            return False, None
         path = self.translate_path(self.path)
         if not path.endswith(COMPRESSED_ENDINGS) or not os.path.isfile(path):
-            return None
+            return False, None
         try:
             with open(path, "rb") as file:
                 status = os.fstat(file.fileno())
@@ -62,13 +63,13 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
                     kept = (key, gzip.compress(file.read(), mtime=0))
                     self.compressed[path] = kept
         except OSError:
-            return None  # the plain path gives the right error answer
+            return False, None  # the plain path gives the right error answer
         modified = email.utils.formatdate(status.st_mtime, usegmt=True)
         if self.not_modified_since(int(status.st_mtime)):
             self.send_response(http.HTTPStatus.NOT_MODIFIED)
             self.send_header("Vary", "Accept-Encoding")
             self.end_headers()
-            return None
+            return True, None
         body = kept[1]
         self.send_response(http.HTTPStatus.OK)
         self.send_header("Content-Type", self.guess_type(path))
@@ -77,7 +78,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Last-Modified", modified)
         self.end_headers()
-        return io.BytesIO(body)
+        return True, io.BytesIO(body)
 
     def not_modified_since(self, modified):
         """Whether the request's If-Modified-Since is at or after `modified`
@@ -90,6 +91,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         except (TypeError, ValueError, IndexError, OverflowError):
             return False
 
+    answer = (0, 0)  # the status and the body's length, as sent
+
     def send_response(self, code, message=None):
         self.answer = (int(code), 0)
         super().send_response(code, message)
@@ -99,14 +102,15 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.answer = (self.answer[0], int(value))
         super().send_header(keyword, value)
 
-    def do_GET(self):
-        self.answer = (0, 0)
-        super().do_GET()
-        if self.log_requests:
+    def end_headers(self):
+        # Logged before any byte of the answer goes, so that whoever reads
+        # the log after the answer has the line.
+        if self.log_requests and self.command == "GET":
             status, length = self.answer
             print(f"GET {self.path} {status} {length if status == 200 else 0}", flush=True)
+        super().end_headers()
 
-    def log_request(self, code="-", size="-"):  # do_GET logs, with the body's size
+    def log_request(self, code="-", size="-"):  # end_headers logs, with the body's size
         pass
 
     def log_message(self, format, *args):  # errors reach the test as statuses
