@@ -7,6 +7,7 @@
 
 #include "hosts/common/shown_text.h"
 #include "hosts/scripted/base64.h"
+#include "hosts/scripted/repeated_names.h"
 
 namespace tw::hosts {
 
@@ -122,22 +123,47 @@ std::string FileName(const std::string_view given, std::string& plain) {
 class Parser {
  public:
   std::variant<ReplayScript, ScriptError> Run(std::string_view text) {
+    // Room for every file line at once: a script of millions of them would
+    // otherwise spend its time moving the earlier ones.
+    std::size_t files = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+      if (Trim(NextLine(rest)).starts_with("file")) ++files;
+    }
+    script_.files.reserve(files);
+    file_lines_.reserve(files);
     while (!text.empty()) {
       const std::string_view line = NextLine(text);
       ++line_number_;
       // No path or text with a NUL can be what was meant: the system would
       // see only what comes before it.
       if (line.find('\0') != std::string_view::npos) {
-        return *Fail("the line holds a NUL byte, which no script line may hold");
+        return FirstError(Fail("the line holds a NUL byte, which no script line may hold"));
       }
-      if (auto error = ParseLine(line)) return *error;
+      if (auto error = ParseLine(line)) return FirstError(std::move(error));
     }
+    if (auto repeated = RepeatedFile()) return *repeated;
     return std::move(script_);
   }
 
  private:
   std::optional<ScriptError> Fail(std::string message) {
     return ScriptError{line_number_, std::move(message)};
+  }
+
+  // Names are compared once, all together, when the script has been read or
+  // a line is refused: a repeated name comes first, since its line does.
+  std::optional<ScriptError> RepeatedFile() const {
+    const std::optional<RepeatedName> repeated = FirstRepeatedName(script_.files);
+    if (!repeated) return std::nullopt;
+    return ScriptError{file_lines_[repeated->second],
+                       "a second 'file' line for " + Quoted(script_.files[repeated->second].name) +
+                           " (the first is line " + std::to_string(file_lines_[repeated->first]) +
+                           ")"};
+  }
+
+  ScriptError FirstError(std::optional<ScriptError> error) const {
+    if (auto repeated = RepeatedFile()) return *repeated;
+    return *error;
   }
 
   std::optional<ScriptError> ParseLine(std::string_view line) {
@@ -175,10 +201,8 @@ class Parser {
     if (const std::string why = FileName(given, plain); !why.empty()) return Fail(why);
     auto bytes = DecodeBase64(encoded);
     if (!bytes) return Fail("the file " + Quoted(given) + " is not in standard base64");
-    for (const platform::ProvidedFile& file : script_.files) {
-      if (file.name == plain) return Fail("a second 'file' line for " + Quoted(given));
-    }
     script_.files.push_back({std::move(plain), std::move(*bytes)});
+    file_lines_.push_back(line_number_);
     return std::nullopt;
   }
 
@@ -240,6 +264,7 @@ class Parser {
   }
 
   ReplayScript script_;
+  std::vector<int> file_lines_;  // the line of each of script_.files
   int line_number_ = 0;
   uint32_t last_boundary_ = 0;
 };
