@@ -132,8 +132,16 @@ class Parser {
     script_.files.reserve(files);
     file_lines_.reserve(files);
     while (!text.empty()) {
+      const bool has_line_end = text.find('\n') != std::string_view::npos;
       const std::string_view line = NextLine(text);
       ++line_number_;
+      // A script cut short (a recording on a full disk) may end inside a
+      // line, which could then mean something else: "at 9 key 1" for
+      // "at 9 key 1C". Only a blank or comment line loses nothing.
+      if (!has_line_end && !Trim(line).empty() && Trim(line).front() != '#') {
+        return FirstError(
+            Fail("the last line has no line end: the script may have been cut short inside it"));
+      }
       // No path or text with a NUL can be what was meant: the system would
       // see only what comes before it.
       if (line.find('\0') != std::string_view::npos) {

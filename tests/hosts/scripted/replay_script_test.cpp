@@ -124,6 +124,27 @@ TEST(ReplayScript, ACarriageReturnBeforeTheLineFeedBelongsToTheLineEnd) {
   EXPECT_EQ(ParseOk("type 1\r\r\n").typed_lines, std::vector<std::string>{"1\r"});
 }
 
+// A script cut short (a recording on a full disk, say) may end inside a
+// line: "at 688 key 1" for "at 688 key 1C" would replay another key. A last
+// line without its line end is refused unless it is blank or a comment.
+TEST(ReplayScript, ALastLineWithoutItsLineEndIsRefused) {
+  for (const char* text : {"type 1\nat 688 key 1", "at 5 key 1C\nat 6 dump out", "type 12",
+                           "type 1\nfile aGk= a", "at 1 key 01\r"}) {
+    SCOPED_TRACE(text);
+    const ScriptError error = ParseError(text);
+    EXPECT_EQ(
+        error.line_number,
+        static_cast<int>(std::string_view(text).find('\n') == std::string_view::npos ? 1 : 2));
+    EXPECT_NE(error.message.find("no line end"), std::string::npos) << error.message;
+  }
+  // Nothing can be lost from a blank or comment line, nor after the last
+  // line end.
+  EXPECT_EQ(ParseOk("type 1\n# a note").typed_lines.size(), 1u);
+  EXPECT_EQ(ParseOk("type 1\n  ").typed_lines.size(), 1u);
+  EXPECT_EQ(ParseOk("type 1\n").typed_lines.size(), 1u);
+  EXPECT_TRUE(ParseOk("").typed_lines.empty());
+}
+
 TEST(ReplayScript, ALineHoldingANulByteIsRefused) {
   using namespace std::string_view_literals;
   struct Case {
