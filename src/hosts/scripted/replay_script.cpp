@@ -66,6 +66,19 @@ std::string_view NextLine(std::string_view& text) {
   return line;
 }
 
+// How many lines start with "file", blanks aside: found word by word, so
+// that a script of millions of other lines is not gone through twice.
+std::size_t FileLinesIn(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("file"); at != std::string_view::npos;
+       at = text.find("file", at + 4)) {
+    std::size_t start = at;
+    while (start > 0 && IsBlank(text[start - 1])) --start;
+    if (start == 0 || text[start - 1] == '\n') ++count;
+  }
+  return count;
+}
+
 constexpr uint32_t kLastBoundary = std::numeric_limits<uint32_t>::max();  // a dump holds 4 bytes
 
 // A boundary, or why the word is none.
@@ -125,10 +138,7 @@ class Parser {
   std::variant<ReplayScript, ScriptError> Run(std::string_view text) {
     // Room for every file line at once: a script of millions of them would
     // otherwise spend its time moving the earlier ones.
-    std::size_t files = 0;
-    for (std::string_view rest = text; !rest.empty();) {
-      if (Trim(NextLine(rest)).starts_with("file")) ++files;
-    }
+    const std::size_t files = FileLinesIn(text);
     script_.files.reserve(files);
     file_lines_.reserve(files);
     while (!text.empty()) {
