@@ -43,22 +43,17 @@ extern "C" void NoteWarning(j_common_ptr info, int level) {
 }
 
 // A progressive picture is sent in scans, each of which touches the whole
-// picture again; a file can hold thousands of them in a few bytes each. More
-// than any encoder makes, or more work than the largest picture in a few
-// dozen scans, is refused before it is done.
-constexpr int kMostScans = 500;
-constexpr int64_t kMostScanPixels = 64 * kLargestPicturePixels;
+// picture again; a file can hold thousands of them in a few bytes each. Past
+// 99 (more than any encoder makes) a picture is refused as it is read, as
+// Chromium refuses it: the largest picture in 99 scans takes about a second.
+constexpr int kMostScans = 99;
 
 extern "C" void CountScans(j_common_ptr common) {
   auto* info = reinterpret_cast<j_decompress_ptr>(common);
+  if (info->input_scan_number <= kMostScans) return;
   auto* errors = reinterpret_cast<ErrorManager*>(common->err);
-  const int64_t scans = info->input_scan_number;
-  const int64_t pixels = int64_t{info->image_width} * info->image_height;
-  if (scans <= kMostScans && scans * pixels <= kMostScanPixels) return;
   std::snprintf(errors->message, sizeof errors->message,
-                "the JPEG holds more than %lld scans of its %u x %u pixels, more than a picture "
-                "needs",
-                static_cast<long long>(scans - 1), info->image_width, info->image_height);
+                "the JPEG holds more than %d scans, more than a picture needs", kMostScans);
   errors->too_much = true;
   std::longjmp(errors->back, 1);
 }

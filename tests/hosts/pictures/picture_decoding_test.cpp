@@ -132,20 +132,17 @@ std::vector<uint8_t> WithScans(int side, int scans) {
   return many;
 }
 
-// Scans past what any encoder makes, or more of them than the largest
-// picture could take in a few dozen, are refused before they are decoded:
-// a few kilobytes could otherwise keep the import busy for minutes.
+// Scans past what any encoder makes are refused before they are decoded, as
+// Chromium refuses them (at 100): a few kilobytes could otherwise keep the
+// import busy for minutes.
 TEST(PictureDecoding, JpegsOfTooManyScansAreRefused) {
-  EXPECT_EQ(DecodePicture(WithScans(16, 500)).error, "");
-  EXPECT_EQ(DecodePicture(WithScans(16, 501)).error,
-            "the JPEG holds more than 500 scans of its 16 x 16 pixels, more than a picture needs");
-  EXPECT_EQ(DecodePicture(WithScans(16, 20000)).error,
-            "the JPEG holds more than 500 scans of its 16 x 16 pixels, more than a picture needs");
-  // 4 million pixels: 256 scans are as much work as 64 of the largest picture.
-  EXPECT_EQ(DecodePicture(WithScans(2048, 256)).error, "");
-  EXPECT_EQ(DecodePicture(WithScans(2048, 257)).error,
-            "the JPEG holds more than 256 scans of its 2048 x 2048 pixels, more than a picture "
-            "needs");
+  EXPECT_EQ(DecodePicture(WithScans(16, 99)).error, "");
+  for (const int scans : {100, 20000}) {
+    EXPECT_EQ(DecodePicture(WithScans(16, scans)).error,
+              "the JPEG holds more than 99 scans, more than a picture needs");
+  }
+  EXPECT_EQ(DecodePicture(WithScans(1024, 100)).error,
+            "the JPEG holds more than 99 scans, more than a picture needs");
 }
 
 // Both kinds are refused from their headers with one message, before any
