@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A JPEG file as RGBA pixels, through libjpeg-turbo: colour and grey
-// pictures, baseline and progressive; every pixel opaque.
+// A JPEG file as RGBA pixels, through libjpeg-turbo: colour, grey and
+// CMYK pictures, baseline and progressive; every pixel opaque. A file cut
+// short, or one of more scans than a picture needs, is refused.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,9 @@
 namespace tw::hosts {
 
 struct JpegRead {
-  RgbaPicture picture;
-  std::string error;  // empty when the picture was read
+  RgbaPicture picture;  // as stored, not yet turned
+  int orientation = 1;  // Exif's, 1 to 8
+  std::string error;    // empty when the picture was read
 };
 
 bool LooksLikeJpeg(std::span<const uint8_t> bytes);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/pictures/picture_decoding.h"
 
+#include "hosts/pictures/exif_orientation.h"
 #include "hosts/pictures/jpeg_reader.h"
 #include "hosts/pictures/png_reader.h"
 
@@ -16,8 +17,10 @@ RgbaPicture RgbaOf(PngPicture png) {
   }
   picture.rgba.resize(4 * png.pixels.size());
   for (std::size_t i = 0; i < png.pixels.size(); ++i) {
-    // An index past the palette is opaque black, as libpng and browsers show it.
-    const Rgba c = png.pixels[i] < png.palette.size() ? png.palette[png.pixels[i]] : Rgba{};
+    // An index past the palette shows its last entry, as browsers show it.
+    const Rgba c = png.pixels[i] < png.palette.size() ? png.palette[png.pixels[i]]
+                   : png.palette.empty()              ? Rgba{}
+                                                      : png.palette.back();
     picture.rgba[4 * i] = c.red;
     picture.rgba[4 * i + 1] = c.green;
     picture.rgba[4 * i + 2] = c.blue;
@@ -32,7 +35,7 @@ DecodedPicture DecodePicture(std::span<const uint8_t> bytes) {
   DecodedPicture decoded;
   if (LooksLikeJpeg(bytes)) {
     JpegRead jpeg = ReadJpeg(bytes);
-    decoded.picture = std::move(jpeg.picture);
+    decoded.picture = Oriented(std::move(jpeg.picture), jpeg.orientation);
     decoded.error = std::move(jpeg.error);
     return decoded;
   }
@@ -42,7 +45,8 @@ DecodedPicture DecodePicture(std::span<const uint8_t> bytes) {
   } else if (!png.error.empty()) {
     decoded.error = std::move(png.error);
   } else {
-    decoded.picture = RgbaOf(std::move(png.picture));
+    const int orientation = png.picture.orientation;
+    decoded.picture = Oriented(RgbaOf(std::move(png.picture)), orientation);
   }
   return decoded;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A picture file's bytes, PNG or JPEG (told apart by their first bytes),
-// as RGBA pixels: a palette PNG's entries are looked up, so that only the
-// colours count, as they do for a picture the browser decodes.
+// as RGBA pixels, as the page's browser decodes them: a palette PNG's
+// entries are looked up (an index past the palette shows its last entry),
+// 16 bits keep their high 8, CMYK is inverted as Adobe writes it, and the
+// picture is turned as its Exif orientation says.
 #pragma once
 
 #include <cstdint>

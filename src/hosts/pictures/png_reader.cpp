@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/pictures/exif_orientation.h"
 #include "hosts/pictures/rgba_picture.h"
 
 namespace tw::hosts {
@@ -45,8 +46,10 @@ void RequestLayout(png_structp png, bool indexed) {
     png_set_packing(png);
     return;
   }
-  png_set_expand(png);  // grey below 8 bits, and tRNS as alpha
-  png_set_scale_16(png);
+  png_set_expand(png);  // grey below 8 bits, and tRNS as alpha (all 16 bits compared)
+  // The high byte of 16, as browsers keep it: a picture imported on the page
+  // must give the same scene.
+  png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
 }
@@ -74,17 +77,21 @@ bool Decode(png_structp png, png_infop info, Source& source, PngPicture& picture
   png_read_info(png, info);
   picture.width = static_cast<int>(png_get_image_width(png, info));
   picture.height = static_cast<int>(png_get_image_height(png, info));
+  if (!PictureSizeAllowed(picture.width, picture.height)) {
+    std::snprintf(source.message, sizeof source.message, "%s",
+                  PictureSizeRefusal(picture.width, picture.height).c_str());
+    return false;
+  }
   if (picture.width > max_width || picture.height > max_height) {
     std::snprintf(source.message, sizeof source.message,
                   "the picture is %d x %d pixels; at most %d x %d are read", picture.width,
                   picture.height, max_width, max_height);
     return false;
   }
-  if (int64_t{picture.width} * picture.height > kLargestPicturePixels) {
-    std::snprintf(source.message, sizeof source.message,
-                  "the picture is %d x %d pixels; at most %lld pixels are read", picture.width,
-                  picture.height, static_cast<long long>(kLargestPicturePixels));
-    return false;
+  png_bytep exif = nullptr;
+  png_uint_32 exif_size = 0;
+  if (png_get_eXIf_1(png, info, &exif_size, &exif) != 0 && exif != nullptr) {
+    picture.orientation = ExifOrientation({exif, exif_size});
   }
   picture.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
   if (picture.indexed) TakePalette(png, info, picture);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Any PNG libpng reads, as a picture to make a scene of: a palette picture
 // keeps its indices and palette; every other kind (grey or colour, with or
-// without alpha, 1 to 16 bits) becomes 8-bit red, green, blue and alpha.
+// without alpha, 1 to 16 bits) becomes 8-bit red, green, blue and alpha, of
+// 16 bits the high 8.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct PngPicture {
   // otherwise four bytes (red, green, blue, alpha) per pixel.
   std::vector<uint8_t> pixels;
   std::vector<Rgba> palette;  // indexed only; alpha from the tRNS chunk
+  int orientation = 1;        // Exif's, from an eXIf chunk before the pixels; 1 to 8
 };
 
 struct PngRead {
@@ -34,8 +36,9 @@ struct PngRead {
   std::string error;  // empty when the picture was read
 };
 
-// Pictures wider or higher than the limits are refused, with their size in
-// the message, before their pixels are decoded.
+// Pictures beyond the largest the import takes, or wider or higher than the
+// limits, are refused, with their size in the message, before their pixels
+// are decoded.
 PngRead ReadPng(std::span<const uint8_t> bytes, int max_width, int max_height);
 
 }  // namespace tw::hosts

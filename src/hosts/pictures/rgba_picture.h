@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tw::hosts {
@@ -24,6 +25,13 @@ inline constexpr int64_t kLargestPicturePixels = int64_t{16} << 20;
 constexpr bool PictureSizeAllowed(int64_t width, int64_t height) {
   return width >= 1 && height >= 1 && width <= kLargestPictureSide &&
          height <= kLargestPictureSide && width * height <= kLargestPicturePixels;
+}
+
+// Why a picture of this size is refused, the same for every kind of file.
+inline std::string PictureSizeRefusal(int64_t width, int64_t height) {
+  return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels; a scene is made from at most " + std::to_string(kLargestPictureSide) +
+         " on a side and " + std::to_string(kLargestPicturePixels) + " in all";
 }
 
 }  // namespace tw::hosts

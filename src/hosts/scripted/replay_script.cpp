@@ -7,6 +7,7 @@
 
 #include "hosts/common/shown_text.h"
 #include "hosts/scripted/base64.h"
+#include "hosts/scripted/repeated_names.h"
 
 namespace tw::hosts {
 
@@ -63,6 +64,19 @@ std::string_view NextLine(std::string_view& text) {
   text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
+}
+
+// How many lines start with "file", blanks aside: found word by word, so
+// that a script of millions of other lines is not gone through twice.
+std::size_t FileLinesIn(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("file"); at != std::string_view::npos;
+       at = text.find("file", at + 4)) {
+    std::size_t start = at;
+    while (start > 0 && IsBlank(text[start - 1])) --start;
+    if (start == 0 || text[start - 1] == '\n') ++count;
+  }
+  return count;
 }
 
 constexpr uint32_t kLastBoundary = std::numeric_limits<uint32_t>::max();  // a dump holds 4 bytes
@@ -122,22 +136,52 @@ std::string FileName(const std::string_view given, std::string& plain) {
 class Parser {
  public:
   std::variant<ReplayScript, ScriptError> Run(std::string_view text) {
+    // Room for every file line at once: a script of millions of them would
+    // otherwise spend its time moving the earlier ones.
+    const std::size_t files = FileLinesIn(text);
+    script_.files.reserve(files);
+    file_lines_.reserve(files);
     while (!text.empty()) {
+      const bool has_line_end = text.find('\n') != std::string_view::npos;
       const std::string_view line = NextLine(text);
       ++line_number_;
+      // A script cut short (a recording on a full disk) may end inside a
+      // line, which could then mean something else: "at 9 key 1" for
+      // "at 9 key 1C". Only a blank or comment line loses nothing.
+      if (!has_line_end && !Trim(line).empty() && Trim(line).front() != '#') {
+        return FirstError(
+            Fail("the last line has no line end: the script may have been cut short inside it"));
+      }
       // No path or text with a NUL can be what was meant: the system would
       // see only what comes before it.
       if (line.find('\0') != std::string_view::npos) {
-        return *Fail("the line holds a NUL byte, which no script line may hold");
+        return FirstError(Fail("the line holds a NUL byte, which no script line may hold"));
       }
-      if (auto error = ParseLine(line)) return *error;
+      if (auto error = ParseLine(line)) return FirstError(std::move(error));
     }
+    if (auto repeated = RepeatedFile()) return *repeated;
     return std::move(script_);
   }
 
  private:
   std::optional<ScriptError> Fail(std::string message) {
     return ScriptError{line_number_, std::move(message)};
+  }
+
+  // Names are compared once, all together, when the script has been read or
+  // a line is refused: a repeated name comes first, since its line does.
+  std::optional<ScriptError> RepeatedFile() const {
+    const std::optional<RepeatedName> repeated = FirstRepeatedName(script_.files);
+    if (!repeated) return std::nullopt;
+    return ScriptError{file_lines_[repeated->second],
+                       "a second 'file' line for " + Quoted(script_.files[repeated->second].name) +
+                           " (the first is line " + std::to_string(file_lines_[repeated->first]) +
+                           ")"};
+  }
+
+  ScriptError FirstError(std::optional<ScriptError> error) const {
+    if (auto repeated = RepeatedFile()) return *repeated;
+    return *error;
   }
 
   std::optional<ScriptError> ParseLine(std::string_view line) {
@@ -175,10 +219,8 @@ class Parser {
     if (const std::string why = FileName(given, plain); !why.empty()) return Fail(why);
     auto bytes = DecodeBase64(encoded);
     if (!bytes) return Fail("the file " + Quoted(given) + " is not in standard base64");
-    for (const platform::ProvidedFile& file : script_.files) {
-      if (file.name == plain) return Fail("a second 'file' line for " + Quoted(given));
-    }
     script_.files.push_back({std::move(plain), std::move(*bytes)});
+    file_lines_.push_back(line_number_);
     return std::nullopt;
   }
 
@@ -240,6 +282,7 @@ class Parser {
   }
 
   ReplayScript script_;
+  std::vector<int> file_lines_;  // the line of each of script_.files
   int line_number_ = 0;
   uint32_t last_boundary_ = 0;
 };

@@ -19,6 +19,12 @@ namespace {
 // whole must stay readable.
 constexpr std::size_t kLargestCarriedFile = kLargestScriptBytes / 2;
 
+// Lines wait in memory until a flush, or until this many bytes of them do;
+// the buffer has room for a few lines more, so a frame's lines never make it
+// grow.
+constexpr std::size_t kPendingBytes = 48 * 1024;
+constexpr std::size_t kPendingRoom = 64 * 1024;
+
 // The whole regular file, at most `limit` bytes; returns an empty string or
 // why it cannot be had. Never waits: the file was just opened by the run.
 std::string ReadCarriedFile(const std::string& name, std::size_t limit,
@@ -49,9 +55,9 @@ bool ScriptLineCanHold(std::string_view text) {
 
 RunRecorder::~RunRecorder() {
   // A run that never started leaves no recording: the staged file goes.
-  if (!started_ && file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
+  if (!started_ && descriptor_ >= 0) {
+    close(descriptor_);
+    descriptor_ = -1;
   }
   Close();
 }
@@ -62,15 +68,14 @@ int RunRecorder::Open(const std::string& path) {
   started_ = false;
   argument_.reset();
   files_.clear();
-  int descriptor = -1;
-  if (const int error = output_.Open(path, descriptor); error != 0) return error;
-  file_ = fdopen(descriptor, "w");
-  if (file_ == nullptr) {
-    const int error = errno != 0 ? errno : EIO;
-    close(descriptor);
+  if (const int error = output_.Open(path, descriptor_); error != 0) {
+    descriptor_ = -1;
     return error;
   }
-  std::fputs("# A Trickleworks run, recorded by the window.\n", file_);
+  written_ = 0;
+  pending_.clear();
+  pending_.reserve(kPendingRoom);
+  pending_ += "# A Trickleworks run, recorded by the window.\n";
   return 0;
 }
 
@@ -112,9 +117,17 @@ void RunRecorder::FileRead(const std::string& name) {
     return;
   }
   files_.push_back({name, recorded});
-  // Written at once, before the first boundary and so before any 'at' line.
-  const std::string line = "file " + EncodeBase64(bytes) + " " + recorded + "\n";
-  std::fwrite(line.data(), 1, line.size(), file_);
+  // Written before the first boundary and so before any 'at' line.
+  pending_ += "file ";
+  pending_ += EncodeBase64(bytes);
+  pending_ += ' ';
+  pending_ += recorded;
+  pending_ += '\n';
+  LineAdded();
+  if (pending_.capacity() > 2 * kPendingRoom) {
+    std::string().swap(pending_);  // a large file's line: its room is not kept
+    pending_.reserve(kPendingRoom);
+  }
 }
 
 void RunRecorder::Start() {
@@ -149,9 +162,10 @@ void RunRecorder::MouseBytes(uint32_t boundary, std::span<const uint8_t> bytes) 
 
 void RunRecorder::Comment(std::string_view text) {
   if (!Writing() || !ScriptLineCanHold(text)) return;
-  std::fputs("# ", file_);
-  std::fwrite(text.data(), 1, text.size(), file_);
-  std::fputc('\n', file_);
+  pending_ += "# ";
+  pending_ += text;
+  pending_ += '\n';
+  LineAdded();
 }
 
 void RunRecorder::Text(std::string_view keyword, std::string_view text) {
@@ -164,34 +178,74 @@ void RunRecorder::Text(std::string_view keyword, std::string_view text) {
   }
   // An empty line is the keyword alone; otherwise one blank, then the text
   // exactly, blanks included.
-  std::fwrite(keyword.data(), 1, keyword.size(), file_);
+  pending_ += keyword;
   if (!text.empty()) {
-    std::fputc(' ', file_);
-    std::fwrite(text.data(), 1, text.size(), file_);
+    pending_ += ' ';
+    pending_ += text;
   }
-  std::fputc('\n', file_);
+  pending_ += '\n';
+  LineAdded();
 }
 
 void RunRecorder::Bytes(uint32_t boundary, const char* device, std::span<const uint8_t> bytes) {
   if (!Writing() || bytes.empty()) return;
-  std::fprintf(file_, "at %u %s", static_cast<unsigned>(boundary), device);
-  for (const uint8_t byte : bytes) std::fprintf(file_, " %02X", static_cast<unsigned>(byte));
-  std::fputc('\n', file_);
+  char text[32];
+  std::snprintf(text, sizeof text, "at %u %s", static_cast<unsigned>(boundary), device);
+  pending_ += text;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const uint8_t byte : bytes) {
+    pending_ += ' ';
+    pending_ += kHex[byte >> 4];
+    pending_ += kHex[byte & 0xF];
+  }
+  pending_ += '\n';
+  LineAdded();
+}
+
+void RunRecorder::LineAdded() {
+  if (pending_.size() >= kPendingBytes) WritePending();
+}
+
+void RunRecorder::WritePending() {
+  std::size_t done = 0;
+  int error = 0;
+  while (done < pending_.size()) {
+    const ssize_t count = write(descriptor_, pending_.data() + done, pending_.size() - done);
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else {
+      error = count < 0 ? errno : ENOSPC;
+      break;
+    }
+  }
+  if (error != 0) {
+    // Only whole lines stay: a line cut inside (a key's hex byte, say)
+    // would replay as something else. What is no plain file cannot be cut
+    // back, and the runner refuses a last line without its line end.
+    const std::size_t line_end = done == 0 ? std::string::npos : pending_.rfind('\n', done - 1);
+    const std::size_t whole = line_end == std::string::npos ? 0 : line_end + 1;
+    lost_ = std::strerror(error);
+    if (whole < done && ftruncate(descriptor_, static_cast<off_t>(written_ + whole)) != 0) {
+      lost_ += "; its last line is cut";
+    }
+  }
+  written_ += done;
+  pending_.clear();
 }
 
 std::string RunRecorder::Flush() {
-  if (!Writing()) return lost_;
-  if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
-    lost_ = std::strerror(errno != 0 ? errno : EIO);
+  if (Writing()) WritePending();
   return lost_;
 }
 
 std::string RunRecorder::Close() {
-  if (file_ == nullptr) return lost_;
+  if (descriptor_ < 0) return lost_;
   Start();  // a run that ended before its loop is recorded too
   Flush();
-  if (std::fclose(file_) != 0 && lost_.empty()) lost_ = std::strerror(errno != 0 ? errno : EIO);
-  file_ = nullptr;
+  if (close(descriptor_) != 0 && lost_.empty()) lost_ = std::strerror(errno != 0 ? errno : EIO);
+  descriptor_ = -1;
   return lost_;
 }
 

@@ -3,13 +3,14 @@
 // files the run read (as file lines, under their base names, so the script
 // replays in any folder), and every byte handed to the keyboard and mouse
 // handlers with its boundary. Written out at every boundary, so a run that
-// ends badly keeps what was recorded up to its last frame. The recording
+// ends badly keeps what was recorded up to its last frame, and only in whole
+// lines: a write that fails (a full disk) leaves the file cut back to its
+// last whole line. The recording
 // takes the place of the file at its path once the run reaches its first
 // boundary (or ends): a run that never starts leaves that file as it was.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,7 +38,7 @@ class RunRecorder final : public RecordingHook {
   // file, without waiting for a reader of a FIFO (ENXIO when there is none);
   // returns 0 or the errno.
   int Open(const std::string& path);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return descriptor_ >= 0; }
 
   // The text must be one a script line can hold; other text stops the
   // recording, since its replay would differ.
@@ -69,9 +70,15 @@ class RunRecorder final : public RecordingHook {
   void Start();
   void Text(std::string_view keyword, std::string_view text);
   void Bytes(uint32_t boundary, const char* device, std::span<const uint8_t> bytes);
-  bool Writing() const { return file_ != nullptr && lost_.empty(); }
+  // After each whole line: writes the lines out once enough wait.
+  void LineAdded();
+  // Writes the waiting lines; a failure cuts the file back to a line end.
+  void WritePending();
+  bool Writing() const { return descriptor_ >= 0 && lost_.empty(); }
 
-  std::FILE* file_ = nullptr;
+  int descriptor_ = -1;
+  std::string pending_;   // whole lines not yet written
+  uint64_t written_ = 0;  // bytes written, all in whole lines
   platform::StagedOutput output_;
   bool started_ = false;
   std::optional<std::string> argument_;

@@ -2,6 +2,7 @@
 #include "png_fixture.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <stdexcept>
@@ -65,8 +66,8 @@ void WritePalette(png_structp png, png_infop info, const PngRecipe& recipe) {
     png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
 }
 
-bool Encode(const PngRecipe& recipe, const std::vector<std::vector<uint8_t>>& rows,
-            std::vector<uint8_t>& out) {
+bool Encode(const PngRecipe& recipe, const PngExtras& extras,
+            const std::vector<std::vector<uint8_t>>& rows, std::vector<uint8_t>& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png)) != 0) {
@@ -79,6 +80,22 @@ bool Encode(const PngRecipe& recipe, const std::vector<std::vector<uint8_t>>& ro
                recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (recipe.colour_type == PNG_COLOR_TYPE_PALETTE) WritePalette(png, info, recipe);
+  if (!extras.colour_key.empty()) {
+    png_color_16 key{};
+    key.gray = extras.colour_key[0];
+    key.red = extras.colour_key[0];
+    if (extras.colour_key.size() == 3) {
+      key.green = extras.colour_key[1];
+      key.blue = extras.colour_key[2];
+    }
+    png_set_tRNS(png, info, nullptr, 0, &key);
+  }
+  if (!extras.exif.empty()) {
+    png_set_eXIf_1(png, info, static_cast<png_uint_32>(extras.exif.size()),
+                   const_cast<png_bytep>(extras.exif.data()));
+  }
+  // Some tests need indices past the palette, which libpng would refuse.
+  png_set_check_for_invalid_index(png, 0);
   png_write_info(png, info);
   std::vector<png_bytep> pointers;
   for (const auto& row : rows) pointers.push_back(const_cast<png_bytep>(row.data()));
@@ -90,13 +107,26 @@ bool Encode(const PngRecipe& recipe, const std::vector<std::vector<uint8_t>>& ro
 
 }  // namespace
 
-std::vector<uint8_t> EncodeTestPng(const PngRecipe& recipe) {
+std::vector<uint8_t> EncodeTestPng(const PngRecipe& recipe, const PngExtras& extras) {
   std::vector<std::vector<uint8_t>> rows;
   for (int y = 0; y < recipe.height; ++y) rows.push_back(PackedRow(recipe, y));
   std::vector<uint8_t> out;
-  if (!Encode(recipe, rows, out))
+  if (!Encode(recipe, extras, rows, out))
     throw std::runtime_error("libpng could not write the test picture");
   return out;
+}
+
+std::vector<uint8_t> PngHeaderSaying(int width, int height) {
+  std::vector<uint8_t> png = EncodeTestPng({1, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0}, {}});
+  for (int i = 0; i < 4; ++i) {
+    png[static_cast<std::size_t>(16 + i)] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    png[static_cast<std::size_t>(20 + i)] = static_cast<uint8_t>(height >> (24 - 8 * i));
+  }
+  const uLong crc = crc32(0, png.data() + 12, 17);  // "IHDR" and its 13 bytes
+  for (int i = 0; i < 4; ++i) {
+    png[static_cast<std::size_t>(29 + i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  }
+  return png;
 }
 
 std::string AsString(const std::vector<uint8_t>& bytes) {

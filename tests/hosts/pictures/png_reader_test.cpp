@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include "hosts/pictures/rgba_picture.h"
 #include "png_fixture.h"
 #include "support/case_names.h"
 
@@ -23,8 +24,10 @@ struct KindCase {
   std::vector<Rgba> expected;  // the 3 x 2 picture, row by row
 };
 
+// A 16-bit sample whose high byte is v, which is what is kept, as browsers
+// keep it; rounding to the nearest 8-bit value would give v + 1 for most v.
 uint16_t Wide(int v) {
-  return static_cast<uint16_t>(v * 257 + 100);  // rounds back to v
+  return static_cast<uint16_t>(v * 256 + 0xC0);
 }
 
 const KindCase kKinds[] = {
@@ -149,6 +152,18 @@ TEST(PngReader, LargerThanTheLimitIsRefusedNamingItsSize) {
     EXPECT_EQ(read.error, "the picture is " + std::to_string(w) + " x " + std::to_string(h) +
                               " pixels; at most 320 x 200 are read");
     EXPECT_TRUE(read.picture.pixels.empty());
+  }
+  // Beyond what any scene is made from, whatever the limits asked for.
+  for (const auto& [w, h] : {std::pair{16385, 1}, std::pair{1, 16385}, std::pair{4097, 4096}}) {
+    const PngRecipe recipe{
+        w,
+        h,
+        PNG_COLOR_TYPE_GRAY,
+        1,
+        false,
+        std::vector<uint16_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0),
+        {}};
+    EXPECT_EQ(ReadPng(EncodeTestPng(recipe), 20000, 20000).error, hosts::PictureSizeRefusal(w, h));
   }
   const PngRecipe largest{320, 200, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint16_t>(64000, 7),
                           {}};

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "hosts/pictures/png_reader.h"
+#include "jpeg_fixture.h"
 #include "png_fixture.h"
 #include "support/case_names.h"
 #include "support/replay_runner.h"
@@ -131,6 +132,10 @@ TEST_P(BadInput, OneLineAndTheOutputUntouched) {
   dir.WriteFile("cut.png", png.substr(0, png.size() * 2 / 3));
   dir.WriteFile("text.png", "hello, this is no picture\n");
   dir.WriteFile("bad.jpg", "\xff\xd8\xff\xd9 and no more");
+  const std::vector<uint8_t> jpeg = EncodeTestJpeg(16, 16, std::vector<uint8_t>(3 * 16 * 16, 60));
+  dir.WriteFile("cut.jpg", AsString({jpeg.begin(), jpeg.end() - 4}));
+  dir.WriteFile("huge.png", AsString(PngHeaderSaying(16385, 16)));
+  dir.WriteFile("huge.jpg", AsString(JpegHeaderSaying(16385, 16)));
   dir.WriteFile("short.raw", std::string(799, '\0'));
   dir.WriteFile(
       "big.png",
@@ -154,7 +159,7 @@ TEST_P(BadInput, OneLineAndTheOutputUntouched) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     if (entry.path().filename().string()[0] != '.') ++files;
   }
-  EXPECT_EQ(files, 8u) << "an output file was left behind";
+  EXPECT_EQ(files, 11u) << "an output file was left behind";
 }
 
 const BadCase kBadInputs[] = {
@@ -172,6 +177,20 @@ const BadCase kBadInputs[] = {
      "bad.jpg: damaged JPEG: JPEG datastream contains no image",
      1},
     {"truncated png", {"import", "cut.png", "out"}, "", 1},
+    {"truncated jpeg",
+     {"import", "cut.jpg", "out"},
+     "cut.jpg: damaged JPEG: the file ends before the picture does",
+     1},
+    {"png too large to read",
+     {"import", "huge.png", "out"},
+     "huge.png: the picture is 16385 x 16 pixels; a scene is made from at most 16384 on a side "
+     "and 16777216 in all",
+     1},
+    {"jpeg too large to read",
+     {"import", "huge.jpg", "out"},
+     "huge.jpg: the picture is 16385 x 16 pixels; a scene is made from at most 16384 on a side "
+     "and 16777216 in all",
+     1},
     {"too large without fitting",
      {"import", "big.png", "out", "--no-fit"},
      "big.png: the picture is 400 x 240 pixels; a scene holds at most 320 x 200",

@@ -2,6 +2,7 @@
 // The replay script's grammar: what each line means and which lines are refused.
 #include "hosts/scripted/replay_script.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -123,6 +124,27 @@ TEST(ReplayScript, ACarriageReturnBeforeTheLineFeedBelongsToTheLineEnd) {
   EXPECT_EQ(ParseOk("type 1\r\r\n").typed_lines, std::vector<std::string>{"1\r"});
 }
 
+// A script cut short (a recording on a full disk, say) may end inside a
+// line: "at 688 key 1" for "at 688 key 1C" would replay another key. A last
+// line without its line end is refused unless it is blank or a comment.
+TEST(ReplayScript, ALastLineWithoutItsLineEndIsRefused) {
+  for (const char* text : {"type 1\nat 688 key 1", "at 5 key 1C\nat 6 dump out", "type 12",
+                           "type 1\nfile aGk= a", "at 1 key 01\r"}) {
+    SCOPED_TRACE(text);
+    const ScriptError error = ParseError(text);
+    EXPECT_EQ(
+        error.line_number,
+        static_cast<int>(std::string_view(text).find('\n') == std::string_view::npos ? 1 : 2));
+    EXPECT_NE(error.message.find("no line end"), std::string::npos) << error.message;
+  }
+  // Nothing can be lost from a blank or comment line, nor after the last
+  // line end.
+  EXPECT_EQ(ParseOk("type 1\n# a note").typed_lines.size(), 1u);
+  EXPECT_EQ(ParseOk("type 1\n  ").typed_lines.size(), 1u);
+  EXPECT_EQ(ParseOk("type 1\n").typed_lines.size(), 1u);
+  EXPECT_TRUE(ParseOk("").typed_lines.empty());
+}
+
 TEST(ReplayScript, ALineHoldingANulByteIsRefused) {
   using namespace std::string_view_literals;
   struct Case {
@@ -217,7 +239,12 @@ TEST(ReplayScript, RefusesFileLinesThatBreakTheirRules) {
       {"file aGl= a\n", 1, "base64"},   // bits beyond the last byte
       {"file a*k= a\n", 1, "base64"},   // outside the alphabet
       {"file aG k= a\n", 1, "base64"},  // no blanks in the base64
-      {"type 1\nfile aGk= a\nfile aQ== ./a\n", 3, "second"},
+      {"type 1\nfile aGk= a\nfile aQ== ./a\n", 3,
+       "second 'file' line for 'a' (the first is line 2)"},
+      // The repeated name's line comes before the later bad line.
+      {"file aGk= b\nfile aGk= a\nfile aGk= c\nfile aGk= b\nfile aGk= a\nbad\n", 4,
+       "for 'b' (the first is line 1)"},
+      {"file aGk= a\nfile aGk a\nfile aGk= a\n", 2, "base64"},
       {"at 1 key 01\nfile aGk= a\n", 2, "before its first 'at'"},
   };
   for (const Case& c : cases) {
@@ -226,6 +253,49 @@ TEST(ReplayScript, RefusesFileLinesThatBreakTheirRules) {
     EXPECT_EQ(error.line_number, c.line);
     EXPECT_NE(error.message.find(c.said), std::string::npos) << error.message;
   }
+}
+
+// Seconds spent parsing the text, which must parse.
+double SecondsToParse(const std::string& text, std::size_t files) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto parsed = ParseReplayScript(text);
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  const auto* script = std::get_if<ReplayScript>(&parsed);
+  EXPECT_NE(script, nullptr);
+  if (script != nullptr) {
+    EXPECT_EQ(script->files.size(), files);
+  }
+  return spent.count();
+}
+
+// A script of distinct file lines: "file " and base64, then names a/0, a/1,
+// ... up to the size given.
+std::string ManyFileLines(std::size_t size, std::size_t& files) {
+  std::string text;
+  text.reserve(size);
+  files = 0;
+  for (;;) {
+    const std::string line = "file aGk= a/" + std::to_string(files) + "\n";
+    if (text.size() + line.size() > size) return text;
+    text += line;
+    ++files;
+  }
+}
+
+// Each name is checked against the earlier ones in constant time: reading
+// grows with the script, not with its square, up to the largest script read.
+TEST(ReplayScript, ManyFileLinesAreReadInTimeProportionalToTheScript) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr double kSlower = 8;  // the sanitizers' cost on every allocation
+#else
+  constexpr double kSlower = 1;
+#endif
+  std::size_t files = 0;
+  const std::string lines = ManyFileLines(4'000'000, files);
+  ASSERT_GT(files, 200'000u);
+  ASSERT_LT(SecondsToParse(lines, files), 0.5 * kSlower);
+  const std::string largest = ManyFileLines(std::size_t{64} << 20, files);
+  EXPECT_LT(SecondsToParse(largest, files), 2 * kSlower);
 }
 
 TEST(ReplayScript, GifLinesCarryCountStepAndPath) {

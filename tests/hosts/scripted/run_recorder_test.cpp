@@ -2,9 +2,12 @@
 #include "hosts/scripted/run_recorder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <variant>
@@ -149,6 +152,65 @@ TEST_F(RunRecorderTest, AWriteThatFailsIsReportedByTheNextFlush) {
   recorder.TypedLine("1001");
   EXPECT_NE(recorder.Flush(), "");
   EXPECT_NE(recorder.Close(), "");
+}
+
+// Files may grow only to `limit` bytes while it lives, as on a disk that
+// fills up there: a write past it fails (EFBIG) instead of stopping the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = old_;
+    lower.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*old_signal_)(int) = nullptr;
+};
+
+// The disk fills up during the run: the recording in place ends at a whole
+// line however far it got, and replays as far as it goes, never with a key
+// cut inside its hex byte.
+TEST_F(RunRecorderTest, AFullDiskLeavesTheRecordingEndingAtAWholeLine) {
+  const uint8_t keys[] = {0x1C, 0x9C, 0x1E, 0x9E};
+  for (const rlim_t limit : {rlim_t{700}, rlim_t{1001}, rlim_t{1234}, rlim_t{4133}}) {
+    SCOPED_TRACE(limit);
+    std::string lost;
+    {
+      RunRecorder recorder;
+      ASSERT_EQ(recorder.Open(path_), 0);
+      recorder.TypedLine("1001");
+      recorder.KeyBytes(1, keys);
+      ASSERT_EQ(recorder.Flush(), "");  // in place now
+      const FileSizeLimit full(limit);
+      for (uint32_t boundary = 2; boundary < 5000 && lost.empty(); ++boundary) {
+        recorder.KeyBytes(boundary, std::span<const uint8_t>(keys).first(1 + boundary % 4));
+        if (boundary % 3 == 0) lost = recorder.Flush();  // several lines at once
+      }
+      const std::string closed = recorder.Close();
+      EXPECT_NE(closed, "");
+      if (lost.empty()) lost = closed;
+    }
+    EXPECT_NE(lost, "");
+    const std::string text = Recorded();
+    ASSERT_FALSE(text.empty());
+    EXPECT_LE(text.size(), limit);
+    EXPECT_EQ(text.back(), '\n') << text.substr(text.size() -
+                                                std::min<std::size_t>(40, text.size()));
+    const ReplayScript script = Parsed();
+    ASSERT_FALSE(script.actions.empty());
+    const ScriptAction& last = script.actions.back();
+    EXPECT_EQ(last.bytes.size(), 1 + last.boundary % 4) << "the last line was cut";
+  }
 }
 
 TEST_F(RunRecorderTest, TheRecordingTakesThePlaceOfTheFileOnlyAtTheFirstBoundary) {
