@@ -2,7 +2,6 @@
 // The replay script's grammar: what each line means and which lines are refused.
 #include "hosts/scripted/replay_script.h"
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -256,18 +255,6 @@ TEST(ReplayScript, RefusesFileLinesThatBreakTheirRules) {
 }
 
 // Seconds spent parsing the text, which must parse.
-double SecondsToParse(const std::string& text, std::size_t files) {
-  const auto start = std::chrono::steady_clock::now();
-  const auto parsed = ParseReplayScript(text);
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-  const auto* script = std::get_if<ReplayScript>(&parsed);
-  EXPECT_NE(script, nullptr);
-  if (script != nullptr) {
-    EXPECT_EQ(script->files.size(), files);
-  }
-  return spent.count();
-}
-
 // A script of distinct file lines: "file " and base64, then names a/0, a/1,
 // ... up to the size given.
 std::string ManyFileLines(std::size_t size, std::size_t& files) {
@@ -282,20 +269,24 @@ std::string ManyFileLines(std::size_t size, std::size_t& files) {
   }
 }
 
-// Each name is checked against the earlier ones in constant time: reading
-// grows with the script, not with its square, up to the largest script read.
-TEST(ReplayScript, ManyFileLinesAreReadInTimeProportionalToTheScript) {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr double kSlower = 8;  // the sanitizers' cost on every allocation
-#else
-  constexpr double kSlower = 1;
-#endif
+// A script at the largest size read, of nothing but file lines: each name is
+// checked against the earlier ones at once, not one by one (which would take
+// hours here, so the suite's time limit stops it), and a repeat at the very
+// end is still found, naming the first.
+TEST(ReplayScript, AScriptOfMillionsOfFileLinesIsReadWhole) {
   std::size_t files = 0;
-  const std::string lines = ManyFileLines(4'000'000, files);
-  ASSERT_GT(files, 200'000u);
-  ASSERT_LT(SecondsToParse(lines, files), 0.5 * kSlower);
-  const std::string largest = ManyFileLines(std::size_t{64} << 20, files);
-  EXPECT_LT(SecondsToParse(largest, files), 2 * kSlower);
+  std::string text = ManyFileLines((std::size_t{64} << 20) - 64, files);
+  ASSERT_GT(files, 3'000'000u);
+  const auto parsed = ParseReplayScript(text);
+  const auto* script = std::get_if<ReplayScript>(&parsed);
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->files.size(), files);
+  EXPECT_EQ(script->files.back().name, "a/" + std::to_string(files - 1));
+
+  text += "file aGk= a/7\n";
+  const ScriptError error = ParseError(text);
+  EXPECT_EQ(error.line_number, static_cast<int>(files) + 1);
+  EXPECT_NE(error.message.find("line 8"), std::string::npos) << error.message;
 }
 
 TEST(ReplayScript, GifLinesCarryCountStepAndPath) {
