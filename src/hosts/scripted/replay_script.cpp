@@ -119,21 +119,25 @@ std::string FileName(const std::string_view given, std::string& plain) {
   return {};
 }
 
-class Parser {
+}  // namespace
+
+class ReplayScriptReader::Parser {
  public:
-  std::variant<ReplayScript, ScriptError> Run(std::string_view text) {
+  std::optional<ScriptError> Add(std::string_view text) {
     while (!text.empty()) {
       const std::string_view line = NextLine(text);
       ++line_number_;
       // No path or text with a NUL can be what was meant: the system would
       // see only what comes before it.
       if (line.find('\0') != std::string_view::npos) {
-        return *Fail("the line holds a NUL byte, which no script line may hold");
+        return Fail("the line holds a NUL byte, which no script line may hold");
       }
-      if (auto error = ParseLine(line)) return *error;
+      if (auto error = ParseLine(line)) return error;
     }
-    return std::move(script_);
+    return std::nullopt;
   }
+
+  ReplayScript Take() { return std::move(script_); }
 
  private:
   std::optional<ScriptError> Fail(std::string message) {
@@ -244,10 +248,21 @@ class Parser {
   uint32_t last_boundary_ = 0;
 };
 
-}  // namespace
+ReplayScriptReader::ReplayScriptReader() : parser_(std::make_unique<Parser>()) {}
+ReplayScriptReader::~ReplayScriptReader() = default;
+
+std::optional<ScriptError> ReplayScriptReader::Add(std::string_view lines) {
+  if (!error_) error_ = parser_->Add(lines);
+  return error_;
+}
+
+std::variant<ReplayScript, ScriptError> ReplayScriptReader::Finish(std::string_view rest) {
+  if (auto error = Add(rest)) return *error;
+  return parser_->Take();
+}
 
 std::variant<ReplayScript, ScriptError> ParseReplayScript(std::string_view text) {
-  return Parser().Run(text);
+  return ReplayScriptReader().Finish(text);
 }
 
 }  // namespace tw::hosts

@@ -9,12 +9,13 @@
 #include <utility>
 
 #include "hosts/common/pointer_packets.h"
+#include "hosts/web/wasm_contract.h"
 
 namespace tw::hosts {
 
 class PagePointer {
  public:
-  enum class Event { kMove = 0, kPress = 1, kRelease = 2 };
+  using Event = contract::PointerEvent;
   // DOM MouseEvent.button numbers.
   static constexpr int kLeftButton = 0;
   static constexpr int kRightButton = 2;
