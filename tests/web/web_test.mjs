@@ -413,6 +413,13 @@ await check('a picture\'s size is read from its header; one too large is refused
             async () => {
   const page = await openPage('n=1&speed=0&hold=10');
   await waitForHeld(page, 10, 1);
+  for (const { name, bytes, width, height } of scenes.oversizedHeaders()) {
+    const file = path.join(options.work, name);
+    fs.writeFileSync(file, bytes);
+    await (await page.$('#open-background')).uploadFile(file);
+    await waitForConsole(page, `${name} cannot be made into a scene: the picture is ${width} x ${height} ` +
+                               'pixels, more than any scene can be fitted from');
+  }
   // Real pictures: the header's size is the size the browser decodes.
   const real = [
     { format: 'PNG', bytes: scenes.bowlPicture() },
@@ -429,13 +436,6 @@ await check('a picture\'s size is read from its header; one too large is refused
     }, Buffer.from(bytes).toString('base64'));
     expect(JSON.stringify(sizes.stated) === JSON.stringify(sizes.decoded),
            `${format}: the header says ${JSON.stringify(sizes.stated)}, decoded ${JSON.stringify(sizes.decoded)}`);
-  }
-  for (const { name, bytes, width, height } of scenes.oversizedHeaders()) {
-    const file = path.join(options.work, name);
-    fs.writeFileSync(file, bytes);
-    await (await page.$('#open-background')).uploadFile(file);
-    await waitForConsole(page, `${name} cannot be made into a scene: the picture is ${width} x ${height} ` +
-                               'pixels, more than any scene can be fitted from');
   }
   expect(await page.evaluate(() => document.body.dataset.runs) === '1', 'a refused picture started a run');
   await closePage(page);
