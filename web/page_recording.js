@@ -25,8 +25,15 @@ export function listenForSaveRecording({ button, contract, note }) {
   });
 }
 
-// What the program reads of a recording between two of the page's turns.
-const kPieceBytes = 1 << 20;
+// A recording is read from its file a chunk at a time, and handed to the
+// program in pieces that each end at a line end, the page's turn between two
+// pieces. A piece is sized so that the program reads it in about
+// kTurnMilliseconds, from what the piece before it took: lines that cost
+// more to read (many files, say) come in smaller pieces.
+const kChunkBytes = 1 << 20;
+const kSmallestPiece = 256;
+const kFirstPiece = 16 * 1024;
+const kTurnMilliseconds = 20;
 const kLineEnd = 0x0a;
 
 function joined(parts) {
@@ -39,30 +46,53 @@ function joined(parts) {
   return all;
 }
 
-const nextTurn = () => new Promise((resume) => setTimeout(resume, 0));
+// The page's turn without a timer's delay (a timer waits at least 4 ms once
+// timers follow each other).
+const turns = new MessageChannel();
+const waitingForTurn = [];
+turns.port1.onmessage = () => waitingForTurn.shift()?.();
+const nextTurn = () =>
+  new Promise((resume) => {
+    waitingForTurn.push(resume);
+    turns.port2.postMessage(null);
+  });
 
-// The file handed to the program a piece at a time, each up to a line end,
-// the page's turn between two; shown(bytes) after each piece. Why the script
-// cannot be played, '' when it can, or null once stale() (a newer file is read).
+// Where the piece from `from` ends: after the last line end within `size`
+// bytes, or after the first beyond them for a longer line; 0 when no line
+// ends in the rest of the chunk.
+function pieceEnd(chunk, from, size) {
+  const limit = Math.min(from + size, chunk.length);
+  const end = chunk.lastIndexOf(kLineEnd, limit - 1) + 1;
+  return end > from ? end : chunk.indexOf(kLineEnd, limit) + 1;
+}
+
+// The file handed to the program piece by piece; shown(bytes) after each.
+// Why the script cannot be played, '' when it can, or null once stale() (a
+// newer file is read).
 async function readInPieces(file, wasm, shown, stale) {
   wasm.beginRecording();
-  let carried = [];  // the start of a line the pieces so far did not end
+  let carried = [];  // the start of a line the chunks so far did not end
+  let pieceSize = kFirstPiece;
   for (let offset = 0; offset < file.size;) {
-    const end = Math.min(offset + kPieceBytes, file.size);
-    const piece = await readFileRange(file, offset, end);
+    const chunk = await readFileRange(file, offset, Math.min(offset + kChunkBytes, file.size));
     if (stale()) return null;
-    offset = end;
-    const lineEnd = piece.lastIndexOf(kLineEnd) + 1;
-    if (lineEnd === 0) {
-      carried.push(piece);
-    } else {
-      const refusal = wasm.readRecording(joined([...carried, piece.subarray(0, lineEnd)]), false);
+    if (chunk.length === 0) throw new Error('the file became shorter while it was read');
+    let from = 0;
+    for (let end = pieceEnd(chunk, from, pieceSize); end > 0; end = pieceEnd(chunk, from, pieceSize)) {
+      const began = performance.now();
+      const refusal = wasm.readRecording(joined([...carried, chunk.subarray(from, end)]), false);
       if (refusal) return refusal;
-      carried = [piece.subarray(lineEnd)];
+      const took = Math.max(performance.now() - began, 1);
+      pieceSize = Math.min(kChunkBytes, Math.max(kSmallestPiece,
+                                                 Math.floor((pieceSize * kTurnMilliseconds) / took)));
+      carried = [];
+      from = end;
+      shown(offset + from);
+      await nextTurn();
+      if (stale()) return null;
     }
-    shown(offset);
-    await nextTurn();
-    if (stale()) return null;
+    carried.push(chunk.subarray(from));
+    offset += chunk.length;
   }
   return wasm.readRecording(joined(carried), true);
 }

@@ -822,19 +822,22 @@ await check('Open recording plays a script in the page, paced, to the runner\'s 
   await closePage(page);
 });
 
-// A recording of `megabytes` of comment lines, then the count: what costs
-// the reading time and nothing else.
-function largeRecording(name, megabytes) {
+// A recording of `files` file lines (each name compared with the others),
+// `megabytes` of comment lines, then the count: what costs the reading time
+// and nothing else.
+function largeRecording(name, { files = 0, megabytes }) {
   const line = `# ${'x'.repeat(97)}\n`;
   const file = path.join(options.work, name);
-  fs.writeFileSync(file, line.repeat((megabytes * 1024 * 1024) / line.length) + 'type 700\n');
+  const named = Array.from({ length: files }, (_, i) => `file aGk= f${i}\n`).join('');
+  fs.writeFileSync(file, named + line.repeat((megabytes * 1024 * 1024) / line.length) + 'type 700\n');
   return file;
 }
 
-await check('a large recording is read in pieces: the tab keeps answering and says how far it got',
+await check('a large recording (50,000 file lines, 40 MiB) is read in pieces: the tab answers, says how far it got',
             async () => {
-  const script = largeRecording('large-recording.txt', 60);
+  const script = largeRecording('large-recording.txt', { files: 50000, megabytes: 40 });
   const size = fs.statSync(script).size;
+  const shownSize = (size / (1024 * 1024)).toFixed(1);
   const page = await openPage('n=1');
   await waitForFrames(page, 2);
   // The longest the page's own timer waits for its turn while it reads.
@@ -849,11 +852,11 @@ await check('a large recording is read in pieces: the tab keeps answering and sa
   });
   await (await page.$('#open-recording')).uploadFile(script);
   // The status's figure is seen part of the way, as each piece is read.
-  await page.waitForFunction((total) => {
+  await page.waitForFunction((total, mebibytes) => {
     const read = Number(document.body.dataset.reading ?? 0);
-    return read > 0 && read < total && /^Reading large-recording\.txt: [0-9.]+ of 60\.0 MiB$/
+    return read > 0 && read < total && new RegExp(`^Reading large-recording\\.txt: [0-9.]+ of ${mebibytes} MiB$`)
       .test(document.getElementById('status').textContent);
-  }, { ...kWait, polling: 'mutation' }, size);
+  }, { ...kWait, polling: 'mutation' }, size, shownSize);
   await waitForConsole(page, 'Playing large-recording.txt');
   await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
   const longest = await page.evaluate(() => {
@@ -865,7 +868,7 @@ await check('a large recording is read in pieces: the tab keeps answering and sa
 });
 
 await check('a recording that changes while it is read: one line, and no run', async () => {
-  const script = largeRecording('changing-recording.txt', 60);
+  const script = largeRecording('changing-recording.txt', { megabytes: 60 });
   const page = await openPage('n=1');
   await waitForFrames(page, 2);
   const session = await page.createCDPSession();
