@@ -10,8 +10,8 @@
 // returned). Bytes a function returns are the program's and stay where the
 // pointer shows only until the next call of the same function; the page
 // copies them out at once. A size written through a pointer is 0 when there
-// are none. The calls come between frames, never while the program runs; all
-// of them do nothing (or return nothing) before main has made the host.
+// are none. The calls come between frames, never while the program runs;
+// those of the host do nothing (or return nothing) before main has made it.
 //
 // The other way, the host calls the page's own functions (Module.page in
 // web/page.js) from src/hosts/web/web_host.cpp.
