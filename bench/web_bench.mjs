@@ -255,19 +255,21 @@ async function pageUnpaced(build, mode) {
   const browser = await launchChromium(options.chromium, options.work);
   try {
     const page = await browser.newPage();
-    await page.goto(`${build.url}?n=${options.count}&speed=560&hold=${hold}`);
+    // ?test-hooks: the page's frame times and pacer (a build before it had them on window).
+    await page.goto(`${build.url}?n=${options.count}&speed=560&hold=${hold}&test-hooks`);
     await waitForFrame(page, mode.at);
     const keyFrame = await frameOf(page);
     await pressKeys(page, mode.keys);
     await page.keyboard.press('F6');
-    await page.waitForFunction(() => window.trickleworksSpeed() === 0, { timeout: 10000 });
+    await page.waitForFunction(() => (window.trickleworksTest?.speed ?? window.trickleworksSpeed)() === 0,
+                              { timeout: 10000 });
     await waitForFrame(page, Math.max(keyFrame, mode.at) + kSettleFrames + mode.unpaced);
-    const first = await page.evaluate(() => ({ ...window.trickleworksTiming.last }));
+    const first = await page.evaluate(() => ({ ...(window.trickleworksTest?.timing ?? window.trickleworksTiming).last }));
     await page.waitForFunction(
       (f) => document.getElementById('picture').dataset.held === 'true' &&
         document.getElementById('picture').dataset.frame === String(f),
       { timeout: 300000, polling: 10 }, hold);
-    const last = await page.evaluate(() => ({ ...window.trickleworksTiming.last }));
+    const last = await page.evaluate(() => ({ ...(window.trickleworksTest?.timing ?? window.trickleworksTiming).last }));
     return {
       rate: ((last.frame - first.frame) * 1000) / (last.time - first.time),
       keyFrame: mode.keys.length > 0 ? keyFrame : mode.at,

@@ -5,9 +5,10 @@
 // the rest is the file (for a picture, two bytes of width and of height
 // first, then the pixels, the bytes repeated as far as the size needs, or cut
 // short to test a count that does not match). Never a crash; a recording the
-// page accepts is one the runner accepts from a file, read the same, and one
-// it refuses the runner refuses with the same line; a picture made into a
-// file gives a file the program reads back as the scene the import made.
+// page accepts, read in pieces as the page reads it, is one the runner
+// accepts from a file, read the same, and one it refuses the runner refuses
+// with the same line; a picture made into a file gives a file the program
+// reads back as the scene the import made.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,8 +47,20 @@ bool SameScript(const tw::hosts::ReplayScript& a, const tw::hosts::ReplayScript&
   return true;
 }
 
+// As the page reads a recording, in pieces that end at line ends (here a
+// line a piece).
+std::variant<tw::hosts::ReplayScript, std::string> ReadInPieces(std::string_view text) {
+  tw::entry::PageRecordingReader reader;
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+    std::string refused = reader.Add(text.substr(0, end + 1));
+    if (!refused.empty()) return refused;
+    text.remove_prefix(end + 1);
+  }
+  return reader.Finish(text);
+}
+
 void Recording(std::string_view text) {
-  auto page = tw::entry::ReadPageRecording(text);
+  auto page = ReadInPieces(text);
   const std::string path = tw::fuzz::WriteScratchFile(
       "recording.txt", reinterpret_cast<const uint8_t*>(text.data()), text.size());
   std::string read;

@@ -4,8 +4,9 @@
 # runner: pictures at held boundaries pixel for pixel, keys, the pointer,
 # the console (help pages, credits) and the page's files; on a phone-sized
 # touch screen, finger strokes, the layout, the count prompt and the command
-# bar; links that fail, pictures the browser decodes, and a second visit
-# with the server gone. Closes with "web: N passed, M failed" and exits
+# bar; links that fail, pictures the browser decodes (and those refused from
+# their headers), files of gigabytes, large recordings read in pieces, and a
+# second visit with the server gone. Closes with "web: N passed, M failed" and exits
 # non-zero on any failure. Arguments go to the test (--only PATTERN).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -4,12 +4,7 @@
 // break code at the next, through the same key queue, so a run played with
 // the buttons replays like one played with the keys. What a toggle shows
 // comes from the system's own flags after each frame, never from the clicks.
-
-// The order of the slots tw_web_system_flags fills (src/entry/web_system_flags.cpp).
-const kFlagSlots = [
-  'running', 'gravity', 'boil', 'fire', 'drift', 'driftPeriod', 'smooth', 'blockedColour',
-  'mark', 'speaker', 'glow',
-];
+import { kFlagSlots } from './wasm_contract.js';
 
 // code: the key's KeyboardEvent.code; shows: the flag a toggle shows
 // (pressed while the flag is set, or while it is clear for `invert`).
@@ -34,8 +29,6 @@ const kCommands = [
   { code: 'KeyS', label: 'Speaker flag', key: 's', shows: 'speaker' },
   { code: 'Escape', label: 'End', key: 'Esc' },
 ];
-
-export const kFlagCount = kFlagSlots.length;
 
 function setIfNew(element, name, value) {
   if (element.getAttribute(name) !== value) element.setAttribute(name, value);
@@ -90,7 +83,7 @@ export class CommandBar {
     for (const button of this.buttons) button.disabled = !on;
   }
 
-  // The slots as tw_web_system_flags wrote them.
+  // The system's flags, in the order of kFlagSlots.
   // Called every frame: only what differs is written, as each write makes
   // the browser lay out and paint the page again; and flags as they were
   // shown last are not looked at again.

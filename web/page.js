@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page: wires the program (trickleworks.js and its .wasm) to the picture,
 // the console panel and the page's files, and starts it as the address says.
-import { CommandBar, kFlagCount } from './command_bar.js';
+import { CommandBar } from './command_bar.js';
 import { ConsolePanel } from './console_panel.js';
 import { CountPrompt } from './count_prompt.js';
 import { NoticeView } from './notice.js';
@@ -14,6 +14,7 @@ import {
   fetchScene,
   loadSceneList,
   pngOfRgb,
+  readFileStart,
   safeFileName,
   timestampedName,
 } from './site_files.js';
@@ -21,40 +22,24 @@ import { kLinkedSceneName, listenForCopyLink, sceneOfFragment } from './share_li
 import { SpeedControl } from './speed_control.js';
 import { DrawModeSwitch } from './touch_drawing.js';
 import { readUrlSettings } from './url_settings.js';
+import { WasmContract, kLimits } from './wasm_contract.js';
 
 const settings = readUrlSettings(location.search);
 const byId = (id) => document.getElementById(id);
 
 let program = null;  // the module, once loaded
+let wasm = null;  // its functions, through the contract
 let betweenRuns = false;
 let runArgument = null;  // the running program's command-line argument
 let runs = 0;
-let flagSlots = 0;  // where the program writes its flags for the command bar
-
-// A string for the program: UTF-8 in its memory for the length of the call.
-function withText(text, call) {
-  const size = program.lengthBytesUTF8(text) + 1;
-  const pointer = program._malloc(size);
-  program.stringToUTF8(text, pointer, size);
-  try {
-    return call(pointer);
-  } finally {
-    program._free(pointer);
-  }
-}
 
 function typeLine(line) {
-  if (program) withText(line, (text) => program._tw_web_typed_line(text));
+  wasm?.typedLine(line);
 }
 
 // Ends the run as Esc does; the next one starts with this argument (null: none).
 function restart(argument) {
-  if (!program) return;
-  if (argument === null) {
-    program._tw_web_restart(0);
-  } else {
-    withText(argument, (text) => program._tw_web_restart(text));
-  }
+  wasm?.restart(argument);
 }
 
 const panel = new ConsolePanel({
@@ -69,14 +54,11 @@ const view = new PictureView({
   canvas: byId('picture'),
   box: byId('screen'),
   host: {
-    key: (code, down, repeat) =>
-      program === null ? 0 : withText(code, (text) => program._tw_web_key(text, down, repeat)),
-    pointer: (kind, x, y, button) => program?._tw_web_pointer(kind, x, y, button),
-    focusLost: () => program?._tw_web_focus_lost(),
+    key: (code, down, repeat) => (wasm === null ? 0 : wasm.key(code, down, repeat)),
+    pointer: (kind, x, y, button) => wasm?.pointer(kind, x, y, button),
+    focusLost: () => wasm?.focusLost(),
   },
 });
-
-window.trickleworksTiming = view.timing;
 
 view.pointerButtons = new DrawModeSwitch({ button: byId('draw-mode') });
 
@@ -97,11 +79,17 @@ const speed = new SpeedControl({
   slower: byId('speed-slower'),
   faster: byId('speed-faster'),
   shown: byId('speed-shown'),
-  step: (direction) => program?._tw_web_step_speed(direction),
+  step: (direction) => wasm?.stepSpeed(direction),
   afterStep: focusPicture,
 });
-// For the tests: the rate the host's pacer runs at (frames a second, 0 unpaced).
-window.trickleworksSpeed = () => (program ? program._tw_web_speed() : null);
+
+// What only the tests and the benchmark read, with ?test-hooks in the
+// address: the first and latest frame shown, the host pacer's rate (frames
+// a second, 0 unpaced) and the background file a picture made last.
+const testHooks = settings.testHooks
+  ? { timing: view.timing, speed: () => wasm?.speed() ?? null, imported: null }
+  : null;
+if (testHooks) window.trickleworksTest = testHooks;
 
 const countPrompt = new CountPrompt({
   form: byId('count-form'),
@@ -111,9 +99,7 @@ const countPrompt = new CountPrompt({
 
 // The bar shows the system's own flags as the frame just shown left them.
 function showFlags() {
-  if (flagSlots === 0) return;
-  program._tw_web_system_flags(flagSlots);
-  bar.show(program.HEAP32.subarray(flagSlots >> 2, (flagSlots >> 2) + kFlagCount));
+  if (wasm) bar.show(wasm.systemFlags());
 }
 
 // Whether this run's reads are the particle count (a help run reads lines
@@ -166,7 +152,7 @@ turns.port1.onmessage = () => {
 
 const capture = new PageCapture({
   button: byId('record-gif'),
-  program: () => program,
+  contract: () => wasm,
   note: (line) => panel.note(line),
 });
 
@@ -228,48 +214,24 @@ const page = {
     }),
 };
 
-// Bytes the program lends: a pointer it returns and numbers it writes into
-// `count` 32-bit slots; the bytes are copied out before anything else runs.
-function borrow(count, call) {
-  const slots = program._malloc(4 * count);
-  try {
-    const at = call(slots);
-    return { at, numbers: Array.from(program.HEAPU32.subarray(slots >> 2, (slots >> 2) + count)) };
-  } finally {
-    program._free(slots);
-  }
-}
-
 // The scene as a background image file, or null outside a run.
 function savedScene() {
-  if (!program) return null;
-  const { at, numbers: [size] } = borrow(1, (slots) => program._tw_web_save_scene(slots));
-  return size === 0 ? null : program.HEAPU8.slice(at, at + size);
+  return wasm?.saveScene() ?? null;
 }
 
 // The picture as the window shows it, four times over, as F12 saves it.
 function screenshot() {
-  const { at, numbers: [width, height] } = borrow(2, (slots) =>
-    program._tw_web_screenshot(view.square ? 1 : 0, slots, slots + 4));
-  return pngOfRgb(program.HEAPU8.slice(at, at + 3 * width * height), width, height);
+  const { rgb, width, height } = wasm.screenshot(view.square);
+  return pngOfRgb(rgb, width, height);
 }
 
 // A picture made into a background image file, as trickleworks-scene import
 // makes it; the summary is the program's own report, warnings included.
 async function sceneOfPicture(file) {
   const { width, height, rgba } = await decodePicture(file);
-  const pixels = program._malloc(rgba.length);
-  if (pixels === 0) throw new Error(`the picture is ${width} x ${height}, more than the program's memory holds`);
-  program.HEAPU8.set(rgba, pixels);
-  try {
-    const { at, numbers: [size] } = borrow(6, (report) =>
-      program._tw_web_import_picture(pixels, width, height, report));
-    const summary = program.UTF8ToString(program._tw_web_import_report()).trim();
-    if (size === 0) throw new Error(summary || 'the picture cannot be made into a scene');
-    return { bytes: program.HEAPU8.slice(at, at + size), summary };
-  } finally {
-    program._free(pixels);
-  }
+  const { bytes, summary } = wasm.importPicture(rgba, width, height);
+  if (bytes === null) throw new Error(summary || 'the picture cannot be made into a scene');
+  return { bytes, summary };
 }
 
 function writeFile(path, bytes) {
@@ -300,14 +262,20 @@ async function fillSceneMenu() {
   });
 }
 
-// The user's own background file: a .raw as it is, a PNG (or any picture
-// the browser reads) made into one; it becomes the run's argument.
+// The user's own background file: a .raw as it is (as much of it as the
+// program reads), a PNG (or any picture the browser reads) made into one; it
+// becomes the run's argument.
 async function openBackground(file) {
   const isRaw = /\.raw$/i.test(file.name);
   let bytes;
   let name;
   if (isRaw) {
-    bytes = new Uint8Array(await file.arrayBuffer());
+    try {
+      bytes = await readFileStart(file, kLimits.backgroundBytes);
+    } catch (error) {
+      panel.note(`[${file.name} cannot be opened: ${error.message}]`);
+      return;
+    }
     name = safeFileName(file.name, 'picture.raw');
   } else {
     try {
@@ -315,7 +283,7 @@ async function openBackground(file) {
       bytes = scene.bytes;
       name = safeFileName(file.name.replace(/\.[^.]*$/, '') + '.raw', 'picture.raw');
       panel.note(`[${file.name}: ${scene.summary}]`);
-      window.trickleworksImported = bytes;  // for the tests: the file made last
+      if (testHooks) testHooks.imported = bytes;
     } catch (error) {
       panel.note(`[${file.name} cannot be made into a scene: ${error.message ?? error}]`);
       return;
@@ -327,7 +295,14 @@ async function openBackground(file) {
 }
 
 async function openPalette(file) {
-  writeFile('aa.col', new Uint8Array(await file.arrayBuffer()));
+  let bytes;
+  try {
+    bytes = await readFileStart(file, kLimits.paletteBytes);
+  } catch (error) {
+    panel.note(`[${file.name} cannot be opened: ${error.message}]`);
+    return;
+  }
+  writeFile('aa.col', bytes);
   panel.note(`[${file.name} is the program's aa.col now; it colours runs without a background file.]`);
   restart(runArgument);
 }
@@ -362,12 +337,13 @@ function listenToFiles() {
   });
   listenForOpenRecording({
     input: byId('open-recording'),
-    program: () => program,
+    contract: () => wasm,
     note: (line) => panel.note(line),
+    progress: setStatus,
   });
   listenForSaveRecording({
     button: byId('save-recording'),
-    program: () => program,
+    contract: () => wasm,
     note: (line) => panel.note(line),
   });
   listenForCopyLink({
@@ -377,7 +353,7 @@ function listenToFiles() {
     // The speed the run has now, as the speed buttons and keys left it.
     settings: {
       count: settings.count,
-      speed: () => program?._tw_web_speed() ?? settings.speed,
+      speed: () => wasm?.speed() ?? settings.speed,
       square: () => view.square,
     },
     note: (line) => panel.note(line),
@@ -418,7 +394,7 @@ async function start() {
   });
   if (scene !== null) writeFile(`scenes/${settings.scene}.raw`, scene);
   if (linked) writeFile(kLinkedSceneName, linked.bytes);
-  flagSlots = program._malloc(4 * kFlagCount);
+  wasm = new WasmContract(program);
   program.callMain([String(settings.speed), String(settings.hold), ...(argument === null ? [] : [argument])]);
 }
 

@@ -5,9 +5,9 @@
 import { download, timestampedName } from './site_files.js';
 
 export class PageCapture {
-  constructor({ button, program, note }) {
+  constructor({ button, contract, note }) {
     this.button = button;
-    this.program = program;  // a function: the module, or null
+    this.contract = contract;  // a function: the program's functions, or null
     this.note = note;
     this.on = false;
     button.addEventListener('click', () => {
@@ -21,9 +21,9 @@ export class PageCapture {
   }
 
   start() {
-    const program = this.program();
-    if (!program) return;
-    program._tw_web_gif_start();
+    const contract = this.contract();
+    if (!contract) return;
+    contract.gifStart();
     this.on = true;
     this.button.textContent = 'Stop GIF';
     document.body.dataset.capturing = 'true';
@@ -33,23 +33,14 @@ export class PageCapture {
   // The page was shown the picture of this boundary.
   picture(boundary) {
     if (!this.on) return;
-    if (this.program()._tw_web_gif_add(boundary) === 0) this.stop(' (its 60 s were up)');
+    if (!this.contract().gifAdd(boundary)) this.stop(' (its 60 s were up)');
   }
 
   stop(why) {
-    const program = this.program();
     this.on = false;
     this.button.textContent = 'Record GIF';
     delete document.body.dataset.capturing;
-    const slot = program._malloc(4);
-    let bytes;
-    try {
-      const at = program._tw_web_gif_finish(slot);
-      const size = program.HEAPU32[slot >> 2];
-      bytes = program.HEAPU8.slice(at, at + size);
-    } finally {
-      program._free(slot);
-    }
+    const bytes = this.contract().gifFinish();
     if (bytes.length === 0) {
       this.note('[The GIF holds no picture: the run showed none while recording.]');
       return;

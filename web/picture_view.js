@@ -3,15 +3,10 @@
 // to the original screen's 4:3 shape (or square pixels) and letterboxed in
 // its black box; and the keyboard and pointer, handed to the program as key
 // positions and picture pixels while it has the display.
+import { kKeyResult, kPointerEvent } from './wasm_contract.js';
 
 const kWidth = 320;
 const kHeight = 200;
-const kPointerMove = 0;
-const kPointerPress = 1;
-const kPointerRelease = 2;
-// What host.key says of a key (tw_web_key): the system's, or the host's own.
-const kSystemKey = 1;
-const kHostKey = 2;
 // Frames this far apart (in milliseconds) go to the canvas as they come: a
 // 70 Hz pace, or the unpaced run's one frame a turn, is about as often as a
 // screen shows them.
@@ -39,8 +34,8 @@ export class PictureView {
   constructor({ canvas, box, host }) {
     this.canvas = canvas;
     this.box = box;
-    // key(code, down, repeat) -> 0 unknown, 1 the system's, 2 the host's own;
-    // pointer(event, x, y, button); focusLost()
+    // key(code, down, repeat) -> a kKeyResult; pointer(event, x, y, button)
+    // with a kPointerEvent; focusLost()
     this.host = host;
     this.context = canvas.getContext('2d', { alpha: false });
     this.image = null;  // over the program's pixels, in its memory
@@ -156,7 +151,8 @@ export class PictureView {
       // (with Ctrl or Meta, and the function keys) stay the browser's, but
       // for the host's own keys (F5 slower, not a reload, while the picture
       // has the keyboard).
-      const mine = kind === kHostKey || (kind === kSystemKey && !/^F[0-9]+$/.test(event.code));
+      const mine = kind === kKeyResult.host ||
+        (kind === kKeyResult.system && !/^F[0-9]+$/.test(event.code));
       if (mine && !event.ctrlKey && !event.metaKey) event.preventDefault();
     };
     window.addEventListener('keydown', (event) => handle(event, true));
@@ -192,19 +188,19 @@ export class PictureView {
       this.canvas.setPointerCapture(event.pointerId);
       this.canvas.focus({ preventScroll: true });
       event.preventDefault();
-      send(event, kPointerPress, buttonOf(event));
+      send(event, kPointerEvent.press, buttonOf(event));
     });
     this.canvas.addEventListener('pointermove', (event) => {
       // A second button pressed or let go during a drag comes as a move.
       const button = event.button === -1 ? -1 : buttonOf(event);
       if (button === 0 || button === 2) {
-        send(event, isHeld(event, button) ? kPointerPress : kPointerRelease, button);
+        send(event, isHeld(event, button) ? kPointerEvent.press : kPointerEvent.release, button);
       } else {
-        send(event, kPointerMove);
+        send(event, kPointerEvent.move);
       }
     });
     this.canvas.addEventListener('pointerup', (event) =>
-      send(event, kPointerRelease, buttonOf(event)));
+      send(event, kPointerEvent.release, buttonOf(event)));
     this.canvas.addEventListener('pointercancel', () => this.host.focusLost());
     // No menu on a right click or a long press, no scrolling, zooming or
     // going back a page from a stroke on the picture.

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's files: the sample scenes, the user's own background file and
 // palette, and the pictures and scenes it saves as downloads.
-
-const kLargestSide = 16384;
-const kLargestPixels = 16 * 1024 * 1024;
+import { kHeaderBytes, pictureSizeOfHeader } from './picture_header.js';
+import { kLimits } from './wasm_contract.js';
 
 export async function loadSceneList() {
   try {
@@ -72,21 +71,48 @@ export function pngOfRgb(rgb, width, height) {
   return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
 }
 
+// Bytes start to end of a file the user chose; a file the browser cannot
+// read (gone or changed since it was chosen, a disk error) is one line.
+export async function readFileRange(file, start, end) {
+  try {
+    return new Uint8Array(await file.slice(start, end).arrayBuffer());
+  } catch (error) {
+    throw new Error(`the browser cannot read the file (${error.name}: ` +
+                    `${error.message || 'no reason given'})`);
+  }
+}
+
+// At most `limit` bytes from the file's start: as much as the program reads.
+export function readFileStart(file, limit) {
+  return readFileRange(file, 0, Math.min(file.size, limit));
+}
+
+function tooLarge(width, height) {
+  return width > kLimits.pictureSide || height > kLimits.pictureSide ||
+    width * height > kLimits.picturePixels;
+}
+
+function refusal(width, height) {
+  return new Error(`the picture is ${width} x ${height} pixels, more than any scene can be fitted from`);
+}
+
 // A picture file's pixels as the browser decodes it (the first frame of an
 // animation): width, height and RGBA bytes, its colours as stored (no colour
-// management). The program fits a
-// large picture into the scene; beyond what it takes at all (16384 on a
-// side, 16 million pixels) the picture is refused here, as
-// trickleworks-scene import refuses it.
+// management). The program fits a large picture into the scene; beyond what
+// it takes at all (16384 on a side, 16 million pixels) the picture is
+// refused here, as trickleworks-scene import refuses it: from its header
+// where the page knows the format, before anything is decoded.
 export async function decodePicture(file) {
+  const stated = pictureSizeOfHeader(await readFileStart(file, kHeaderBytes));
+  if (stated !== null && tooLarge(stated.width, stated.height)) throw refusal(stated.width, stated.height);
   const bitmap = await createImageBitmap(file, {
     colorSpaceConversion: 'none',
     premultiplyAlpha: 'none',
   });
   const { width, height } = bitmap;
-  if (width > kLargestSide || height > kLargestSide || width * height > kLargestPixels) {
+  if (tooLarge(width, height)) {
     bitmap.close();
-    throw new Error(`the picture is ${width} x ${height} pixels, more than a scene is fitted from`);
+    throw refusal(width, height);
   }
   const canvas = document.createElement('canvas');
   canvas.width = width;

@@ -5,6 +5,8 @@
 // (for example /?),  speed  frames per second (0 unpaced, up to 1000; 70),
 // hold  the boundary at which the run stops advancing and keeps its picture,
 // aspect  4:3 or square. A value that cannot be used is reported and left out.
+// test-hooks  (no value) puts what the tests and the benchmark read on the
+// page's window; without it the page adds nothing there.
 
 export const kOriginalFrameRate = 70;
 const kFastestFrameRate = 1000;
@@ -26,6 +28,7 @@ export function readUrlSettings(search) {
     speed: kOriginalFrameRate,
     hold: 0,
     square: false,
+    testHooks: params.has('test-hooks'),
     problems: [],
   };
   const problem = (text) => settings.problems.push(text);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "hosts/scripted/run_recorder.h"
 #include "hosts/scripted/script_file.h"
 #include "hosts/web/page_arguments.h"
+#include "hosts/web/wasm_contract.h"
 #include "hosts/web/web_host.h"
 #include "platform/file_reading.h"
 #include "platform/services.h"
@@ -52,19 +54,31 @@ tw::hosts::WebHost* the_host = nullptr;
 // A recording the page opened: played by the next run.
 std::unique_ptr<tw::entry::PagePlayback> pending_playback;
 std::unique_ptr<tw::entry::PagePlayback> playback;
+// The recording being read, between the page's pieces of it.
+std::unique_ptr<tw::entry::PageRecordingReader> opening;
 std::string refusal;
 
 }  // namespace
 
 extern "C" {
 
-// Plays the script in the next run, which starts at once; returns an empty
-// string, or why the script cannot be played (naming its line, as the runner
-// does). The text is the page's until the call returns.
-EMSCRIPTEN_KEEPALIVE const char* tw_web_open_recording(const char* text, std::size_t size) {
+EMSCRIPTEN_KEEPALIVE void tw_web_recording_begin() {
+  opening = std::make_unique<tw::entry::PageRecordingReader>();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tw_web_recording_read(const char* text, std::size_t size,
+                                                       int last) {
   refusal.clear();
   if (the_host == nullptr) return "the program has not started";
-  auto read = tw::entry::ReadPageRecording(std::string_view(text, size));
+  if (!opening) return "the recording was not begun";
+  const std::string_view piece(text, size);
+  if (last == 0) {
+    refusal = opening->Add(piece);
+    if (!refusal.empty()) opening.reset();
+    return refusal.c_str();
+  }
+  auto read = opening->Finish(piece);
+  opening.reset();
   if (auto* why = std::get_if<std::string>(&read)) {
     refusal = std::move(*why);
     return refusal.c_str();
@@ -75,8 +89,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_web_open_recording(const char* text, std::si
   return refusal.c_str();
 }
 
-// The run so far as a replay script, or a size of 0 before its first frame
-// or once it could not be recorded; the bytes stay until the next call.
+// A size of 0 before the run's first frame or once it could not be recorded.
 EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_recording(std::size_t* size) {
   saved_recording.clear();
   if (recorder.is_open() && recorder.Flush().empty()) {

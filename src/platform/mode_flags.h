@@ -2,7 +2,7 @@
 // The run's mode flags as everything outside the system reads them, one row
 // each: the hosts' status line and notices, the page's command bar and the
 // view of the system the entry points give the hosts. The rows are in the
-// order of the page's flag slots (web/command_bar.js names them in the same
+// order of the page's flag slots (web/wasm_contract.js names them in the same
 // order), and each says how the hosts show its flag. A new mode is a new row
 // here and a line in shell/mode_flag_values.cpp, which reads its value.
 #pragma once

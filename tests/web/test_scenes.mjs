@@ -158,3 +158,50 @@ export function twoFrameGif() {
   }
   return { bytes: Buffer.concat(parts), width, height, rgba };
 }
+
+// Picture files that are only a header, stating a size larger than any
+// scene is fitted from: a page that decoded them before looking at the size
+// would say they are damaged instead. One per format the page reads headers
+// of, with the size each states.
+export function oversizedHeaders() {
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(16384, 0);
+  ihdr.writeUInt32BE(16384, 4);
+  ihdr.set([8, 6, 0, 0, 0], 8);
+  const png = Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+                             chunk('IHDR', ihdr)]);
+  // Metadata before the frame header, as a camera's JPEG has.
+  const jpeg = Buffer.from([
+    0xff, 0xd8, 0xff, 0xe1, 0x00, 0x06, 0x45, 0x78, 0x69, 0x66,
+    0xff, 0xc2, 0x00, 0x11, 0x08, 0x30, 0x00, 0x20, 0x00, 0x03,
+    0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xff, 0xd9]);
+  const riff = (chunkName, body) => {
+    const head = Buffer.alloc(20);
+    head.write('RIFF', 0, 'latin1');
+    head.writeUInt32LE(12 + body.length, 4);
+    head.write('WEBP', 8, 'latin1');
+    head.write(chunkName, 12, 'latin1');
+    head.writeUInt32LE(body.length, 16);
+    return Buffer.concat([head, body]);
+  };
+  const vp8x = Buffer.alloc(10);
+  vp8x.writeUIntLE(20000 - 1, 4, 3);
+  vp8x.writeUIntLE(100 - 1, 7, 3);
+  const vp8l = Buffer.alloc(5);
+  vp8l[0] = 0x2f;
+  vp8l.writeUInt32LE((5000 - 1) | ((4000 - 1) << 14), 1);
+  const vp8 = Buffer.from([0x10, 0x02, 0x00, 0x9d, 0x01, 0x2a, 0x00, 0x20, 0x00, 0x10]);
+  // A small logical screen whose first picture reaches far past it.
+  const gif = Buffer.from([
+    ...Buffer.from('GIF89a', 'latin1'), 0x0a, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x00,
+    0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x2c, 0x00, 0x00, 0x00, 0x00, 0x88, 0x13, 0x88, 0x13, 0x00]);
+  return [
+    { name: 'huge-header.png', bytes: png, width: 16384, height: 16384 },
+    { name: 'huge-header.jpg', bytes: jpeg, width: 8192, height: 12288 },
+    { name: 'huge-vp8x.webp', bytes: riff('VP8X', vp8x), width: 20000, height: 100 },
+    { name: 'huge-vp8l.webp', bytes: riff('VP8L', vp8l), width: 5000, height: 4000 },
+    { name: 'huge-vp8.webp', bytes: riff('VP8 ', vp8), width: 8192, height: 4096 },
+    { name: 'huge-frame.gif', bytes: gif, width: 5000, height: 5000 },
+  ];
+}

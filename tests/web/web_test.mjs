@@ -377,6 +377,84 @@ await check('opened files go into the program: aa.col, then a background file', 
   await closePage(page);
 });
 
+// A file far larger than the program reads (sparse: it takes no disk), its
+// start the bytes given.
+function hugeFile(name, start, size) {
+  const file = path.join(options.work, name);
+  fs.writeFileSync(file, start);
+  fs.truncateSync(file, size);
+  return file;
+}
+
+await check('a .raw and a .col of gigabytes open as the program reads them: only their start is copied',
+            async () => {
+  // 2.3 GB: more than the browser hands over in one piece. Their starts are
+  // the palette and the scene the native run reads from its folder.
+  const palette = hugeFile('huge.col', scenes.palette, 2.3e9);
+  const background = hugeFile('native-files/huge.raw', scenes.basin, 2.3e9);
+  const page = await openPage('n=500&speed=0&hold=30');
+  await waitForHeld(page, 30, 1);
+  await (await page.$('#open-palette')).uploadFile(palette);
+  await waitForHeld(page, 30, 2);
+  let problem = difference(await canvasPixels(page),
+                           nativePicture({ count: '500', frame: 30, folder: nativeFiles }));
+  expect(problem === null, `with huge.col: ${problem}`);
+  await (await page.$('#open-background')).uploadFile(background);
+  await waitForHeld(page, 30, 3);
+  expect((await consoleText(page)).includes('Background file: huge.raw'), 'the run did not start with huge.raw');
+  problem = difference(await canvasPixels(page),
+                       nativePicture({ count: '500', argument: 'huge.raw', frame: 30, folder: nativeFiles }));
+  expect(problem === null, `with huge.raw: ${problem}`);
+  await closePage(page);
+  fs.rmSync(background);
+});
+
+await check('a picture\'s size is read from its header; one too large is refused before it is decoded',
+            async () => {
+  const page = await openPage('n=1&speed=0&hold=10');
+  await waitForHeld(page, 10, 1);
+  for (const { name, bytes, width, height } of scenes.oversizedHeaders()) {
+    const file = path.join(options.work, name);
+    fs.writeFileSync(file, bytes);
+    await (await page.$('#open-background')).uploadFile(file);
+    await waitForConsole(page, `${name} cannot be made into a scene: the picture is ${width} x ${height} ` +
+                               'pixels, more than any scene can be fitted from');
+  }
+  // Real pictures: the header's size is the size the browser decodes.
+  const real = [
+    { format: 'PNG', bytes: scenes.bowlPicture() },
+    { format: 'GIF', bytes: scenes.twoFrameGif().bytes },
+    { format: 'JPEG', bytes: (await browserMadePicture(page, 'image/jpeg')).bytes },
+    { format: 'WebP', bytes: (await browserMadePicture(page, 'image/webp')).bytes },
+  ];
+  for (const { format, bytes } of real) {
+    const sizes = await page.evaluate(async (base64) => {
+      const { pictureSizeOfHeader } = await import('./picture_header.js');
+      const file = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([file]));
+      return { stated: pictureSizeOfHeader(file), decoded: { width: bitmap.width, height: bitmap.height } };
+    }, Buffer.from(bytes).toString('base64'));
+    expect(JSON.stringify(sizes.stated) === JSON.stringify(sizes.decoded),
+           `${format}: the header says ${JSON.stringify(sizes.stated)}, decoded ${JSON.stringify(sizes.decoded)}`);
+  }
+  expect(await page.evaluate(() => document.body.dataset.runs) === '1', 'a refused picture started a run');
+  await closePage(page);
+});
+
+await check('the test hooks are on the window only with ?test-hooks', async () => {
+  const hooks = (page) => page.evaluate(() => Object.keys(window).filter((key) => /^trickleworks/.test(key)));
+  const plain = await openPage('n=1');
+  await waitForFrames(plain, 2);
+  const seen = await hooks(plain);
+  expect(seen.length === 0, `the page puts ${seen.join(', ')} on its window`);
+  await closePage(plain);
+  const tested = await openPage('n=1&test-hooks');
+  await waitForFrames(tested, 2);
+  expect(JSON.stringify(await hooks(tested)) === '["trickleworksTest"]', `with ?test-hooks: ${await hooks(tested)}`);
+  expect(await tested.evaluate(() => window.trickleworksTest.speed()) === 70, 'the hook does not give the pace');
+  await closePage(tested);
+});
+
 // trickleworks-scene import of a picture: the scene file and the report as
 // the page shows it (the lines without the file name and indent).
 function nativeImport(picture, native) {
@@ -387,8 +465,9 @@ function nativeImport(picture, native) {
   return { bytes: fs.readFileSync(native), report: lines.join('\n') };
 }
 
+// What only ?test-hooks puts on the page's window: the file a picture made last.
 async function pageImport(page) {
-  return Buffer.from(await page.evaluate(() => Array.from(window.trickleworksImported)));
+  return Buffer.from(await page.evaluate(() => Array.from(window.trickleworksTest.imported)));
 }
 
 await check('a PNG picture opened becomes the scene trickleworks-scene import makes', async () => {
@@ -397,7 +476,7 @@ await check('a PNG picture opened becomes the scene trickleworks-scene import ma
   const native = nativeImport(picture, path.join(nativeFiles, 'bowl.raw'));
   expect(/merged by median cut/.test(native.report), `no median cut: ${native.report}`);
 
-  const page = await openPage('n=2000&speed=0&hold=60');
+  const page = await openPage('n=2000&speed=0&hold=60&test-hooks');
   await waitForHeld(page, 60, 1);
   await (await page.$('#open-background')).uploadFile(picture);
   await waitForHeld(page, 60, 2);
@@ -419,7 +498,7 @@ await check('a transparent picture larger than the scene: the same file as the n
   expect(/fitted into 267 x 200/.test(native.report) &&
          /the transparent pixels/.test(native.report), `not fitted or not transparent: ${native.report}`);
 
-  const page = await openPage('n=1&speed=0&hold=10');
+  const page = await openPage('n=1&speed=0&hold=10&test-hooks');
   await waitForHeld(page, 10, 1);
   await (await page.$('#open-background')).uploadFile(picture);
   await waitForConsole(page, `ring.png: ${native.report}`);
@@ -743,6 +822,70 @@ await check('Open recording plays a script in the page, paced, to the runner\'s 
   await closePage(page);
 });
 
+// A recording of `files` file lines (each name compared with the others),
+// `megabytes` of comment lines, then the count: what costs the reading time
+// and nothing else.
+function largeRecording(name, { files = 0, megabytes }) {
+  const line = `# ${'x'.repeat(97)}\n`;
+  const file = path.join(options.work, name);
+  const named = Array.from({ length: files }, (_, i) => `file aGk= f${i}\n`).join('');
+  fs.writeFileSync(file, named + line.repeat((megabytes * 1024 * 1024) / line.length) + 'type 700\n');
+  return file;
+}
+
+await check('a large recording (50,000 file lines, 40 MiB) is read in pieces: the tab answers, says how far it got',
+            async () => {
+  const script = largeRecording('large-recording.txt', { files: 50000, megabytes: 40 });
+  const size = fs.statSync(script).size;
+  const shownSize = (size / (1024 * 1024)).toFixed(1);
+  const page = await openPage('n=1');
+  await waitForFrames(page, 2);
+  // The longest the page's own timer waits for its turn while it reads.
+  await page.evaluate(() => {
+    window.longestWait = 0;
+    let last = performance.now();
+    window.waiting = setInterval(() => {
+      const now = performance.now();
+      window.longestWait = Math.max(window.longestWait, now - last);
+      last = now;
+    }, 5);
+  });
+  await (await page.$('#open-recording')).uploadFile(script);
+  // The status's figure is seen part of the way, as each piece is read.
+  await page.waitForFunction((total, mebibytes) => {
+    const read = Number(document.body.dataset.reading ?? 0);
+    return read > 0 && read < total && new RegExp(`^Reading large-recording\\.txt: [0-9.]+ of ${mebibytes} MiB$`)
+      .test(document.getElementById('status').textContent);
+  }, { ...kWait, polling: 'mutation' }, size, shownSize);
+  await waitForConsole(page, 'Playing large-recording.txt');
+  await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
+  const longest = await page.evaluate(() => {
+    clearInterval(window.waiting);
+    return window.longestWait;
+  });
+  expect(longest < 250, `the page did not answer for ${longest.toFixed(0)} ms while it read`);
+  await closePage(page);
+});
+
+await check('a recording that changes while it is read: one line, and no run', async () => {
+  const script = largeRecording('changing-recording.txt', { megabytes: 60 });
+  const page = await openPage('n=1');
+  await waitForFrames(page, 2);
+  const session = await page.createCDPSession();
+  // Slowed down, so that the file changes while the page is still at it.
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 20 });
+  await (await page.$('#open-recording')).uploadFile(script);
+  await page.waitForFunction(() => document.body.dataset.reading !== undefined, { ...kWait, polling: 'mutation' });
+  fs.appendFileSync(script, 'type 1\n');
+  fs.utimesSync(script, new Date(), new Date(Date.now() + 60000));
+  await waitForConsole(page, 'changing-recording.txt cannot be played: the browser cannot read the file (NotReadableError');
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  const notes = (await consoleText(page)).split('\n').filter((line) => line.includes('changing-recording.txt'));
+  expect(notes.length === 1, `the page said: ${notes.join(' | ')}`);
+  expect(await page.evaluate(() => document.body.dataset.runs) === '1', 'a recording it could not read started a run');
+  await closePage(page);
+});
+
 // ---- phones, the command bar, links that fail, pictures, offline -----------
 
 const button = (code) => `#commands button[data-code="${code}"]`;
@@ -1038,7 +1181,7 @@ async function waitForNotice(page, text) {
 
 // The host's pacer, as it reports itself: its getter and what it set on the page.
 async function pace(page) {
-  return page.evaluate(() => ({ rate: window.trickleworksSpeed(), shown: document.body.dataset.speed,
+  return page.evaluate(() => ({ rate: window.trickleworksTest.speed(), shown: document.body.dataset.speed,
                                 words: document.getElementById('speed-shown').textContent }));
 }
 
@@ -1096,7 +1239,7 @@ await check('a toggle by key or button shows the host\'s notice over the picture
 
 await check('F5 and F6 step the host\'s pacer, F7 held runs it unpaced, the buttons step it too',
             async () => {
-  const page = await openPage('n=300', { viewport: kDesktop });
+  const page = await openPage('n=300&test-hooks', { viewport: kDesktop });
   await waitForFrames(page, 3);
   expect((await pace(page)).rate === 70, `the pacer starts at ${(await pace(page)).rate}`);
   await page.evaluate(() => {
@@ -1144,7 +1287,7 @@ await check('F5 and F6 step the host\'s pacer, F7 held runs it unpaced, the butt
 });
 
 await check('the address\'s speed is where the pacer starts; F6 from 560 is unpaced', async () => {
-  const page = await openPage('n=300&speed=560', { viewport: kDesktop });
+  const page = await openPage('n=300&speed=560&test-hooks', { viewport: kDesktop });
   await waitForFrames(page, 3);
   const start = await pace(page);
   expect(start.rate === 560 && start.words === '560 fps' && (await statusText(page)).endsWith('560 fps'),
@@ -1161,7 +1304,8 @@ await check('the picture at a held boundary is the runner\'s whatever the speeds
             async () => {
   const frame = 300;
   const native = nativePicture({ count: '2501', argument: 'scenes/basin.raw', frame });
-  const page = await openPage(`n=2501&scene=basin&speed=35&hold=${frame}`, { viewport: kDesktop });
+  const page = await openPage(`n=2501&scene=basin&speed=35&hold=${frame}&test-hooks`,
+                              { viewport: kDesktop });
   await waitForFrames(page, 3);
   await page.focus('#picture');
   // Paced, up and down the ladder by keys and buttons...

@@ -133,14 +133,16 @@ std::string FileName(const std::string_view given, std::string& plain) {
   return {};
 }
 
-class Parser {
+}  // namespace
+
+class ReplayScriptReader::Parser {
  public:
-  std::variant<ReplayScript, ScriptError> Run(std::string_view text) {
-    // Room for every file line at once: a script of millions of them would
-    // otherwise spend its time moving the earlier ones.
+  std::optional<ScriptError> Add(std::string_view text) {
+    // Room for every file line of the piece at once: a script of millions
+    // of them would otherwise spend its time moving the earlier ones.
     const std::size_t files = FileLinesIn(text);
-    script_.files.reserve(files);
-    file_lines_.reserve(files);
+    RoomFor(script_.files, files);
+    RoomFor(file_lines_, files);
     while (!text.empty()) {
       const bool has_line_end = text.find('\n') != std::string_view::npos;
       const std::string_view line = NextLine(text);
@@ -159,11 +161,25 @@ class Parser {
       }
       if (auto error = ParseLine(line)) return FirstError(std::move(error));
     }
+    return std::nullopt;
+  }
+
+  // The script, or the first repeated file name, which can only be known
+  // once every line is in.
+  std::variant<ReplayScript, ScriptError> Take() {
     if (auto repeated = RepeatedFile()) return *repeated;
     return std::move(script_);
   }
 
  private:
+  // Grows by at least half again, so that a script read in many pieces
+  // still moves each earlier entry only a few times.
+  template <typename Entries>
+  static void RoomFor(Entries& entries, std::size_t more) {
+    const std::size_t needed = entries.size() + more;
+    if (needed > entries.capacity()) entries.reserve(std::max(needed, entries.capacity() * 3 / 2));
+  }
+
   std::optional<ScriptError> Fail(std::string message) {
     return ScriptError{line_number_, std::move(message)};
   }
@@ -287,10 +303,21 @@ class Parser {
   uint32_t last_boundary_ = 0;
 };
 
-}  // namespace
+ReplayScriptReader::ReplayScriptReader() : parser_(std::make_unique<Parser>()) {}
+ReplayScriptReader::~ReplayScriptReader() = default;
+
+std::optional<ScriptError> ReplayScriptReader::Add(std::string_view lines) {
+  if (!error_) error_ = parser_->Add(lines);
+  return error_;
+}
+
+std::variant<ReplayScript, ScriptError> ReplayScriptReader::Finish(std::string_view rest) {
+  if (auto error = Add(rest)) return *error;
+  return parser_->Take();
+}
 
 std::variant<ReplayScript, ScriptError> ParseReplayScript(std::string_view text) {
-  return Parser().Run(text);
+  return ReplayScriptReader().Finish(text);
 }
 
 }  // namespace tw::hosts

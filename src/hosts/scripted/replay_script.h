@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,26 @@ struct ScriptError {
 };
 
 std::variant<ReplayScript, ScriptError> ParseReplayScript(std::string_view text);
+
+// The same reading a piece at a time, for a script too large to read in one
+// go without keeping a page waiting: Add takes whole lines (a piece ends at a
+// line end), Finish the rest. The pieces read as their text read whole does.
+class ReplayScriptReader {
+ public:
+  ReplayScriptReader();
+  ~ReplayScriptReader();
+  ReplayScriptReader(const ReplayScriptReader&) = delete;
+  ReplayScriptReader& operator=(const ReplayScriptReader&) = delete;
+
+  // Why the script cannot be played, once a line of it says so; the pieces
+  // after that are not read.
+  std::optional<ScriptError> Add(std::string_view lines);
+  std::variant<ReplayScript, ScriptError> Finish(std::string_view rest);
+
+ private:
+  class Parser;
+  std::unique_ptr<Parser> parser_;
+  std::optional<ScriptError> error_;
+};
 
 }  // namespace tw::hosts

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/web/page_capture.h"
+#include "hosts/web/wasm_contract.h"
 #include "platform/services.h"
 
 namespace {
@@ -23,7 +24,6 @@ EMSCRIPTEN_KEEPALIVE void tw_web_gif_start() {
   capture.Start();
 }
 
-// 1 while the capture goes on, 0 once it has reached its limit.
 EMSCRIPTEN_KEEPALIVE int tw_web_gif_add(uint32_t boundary) {
   return capture.Add(boundary, {tw::platform::FrameBuffer(), tw::platform::kFrameBufferBytes},
                      {tw::platform::PaletteRegisters(), tw::platform::kPaletteRegisterBytes})

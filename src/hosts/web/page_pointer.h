@@ -6,6 +6,7 @@
 #pragma once
 
 #include "hosts/common/pointer_packets.h"
+#include "hosts/web/wasm_contract.h"
 
 namespace tw::hosts {
 
@@ -14,7 +15,7 @@ class PagePointer {
   // The page's events go into this queue, the host's one.
   explicit PagePointer(PointerQueue& queue) : queue_(queue) {}
 
-  enum class Event { kMove = 0, kPress = 1, kRelease = 2 };
+  using Event = contract::PointerEvent;
   // DOM MouseEvent.button numbers.
   static constexpr int kLeftButton = 0;
   static constexpr int kRightButton = 2;

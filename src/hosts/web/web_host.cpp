@@ -298,25 +298,20 @@ void WebHost::Restart(std::vector<std::string> args) {
 
 }  // namespace tw::hosts
 
-// The page's events; the page calls these between frames, never while the
-// program runs, and only once main has made the host (before, they do nothing).
+// The page's calls (hosts/web/wasm_contract.h says what each does).
 extern "C" {
 
-// 0: no key of the program's; 1: one of the system's; 2: one of the host's
-// own (the speed keys), which the system never sees.
 EMSCRIPTEN_KEEPALIVE int tw_web_key(const char* code, int down, int repeat) {
   using tw::hosts::page_host;
   if (page_host == nullptr) return 0;
   return static_cast<int>(page_host->Key(code, down != 0, repeat != 0));
 }
 
-// The page's speed buttons: -1 one rung slower, 1 faster.
 EMSCRIPTEN_KEEPALIVE void tw_web_step_speed(int direction) {
   using tw::hosts::page_host;
   if (page_host != nullptr) page_host->StepSpeed(direction);
 }
 
-// The pacer's rate: frames a second, 0 unpaced.
 EMSCRIPTEN_KEEPALIVE int tw_web_speed() {
   using tw::hosts::page_host;
   return page_host == nullptr ? -1 : page_host->frames_per_second();
@@ -338,7 +333,6 @@ EMSCRIPTEN_KEEPALIVE void tw_web_typed_line(const char* line) {
   if (page_host != nullptr) page_host->TypedLine(line);
 }
 
-// A null argument: the next run has no command-line argument at all.
 EMSCRIPTEN_KEEPALIVE void tw_web_restart(const char* argument) {
   using tw::hosts::page_host;
   if (page_host == nullptr) return;
@@ -347,8 +341,6 @@ EMSCRIPTEN_KEEPALIVE void tw_web_restart(const char* argument) {
   page_host->Restart(std::move(args));
 }
 
-// What the page saves and converts: the bytes stay where the pointer shows
-// until the next call of the same kind; a size of 0 means there are none.
 EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_scene(std::size_t* size) {
   using tw::hosts::page_host;
   *size = 0;
@@ -358,7 +350,6 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_scene(std::size_t* size) {
   return scene.data();
 }
 
-// Red, green, blue a pixel, *width x *height of them.
 EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_screenshot(int square, int* width, int* height) {
   using tw::hosts::page_host;
   *width = 0;
@@ -372,21 +363,21 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_screenshot(int square, int* width, in
   return picture.rgb.data();
 }
 
-// A picture of RGBA pixels, fitted if larger than the scene, as a background
-// image file; the report gets the file's size (0 when the picture cannot be
-// made into one), the wall colours and how many the median cut merged, and
-// the free space's colour (three six-bit components).
+// The picture is fitted if larger than the scene.
 EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_import_picture(const uint8_t* rgba, int width,
                                                           int height, uint32_t* report) {
   using tw::hosts::page_host;
-  report[0] = 0;
+  namespace contract = tw::hosts::contract;
+  report[contract::kImportFileBytes] = 0;
   if (page_host == nullptr || !tw::hosts::PictureSizeAllowed(width, height)) return nullptr;
   const tw::hosts::ImportResult& result = page_host->ImportRgbaPicture(rgba, width, height);
   const std::vector<uint8_t>& file = page_host->ImportedSceneFile();
-  report[0] = static_cast<uint32_t>(file.size());
-  report[1] = static_cast<uint32_t>(result.wall_colours);
-  report[2] = static_cast<uint32_t>(result.wall_colours - result.wall_entries);
-  for (std::size_t c = 0; c < 3; ++c) report[3 + c] = result.scene.palette[c];
+  report[contract::kImportFileBytes] = static_cast<uint32_t>(file.size());
+  report[contract::kImportWallColours] = static_cast<uint32_t>(result.wall_colours);
+  report[contract::kImportMerged] =
+      static_cast<uint32_t>(result.wall_colours - result.wall_entries);
+  for (std::size_t c = 0; c < 3; ++c)
+    report[contract::kImportFreeRed + c] = result.scene.palette[c];
   return file.data();
 }
 

@@ -31,6 +31,7 @@
 #include "hosts/web/page_picture.h"
 #include "hosts/web/page_pointer.h"
 #include "hosts/web/played_input.h"
+#include "hosts/web/wasm_contract.h"
 #include "platform/host.h"
 
 namespace tw::hosts {
@@ -62,7 +63,7 @@ class WebHost final : public platform::Host {
   // The page's events, handled between frames. Key says whether the key is
   // one of the system's (it has a set-1 code), one of the host's own (F5, F6
   // and F7, the speed, which the system never sees) or neither.
-  enum class KeyKind { kUnknown = 0, kSystem = 1, kHost = 2 };
+  using KeyKind = contract::KeyResult;
   KeyKind Key(std::string_view code, bool down, bool repeat);
   void FocusLost();
   // The page's speed buttons: one rung slower (direction < 0) or faster.
