@@ -88,7 +88,7 @@ TEST(PageRecordingTest, PiecesReadAsTheWholeScript) {
     std::string said;  // how the whole script's reading begins
   };
   const Case cases[] = {
-      {"arg scene.raw\r\nfile aGk= a.raw\ntype 10\n# a comment\nat 2 key 01 81\nat 5 dump d.bin",
+      {"arg scene.raw\r\nfile aGk= a.raw\ntype 10\n# a comment\nat 2 key 01 81\nat 5 dump d.bin\n",
        "arg scene.raw\ntype 10\nfile a.raw 2\nat 2 line 5 2 bytes \nat 5 line 6 0 bytes d.bin\n"},
       {"type 10\n\nat 2 key 01\nat 9 gif 3 2 g.gif\n", "arg (none)\ntype 10\n"},
       {"type 10\nat 3 key 01\nat 2 key 02\ntype 20\n", "refused: line 3: "},
