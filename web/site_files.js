@@ -92,8 +92,10 @@ function tooLarge(width, height) {
     width * height > kLimits.picturePixels;
 }
 
+// The words trickleworks-scene refuses such a picture with (PictureSizeRefusal).
 function refusal(width, height) {
-  return new Error(`the picture is ${width} x ${height} pixels, more than any scene can be fitted from`);
+  return new Error(`the picture is ${width} x ${height} pixels; a scene is made from at most ` +
+                   `${kLimits.pictureSide} on a side and ${kLimits.picturePixels} in all`);
 }
 
 // A picture file's pixels as the browser decodes it (the first frame of an
@@ -105,9 +107,11 @@ function refusal(width, height) {
 export async function decodePicture(file) {
   const stated = pictureSizeOfHeader(await readFileStart(file, kHeaderBytes));
   if (stated !== null && tooLarge(stated.width, stated.height)) throw refusal(stated.width, stated.height);
+  // As trickleworks-scene decodes it: turned as its Exif orientation says.
   const bitmap = await createImageBitmap(file, {
     colorSpaceConversion: 'none',
     premultiplyAlpha: 'none',
+    imageOrientation: 'from-image',
   });
   const { width, height } = bitmap;
   if (tooLarge(width, height)) {

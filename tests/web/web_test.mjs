@@ -409,6 +409,44 @@ await check('a .raw and a .col of gigabytes open as the program reads them: only
   fs.rmSync(background);
 });
 
+// The native import's table (tests/hosts/pictures/browser_decoded) holds
+// how this browser decoded each picture through the page; the native
+// decoder is held to the same pixels there. Here the page is held to them.
+await check('the page decodes every picture of the native import table as recorded', async () => {
+  const folder = path.join(path.dirname(fileURLToPath(import.meta.url)), '../hosts/pictures/browser_decoded');
+  const page = await openPage('n=1&speed=0&hold=2');
+  await waitForHeld(page, 2, 1);
+  const lines = fs.readFileSync(path.join(folder, 'pixels.txt'), 'utf8').trim().split('\n');
+  expect(lines.length > 20, `the table holds ${lines.length} pictures`);
+  const differ = [];
+  for (const line of lines) {
+    const [name, width, height] = line.split(' ');
+    const decoded = await page.evaluate(async (text) => {
+      const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      try {
+        const { decodePicture } = await import('./site_files.js');
+        const picture = await decodePicture(new Blob([bytes]));
+        let binary = '';
+        for (const byte of picture.rgba) binary += String.fromCharCode(byte);
+        return { width: picture.width, height: picture.height, rgba: btoa(binary) };
+      } catch {
+        return null;
+      }
+    }, fs.readFileSync(path.join(folder, name)).toString('base64'));
+    if (width === 'refused') {
+      if (decoded !== null) differ.push(`${name} was decoded, the table has it refused`);
+      continue;
+    }
+    const want = fs.readFileSync(path.join(folder, `${name}.rgba`)).toString('base64');
+    if (decoded === null) differ.push(`${name} was refused`);
+    else if (`${decoded.width} ${decoded.height}` !== `${width} ${height}`) {
+      differ.push(`${name} is ${decoded.width} x ${decoded.height}, the table has ${width} x ${height}`);
+    } else if (decoded.rgba !== want) differ.push(`${name}'s pixels differ`);
+  }
+  expect(differ.length === 0, differ.join('; '));
+  await closePage(page);
+});
+
 await check('a picture\'s size is read from its header; one too large is refused before it is decoded',
             async () => {
   const page = await openPage('n=1&speed=0&hold=10');
@@ -418,7 +456,7 @@ await check('a picture\'s size is read from its header; one too large is refused
     fs.writeFileSync(file, bytes);
     await (await page.$('#open-background')).uploadFile(file);
     await waitForConsole(page, `${name} cannot be made into a scene: the picture is ${width} x ${height} ` +
-                               'pixels, more than any scene can be fitted from');
+                               'pixels; a scene is made from at most 16384 on a side and 16777216 in all');
   }
   // Real pictures: the header's size is the size the browser decodes.
   const real = [
