@@ -58,8 +58,10 @@ TEST(GifCapture, EveryPictureEqualsThePngAtItsBoundary) {
     total += shown.pictures[i].delay;
     own_colours += shown.pictures[i].own_colours ? 1 : 0;
   }
-  EXPECT_EQ(total, 120);      // 12 pictures of 7 frames at 70 a second: 1.2 s
-  EXPECT_GT(own_colours, 0);  // the glow changed the palette
+  EXPECT_EQ(total, 120);  // 12 pictures of 7 frames at 70 a second: 1.2 s
+  // The glow and the fire changed the palette, into spare entries of the
+  // one shared table.
+  EXPECT_EQ(own_colours, 0);
 }
 
 TEST(GifCapture, TheRunGoesOnUntilTheLastPictureOrWritesWhatItTook) {
@@ -87,18 +89,41 @@ TEST(GifCapture, AnAnimatedPictureThatCannotBeWrittenStopsTheReplay) {
   EXPECT_NE(result.err.find("no/such/folder/a.gif"), std::string::npos) << result.err;
 }
 
+// A settled pile, with the tracer's glow off (key 1) and on: on, entry 255
+// changes every frame, so the tracer and the palette strip look different in
+// every picture, and each picture stores the rectangle between them; its
+// changed entry goes to a spare entry of the shared table, not into a table
+// of its own. Every picture still shows exactly the PNG of its boundary.
 TEST(GifCapture, ASettledPileOfTenThousandParticlesStaysSmall) {
-  ReplayDir dir;
-  // The tracer's glow off (key 1): with it, entry 255 changes every frame,
-  // so each picture needs a table of its own and a rectangle from the
-  // tracer to the palette strip.
-  const ReplayResult result =
-      dir.Run("type 10001\nat 10 key 02\nat 11 key 82\nat 3000 gif 700 1 pile.gif\n");
-  ASSERT_EQ(result.status, 0) << result.err;
-  const std::string gif = dir.ReadFile("pile.gif");
-  EXPECT_LT(gif.size(), 700u * 1024u);
-  EXPECT_EQ(DecodeGif(Bytes(gif)).pictures.size(), 700u);
-  std::printf("a settled pile of 10001 over 700 boundaries: %zu bytes\n", gif.size());
+  const struct {
+    const char* keys;
+    std::size_t largest;
+  } cases[] = {{"at 10 key 02\nat 11 key 82\n", 24'000}, {"", 210'000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::string script = std::string("type 10001\n") + c.keys + "at 3000 gif 700 1 pile.gif\n";
+    for (int k = 0; k < 700; k += 23)
+      script += "at " + std::to_string(3000 + k) + " png p" + std::to_string(k) + ".png\n";
+    ReplayDir dir;
+    const ReplayResult result = dir.Run(script);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string gif = dir.ReadFile("pile.gif");
+    EXPECT_LT(gif.size(), c.largest);
+    const GifShown shown = DecodeGif(Bytes(gif));
+    ASSERT_EQ(shown.pictures.size(), 700u);
+    for (int k = 0; k < 700; k += 23) {
+      SCOPED_TRACE(k);
+      std::string error;
+      const std::vector<uint8_t> png =
+          PngAsRgb(Bytes(dir.ReadFile("p" + std::to_string(k) + ".png")), error);
+      ASSERT_EQ(error, "");
+      EXPECT_TRUE(shown.pictures[static_cast<std::size_t>(k)].rgb == png);
+      EXPECT_FALSE(shown.pictures[static_cast<std::size_t>(k)].own_colours);
+      EXPECT_EQ(shown.pictures[static_cast<std::size_t>(k)].delay, 2);  // 50 a second
+    }
+    std::printf("a settled pile of 10001 over 700 boundaries, %s: %zu bytes\n",
+                *c.keys == 0 ? "glow on" : "glow off", gif.size());
+  }
 }
 
 }  // namespace

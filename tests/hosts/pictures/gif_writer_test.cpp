@@ -90,7 +90,7 @@ TEST(GifWriter, EveryPictureShowsAsGivenAndStoresOnlyWhatChanged) {
       int left, top, width, height;
       bool own_colours;
     } stored[] = {{0, 0, 320, 200, false}, {100, 50, 1, 1, false},  {0, 0, 1, 1, false},
-                  {10, 20, 10, 10, true},  {10, 20, 10, 10, false}, {0, 0, 320, 200, false}};
+                  {10, 20, 10, 10, false}, {10, 20, 10, 10, false}, {0, 0, 320, 200, false}};
     for (std::size_t i = 0; i < pictures.size(); ++i) {
       SCOPED_TRACE(i);
       const testing::GifPictureShown& picture = shown.pictures[i];
@@ -103,18 +103,84 @@ TEST(GifWriter, EveryPictureShowsAsGivenAndStoresOnlyWhatChanged) {
   }
 }
 
+// Pictures that show every entry, each in a colour of its own: the shared
+// table has no spare entry, so a picture whose colours changed brings a table
+// of its own, and one back in the first picture's colours needs none.
+TEST(GifWriter, ColoursThatDoNotFitTheSharedTableComeWithThePicture) {
+  Picture every_entry;
+  for (std::size_t i = 0; i < every_entry.pixels.size(); ++i)
+    every_entry.pixels[i] = static_cast<uint8_t>(i % 256);
+  for (std::size_t entry = 0; entry < 256; ++entry) {
+    every_entry.registers[3 * entry] = static_cast<uint8_t>(entry & 0x3F);
+    every_entry.registers[3 * entry + 1] = static_cast<uint8_t>(entry >> 6);
+  }
+  Picture recoloured = every_entry;
+  recoloured.registers[3 * 255 + 2] = 0x3F;
+  Picture one_moved = recoloured;
+  one_moved.pixels[At(5, 5)] = 7;
+  const std::vector<Picture> pictures{every_entry, recoloured, one_moved, every_entry};
+  const bool own_colours[] = {false, true, true, false};
+  GifWriter writer(kWidth, kHeight);
+  for (const Picture& picture : pictures) writer.AddPicture(picture.pixels, picture.registers, 2);
+  const testing::GifShown shown = testing::DecodeGif(writer.Finish());
+  ASSERT_EQ(shown.error, "");
+  ASSERT_EQ(shown.pictures.size(), pictures.size());
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(shown.pictures[i].rgb == Expected(pictures[i], 1));
+    EXPECT_EQ(shown.pictures[i].own_colours, own_colours[i]);
+  }
+}
+
+// Entries that change colour move to spare entries of the shared table, and
+// the glow's one entry (a pixel at each end of the picture) costs no table
+// and little image: a settled scene keeps its pictures small.
+TEST(GifWriter, AnEntryThatChangesColourMovesToASpareEntry) {
+  Picture scene;
+  for (std::size_t i = 0; i < scene.pixels.size(); ++i)
+    scene.pixels[i] = static_cast<uint8_t>(i / 5000);  // 13 entries in bands
+  scene.pixels[At(0, 0)] = 255;
+  scene.pixels[At(319, 199)] = 255;
+  for (std::size_t i = 0; i < 768; ++i) scene.registers[i] = static_cast<uint8_t>(i % 61);
+  GifWriter writer(kWidth, kHeight);
+  std::vector<Picture> pictures;
+  for (int level = 0; level < 60; ++level) {
+    Picture glowing = scene;
+    glowing.registers[3 * 255] = static_cast<uint8_t>(level % 21 * 3);  // back and forth
+    pictures.push_back(glowing);
+    writer.AddPicture(glowing.pixels, glowing.registers, 2);
+  }
+  const std::vector<uint8_t> file = writer.Finish();
+  const testing::GifShown shown = testing::DecodeGif(file);
+  ASSERT_EQ(shown.error, "");
+  ASSERT_EQ(shown.pictures.size(), pictures.size());
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(shown.pictures[i].rgb == Expected(pictures[i], 1));
+    EXPECT_FALSE(shown.pictures[i].own_colours);
+  }
+  // Each later picture: the whole screen, nearly all of it transparent, in
+  // less than a colour table's 768 bytes.
+  EXPECT_LT(file.size(), 60u * 500u) << file.size();
+}
+
 TEST(GifWriter, NoPictureGivesNoFile) {
   EXPECT_TRUE(GifWriter(kWidth, kHeight).Finish().empty());
 }
 
 TEST(GifPace, DelaysCarryTheirRoundingSoTheTotalStaysRight) {
-  for (const uint32_t frames : {1u, 3u, 7u, 70u, 1000u}) {
+  for (const uint32_t frames : {1u, 2u, 3u, 7u, 70u, 1000u}) {
     SCOPED_TRACE(frames);
     GifPace pace(frames);
     uint64_t total = 0;
     for (uint64_t k = 1; k <= 2000; ++k) {
       const uint16_t delay = pace.NextDelay();
       total += delay;
+      ASSERT_GE(delay, 2);  // browsers show less as 10 cs
+      if (frames == 1) {
+        ASSERT_EQ(delay, 2);  // 1.43 cs a picture is shown as 2: 50 pictures a second
+        continue;
+      }
       // The exact time is k * frames / 70 s; the total never strays half a centisecond.
       const double exact = static_cast<double>(k * frames) * 100.0 / 70.0;
       ASSERT_LE(std::abs(static_cast<double>(total) - exact), 0.5) << "after " << k;
