@@ -26,13 +26,15 @@ void PutWord(std::vector<uint8_t>& out, unsigned value) {
 class CodeWriter {
  public:
   explicit CodeWriter(std::vector<uint8_t>& out) : out_(out) {}
-  ~CodeWriter() {
+  CodeWriter(const CodeWriter&) = delete;
+  CodeWriter& operator=(const CodeWriter&) = delete;
+
+  // Not in a destructor: what it writes can fail to find memory.
+  void Finish() {
     if (bit_count_ > 0) Byte(static_cast<uint8_t>(bits_));
     EndBlock();
     out_.push_back(0);  // the block terminator
   }
-  CodeWriter(const CodeWriter&) = delete;
-  CodeWriter& operator=(const CodeWriter&) = delete;
 
   void Code(uint16_t code, int width) {
     bits_ |= uint32_t{code} << bit_count_;
@@ -91,6 +93,7 @@ void Compress(std::span<const uint8_t> indices, int code_size, std::vector<uint1
   emit(clear_code);
   if (indices.empty()) {
     emit(end_code);
+    writer.Finish();
     return;
   }
   uint16_t current = indices[0];
@@ -114,6 +117,7 @@ void Compress(std::span<const uint8_t> indices, int code_size, std::vector<uint1
   }
   emit(current);
   emit(end_code);
+  writer.Finish();
 }
 
 // Scratch space every writer of a thread shares, since a picture is encoded

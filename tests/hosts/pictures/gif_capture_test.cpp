@@ -126,5 +126,53 @@ TEST(GifCapture, ASettledPileOfTenThousandParticlesStaysSmall) {
   }
 }
 
+// Thousands of captures open at once: each holds its own file and last
+// picture, but the LZW dictionary is shared, and all of them together have one
+// budget, past which the line that would go beyond it is refused.
+TEST(GifCapture, CapturesOpenAtOnceShareOneMemoryBudget) {
+  auto many = [](int lines) {
+    std::string script = "type 1\n";
+    for (int k = 0; k < lines; ++k) script += "at 1 gif 2 50 g" + std::to_string(k) + ".gif\n";
+    return script;
+  };
+  ReplayDir dir;
+  RunOptions options;
+#ifndef __SANITIZE_ADDRESS__
+  // 2000 at once held 4.4 GB when each had a dictionary of its own.
+  options.MemoryLimit(long{768} << 20);
+#endif
+  ReplayResult result = dir.Run(many(2000), options);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Decoded(dir, "g0.gif").pictures.size(), 2u);
+  EXPECT_EQ(Decoded(dir, "g1999.gif").pictures.size(), 2u);
+  // About 15,500 fill the 1 GiB: the message names the line and its file.
+  const ReplayDir refused;
+  result = refused.Run(many(16000));
+  EXPECT_EQ(result.status, kStatusBadScript);
+  const std::size_t at = result.err.find("script.txt:");
+  const std::size_t named = result.err.find("written to g");
+  ASSERT_NE(at, std::string::npos) << result.err;
+  ASSERT_NE(named, std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("more than 1 GiB"), std::string::npos) << result.err;
+  const int line = std::stoi(result.err.substr(at + 11));
+  EXPECT_EQ(line, std::stoi(result.err.substr(named + 12)) + 2);  // line k + 2 writes gk.gif
+  EXPECT_GT(line, 10000);
+  EXPECT_EQ(refused.ReadFile("g0.gif"), "");  // the run stopped: nothing written
+}
+
+// A run whose memory runs out ends with one line and its own status, never
+// an uncaught exception.
+TEST(GifCapture, MemoryThatRunsOutEndsTheRunWithOneLine) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer reserves more than the limit";
+#endif
+  std::string script = "type 1\n";
+  for (int k = 0; k < 6000; ++k) script += "at 1 gif 2 50 g" + std::to_string(k) + ".gif\n";
+  ReplayDir dir;
+  const ReplayResult result = dir.Run(script, RunOptions().MemoryLimit(long{256} << 20));
+  EXPECT_EQ(result.status, kStatusHostOutOfMemory);
+  EXPECT_EQ(result.err, "trickleworks-replay: out of memory: the run cannot go on\n");
+}
+
 }  // namespace
 }  // namespace tw::testing
