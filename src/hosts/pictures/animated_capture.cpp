@@ -2,27 +2,37 @@
 #include "hosts/pictures/animated_capture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
+
+#include "hosts/pictures/file_bytes.h"
+#include "platform/output_files.h"
 
 namespace tw::hosts {
 
 AnimatedCapture::AnimatedCapture(CaptureEncoderMaker maker, CaptureLimits limits)
     : maker_(std::move(maker)), limits_(limits) {}
 
-std::string AnimatedCapture::Start(const SavePlace& place, Clock::time_point now) {
+std::string AnimatedCapture::Start(const SavePlace& place) {
   if (active()) return "a capture is running";
   encoder_ = maker_ ? maker_() : nullptr;
   if (!encoder_) return "this build has no animated-picture encoder";
   const std::string name = TimestampedName("trickleworks", place.when);
-  stem_ = place.folder.empty() ? name : place.folder + "/" + name;
-  pace_.Start(now);
+  const SavedFile made =
+      SaveUnderNewName(place.folder.empty() ? name : place.folder + "/" + name, ".gif", {});
+  if (!made.error.empty()) {
+    encoder_.reset();
+    return made.error;
+  }
+  name_ = made.name;
+  pace_.Start();
   limit_reached_.clear();
   holding_ = false;
   return "";
 }
 
 bool AnimatedCapture::Frame(const uint8_t* frame_buffer, const uint8_t* palette_registers,
-                            Clock::time_point now) {
+                            int frames_per_second, Clock::time_point now) {
   if (!active()) return false;
   if (pace_.Elapsed(now) >= limits_.longest) {
     limit_reached_ =
@@ -31,7 +41,7 @@ bool AnimatedCapture::Frame(const uint8_t* frame_buffer, const uint8_t* palette_
         " s";
     return true;
   }
-  if (!pace_.Due(now)) return false;
+  if (!pace_.Shown(1, frames_per_second, now)) return false;
   const uint16_t delay = pace_.Take(now);
   if (holding_) encoder_->AddPicture(held_pixels_, held_registers_, delay);
   std::copy_n(frame_buffer, held_pixels_.size(), held_pixels_.begin());
@@ -50,8 +60,14 @@ SavedFile AnimatedCapture::Stop(Clock::time_point now) {
   holding_ = false;
   const std::vector<uint8_t> bytes = encoder_->Finish();
   encoder_.reset();
-  if (bytes.empty()) return {stem_ + ".gif", "no picture was taken"};
-  return SaveUnderNewName(stem_, ".gif", bytes);
+  SavedFile saved{name_, bytes.empty() ? "no picture was taken" : ""};
+  if (saved.error.empty()) {
+    saved.error =
+        WriteFileAtomically(name_, bytes, platform::ExistingFile::kReplaceInPlace, nullptr);
+  }
+  // What was made at the start holds nothing then.
+  if (!saved.error.empty()) std::remove(name_.c_str());
+  return saved;
 }
 
 }  // namespace tw::hosts

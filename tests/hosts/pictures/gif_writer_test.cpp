@@ -192,33 +192,63 @@ TEST(GifPace, DelaysCarryTheirRoundingSoTheTotalStaysRight) {
   EXPECT_EQ(GifPace(65535).NextDelay(), 65535);  // 936 s: the longest a GIF holds
 }
 
-TEST(PageCapture, PicturesAreDoubledAndShownUntilTheNextBoundary) {
+TEST(PageCapture, PicturesAreDoubledAndShownAsLongAsTheyWereWatched) {
   const std::vector<Picture> pictures = Sequence();
   PageCapture capture;
   capture.Start();
-  // Boundaries as a page is shown them: unevenly, once twice.
-  const uint32_t boundaries[] = {10, 13, 13, 20, 27, 29};
-  std::vector<std::size_t> taken;
+  // Boundaries at 70 fps as a page is shown them: unevenly, once twice.
+  // Every second frame at most is taken: those of boundaries 10, 13 and 16.
+  const uint32_t boundaries[] = {10, 11, 13, 13, 14, 16};
+  auto at = [](uint32_t boundary) {
+    return PageCapture::Clock::time_point{} + std::chrono::microseconds(boundary * 14'286);
+  };
   for (std::size_t i = 0; i < 6; ++i) {
-    ASSERT_TRUE(capture.Add(boundaries[i], pictures[i].pixels, pictures[i].registers));
-    if (i != 2) taken.push_back(i);
+    ASSERT_TRUE(capture.Add(boundaries[i], pictures[i].pixels, pictures[i].registers, 70,
+                            at(boundaries[i])));
   }
-  // The limit: 60 s of the run after the first picture.
-  EXPECT_FALSE(capture.Add(10 + PageCapture::kLongestBoundaries + 1, pictures[0].pixels,
-                           pictures[0].registers));
-  const testing::GifShown shown = testing::DecodeGif(capture.Finish());
+  // The limit: 60 s after the first picture.
+  EXPECT_FALSE(capture.Add(20, pictures[0].pixels, pictures[0].registers, 70,
+                           at(10) + PageCapture::kLongest));
+  const testing::GifShown shown = testing::DecodeGif(capture.Finish(at(18)));
   ASSERT_EQ(shown.error, "");
   EXPECT_EQ(shown.width, 640);
-  ASSERT_EQ(shown.pictures.size(), taken.size());
-  for (std::size_t k = 0; k < taken.size(); ++k) {
+  const std::size_t taken[] = {0, 2, 5};
+  ASSERT_EQ(shown.pictures.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
     EXPECT_TRUE(shown.pictures[k].rgb == Expected(pictures[taken[k]], 2)) << k;
   }
-  // 3, 7, 7 and 2 frames at 70 a second, with the rounding carried.
+  // 42.9 ms, 42.9 ms and 28.6 ms, with the rounding carried.
   std::vector<int> delays;
   for (const auto& picture : shown.pictures) delays.push_back(picture.delay);
-  EXPECT_EQ(delays, (std::vector<int>{4, 10, 10, 3, 1}));
+  EXPECT_EQ(delays, (std::vector<int>{4, 5, 2}));
   EXPECT_FALSE(capture.capturing());
-  EXPECT_TRUE(capture.Finish().empty());
+  EXPECT_TRUE(capture.Finish(at(20)).empty());
+}
+
+// Six seconds at 280 fps, the page shown at 60 Hz (a boundary every 4.67):
+// at most 35 pictures a second, none shown under 2 cs, and the file plays
+// for the six seconds watched.
+TEST(PageCapture, AFastRunPlaysAtTheSpeedWatched) {
+  const Picture picture = Sequence()[0];
+  PageCapture capture;
+  capture.Start();
+  const auto start = PageCapture::Clock::time_point{} + std::chrono::hours(1);
+  for (int shown = 0; shown < 360; ++shown) {
+    const auto boundary = static_cast<uint32_t>(shown * 280 / 60);
+    ASSERT_TRUE(capture.Add(boundary, picture.pixels, picture.registers, 280,
+                            start + std::chrono::microseconds(shown * 16'667)));
+  }
+  const testing::GifShown shown =
+      testing::DecodeGif(capture.Finish(start + std::chrono::seconds(6)));
+  ASSERT_EQ(shown.error, "");
+  EXPECT_LE(shown.pictures.size(), 6u * 35u);
+  EXPECT_GE(shown.pictures.size(), 6u * 20u);  // every 9 or 10 boundaries: 28-30 a second
+  int total = 0;
+  for (const auto& each : shown.pictures) {
+    EXPECT_GE(each.delay, 2);
+    total += each.delay;
+  }
+  EXPECT_NEAR(total, 600, 600 * 0.05);
 }
 
 }  // namespace
