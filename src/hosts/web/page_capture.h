@@ -28,14 +28,23 @@ class PageCapture {
   // (the picture is not taken).
   bool Add(uint32_t boundary, std::span<const uint8_t> pixels, std::span<const uint8_t> registers,
            int frames_per_second, Clock::time_point now);
-  // The file, or nothing when no picture was taken; the capture ends.
+  // The file, or nothing when no picture was taken; the capture ends. It
+  // ends on the last picture shown, taken or not.
   std::vector<uint8_t> Finish(Clock::time_point now);
 
  private:
+  void Take(std::span<const uint8_t> pixels, std::span<const uint8_t> registers,
+            Clock::time_point now);
+
   std::unique_ptr<GifWriter> writer_;
   CapturePace pace_;
   bool seen_any_ = false;
   uint32_t last_boundary_ = 0;
+  // The last picture shown when it was not taken, and when it was shown.
+  bool pending_ = false;
+  Clock::time_point pending_at_{};
+  std::vector<uint8_t> pending_pixels_;
+  std::vector<uint8_t> pending_registers_;
 };
 
 }  // namespace tw::hosts

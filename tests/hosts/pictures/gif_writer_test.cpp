@@ -206,21 +206,24 @@ TEST(PageCapture, PicturesAreDoubledAndShownAsLongAsTheyWereWatched) {
     ASSERT_TRUE(capture.Add(boundaries[i], pictures[i].pixels, pictures[i].registers, 70,
                             at(boundaries[i])));
   }
+  // Too soon after 16 to be taken, but the last shown: the capture ends on it.
+  ASSERT_TRUE(capture.Add(17, pictures[1].pixels, pictures[1].registers, 70, at(17)));
   // The limit: 60 s after the first picture.
   EXPECT_FALSE(capture.Add(20, pictures[0].pixels, pictures[0].registers, 70,
                            at(10) + PageCapture::kLongest));
   const testing::GifShown shown = testing::DecodeGif(capture.Finish(at(18)));
   ASSERT_EQ(shown.error, "");
   EXPECT_EQ(shown.width, 640);
-  const std::size_t taken[] = {0, 2, 5};
-  ASSERT_EQ(shown.pictures.size(), 3u);
-  for (std::size_t k = 0; k < 3; ++k) {
+  const std::size_t taken[] = {0, 2, 5, 1};
+  ASSERT_EQ(shown.pictures.size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) {
     EXPECT_TRUE(shown.pictures[k].rgb == Expected(pictures[taken[k]], 2)) << k;
   }
-  // 42.9 ms, 42.9 ms and 28.6 ms, with the rounding carried.
+  // 42.9 ms, 42.9 ms, 14.3 ms and 14.3 ms, with the rounding carried, none
+  // under 2 cs.
   std::vector<int> delays;
   for (const auto& picture : shown.pictures) delays.push_back(picture.delay);
-  EXPECT_EQ(delays, (std::vector<int>{4, 5, 2}));
+  EXPECT_EQ(delays, (std::vector<int>{4, 5, 2, 2}));
   EXPECT_FALSE(capture.capturing());
   EXPECT_TRUE(capture.Finish(at(20)).empty());
 }
