@@ -680,6 +680,7 @@ for (const { speed, frame } of [{ speed: 70, frame: 300 }, { speed: 280, frame: 
     expect(Math.abs(total - recorded) <= recorded * 0.05 + 3,
            `the delays add up to ${total} cs, the recording took ${recorded} cs`);
     expect(pictures.length <= (recorded / 100) * 35 + 2, `${pictures.length} pictures in ${recorded} cs`);
+    console.log(`  ${speed} fps: ${pictures.length} pictures, ${gif.length} bytes, ${total} cs for ${recorded} cs recorded`);
     execFileSync('convert', [file, '-coalesce', `png24:${path.join(options.work, `page-gif-${speed}-%d.png`)}`]);
     const last = readPngPixels(fs.readFileSync(path.join(options.work, `page-gif-${speed}-${pictures.length - 1}.png`)));
     let wrong = 0;

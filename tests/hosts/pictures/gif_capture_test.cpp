@@ -2,6 +2,7 @@
 // The runner's `at F gif N STEP PATH`, read back by giflib: every picture
 // equals the runner's PNG at the same boundary, the delays keep the run's
 // pace, the run goes on until the last picture, and a settled pile stays small.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,9 @@ TEST(GifCapture, CapturesOpenAtOnceShareOneMemoryBudget) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(Decoded(dir, "g0.gif").pictures.size(), 2u);
   EXPECT_EQ(Decoded(dir, "g1999.gif").pictures.size(), 2u);
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "15,500 first pictures take longer than a child may run under the sanitizer";
+#endif
   // About 15,500 fill the 1 GiB: the message names the line and its file.
   const ReplayDir refused;
   result = refused.Run(many(16000));
