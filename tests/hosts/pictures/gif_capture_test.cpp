@@ -96,14 +96,16 @@ TEST(GifCapture, AnAnimatedPictureThatCannotBeWrittenStopsTheReplay) {
 // changed entry goes to a spare entry of the shared table, not into a table
 // of its own. Every picture still shows exactly the PNG of its boundary.
 TEST(GifCapture, ASettledPileOfTenThousandParticlesStaysSmall) {
+  // With the glow on, every picture against its PNG: each moved entries.
   const struct {
     const char* keys;
     std::size_t largest;
-  } cases[] = {{"at 10 key 02\nat 11 key 82\n", 24'000}, {"", 210'000}};
+    int every;
+  } cases[] = {{"at 10 key 02\nat 11 key 82\n", 24'000, 23}, {"", 210'000, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     std::string script = std::string("type 10001\n") + c.keys + "at 3000 gif 700 1 pile.gif\n";
-    for (int k = 0; k < 700; k += 23)
+    for (int k = 0; k < 700; k += c.every)
       script += "at " + std::to_string(3000 + k) + " png p" + std::to_string(k) + ".png\n";
     ReplayDir dir;
     const ReplayResult result = dir.Run(script);
@@ -112,7 +114,7 @@ TEST(GifCapture, ASettledPileOfTenThousandParticlesStaysSmall) {
     EXPECT_LT(gif.size(), c.largest);
     const GifShown shown = DecodeGif(Bytes(gif));
     ASSERT_EQ(shown.pictures.size(), 700u);
-    for (int k = 0; k < 700; k += 23) {
+    for (int k = 0; k < 700; k += c.every) {
       SCOPED_TRACE(k);
       std::string error;
       const std::vector<uint8_t> png =
