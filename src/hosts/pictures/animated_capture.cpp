@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "hosts/pictures/file_bytes.h"
@@ -56,15 +57,21 @@ bool AnimatedCapture::Frame(const uint8_t* frame_buffer, const uint8_t* palette_
 
 SavedFile AnimatedCapture::Stop(Clock::time_point now) {
   if (!active()) return {"", "no capture is running"};
-  if (holding_) encoder_->AddPicture(held_pixels_, held_registers_, pace_.Finish(now));
-  holding_ = false;
-  const std::vector<uint8_t> bytes = encoder_->Finish();
-  encoder_.reset();
-  SavedFile saved{name_, bytes.empty() ? "no picture was taken" : ""};
-  if (saved.error.empty()) {
+  SavedFile saved{name_, ""};
+  // A window that closes as a run ends for want of memory stops its capture
+  // in a destructor: the shortage is told, never thrown from there.
+  try {
+    if (holding_) encoder_->AddPicture(held_pixels_, held_registers_, pace_.Finish(now));
+    const std::vector<uint8_t> bytes = encoder_->Finish();
     saved.error =
-        WriteFileAtomically(name_, bytes, platform::ExistingFile::kReplaceInPlace, nullptr);
+        bytes.empty()
+            ? "no picture was taken"
+            : WriteFileAtomically(name_, bytes, platform::ExistingFile::kReplaceInPlace, nullptr);
+  } catch (const std::bad_alloc&) {
+    saved.error = "out of memory";
   }
+  holding_ = false;
+  encoder_.reset();
   // What was made at the start holds nothing then.
   if (!saved.error.empty()) std::remove(name_.c_str());
   return saved;
