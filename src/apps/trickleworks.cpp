@@ -3,10 +3,12 @@
 // terminal. Beyond the program's own exit statuses: kStatusNoWindow when no
 // window can be opened, kStatusCannotRecord when the run cannot be recorded
 // into the file TRICKLEWORKS_RECORD names (refused before the run starts) or
-// the recording was lost during the run (the run goes on to its end).
+// the recording was lost during the run (the run goes on to its end),
+// kStatusHostOutOfMemory when memory runs out during the run.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -101,5 +103,7 @@ int main(int argc, char** argv) {
   } catch (const tw::hosts::WindowUnavailable& error) {
     return tw::entry::NoWindow("trickleworks", error.what(),
                                "run it on a graphical desktop, or set DISPLAY to an X server");
+  } catch (const std::bad_alloc&) {
+    return tw::entry::OutOfMemory("trickleworks");
   }
 }

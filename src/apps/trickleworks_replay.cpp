@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <variant>
 #include <vector>
@@ -66,6 +67,10 @@ int Replay(const std::string& script_name, tw::hosts::ReplayScript script, bool 
   } catch (const tw::hosts::ReplayOutputError& error) {
     std::fprintf(stderr, "trickleworks-replay: %s\n", error.what());
     return tw::kStatusOutputFailed;
+  } catch (const tw::hosts::ReplayLineRefused& error) {
+    std::fprintf(stderr, "trickleworks-replay: %s:%d: %s\n", script_name.c_str(), error.line_number,
+                 error.what());
+    return tw::kStatusBadScript;
   }
   if (in_window && status == tw::kStatusNoWindow) return status;  // the run never started
   if (unused != 0) {
@@ -75,9 +80,7 @@ int Replay(const std::string& script_name, tw::hosts::ReplayScript script, bool 
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int ReplayMain(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("trickleworks-replay %s\n", TRICKLEWORKS_VERSION);
     return 0;
@@ -99,4 +102,14 @@ int main(int argc, char** argv) {
     return tw::kStatusBadScript;
   }
   return Replay(script_name, std::move(std::get<tw::hosts::ReplayScript>(parsed)), in_window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return ReplayMain(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return tw::entry::OutOfMemory("trickleworks-replay");
+  }
 }

@@ -57,4 +57,10 @@ int NoWindow(const char* program, const char* reason, const char* advice) {
   return kStatusNoWindow;
 }
 
+int OutOfMemory(const char* program) {
+  std::fputs(program, stderr);
+  std::fputs(": out of memory: the run cannot go on\n", stderr);
+  return kStatusHostOutOfMemory;
+}
+
 }  // namespace tw::entry

@@ -36,4 +36,9 @@ int RunOnHost(platform::Host& host, const std::vector<std::string>& args);
 // the user; returns the status for it.
 int NoWindow(const char* program, const char* reason, const char* advice);
 
+// One line on standard error when a host's memory ran out mid-run (the
+// system's own shortage has its status 203); returns the status for it.
+// Writes without allocating.
+int OutOfMemory(const char* program);
+
 }  // namespace tw::entry

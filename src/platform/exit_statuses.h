@@ -14,5 +14,6 @@ inline constexpr int kStatusBadScript = 250;
 inline constexpr int kStatusOutputFailed = 251;
 inline constexpr int kStatusNoWindow = 252;
 inline constexpr int kStatusCannotRecord = 253;
+inline constexpr int kStatusHostOutOfMemory = 254;  // a host's allocation failed mid-run
 
 }  // namespace tw

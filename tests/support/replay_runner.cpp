@@ -43,6 +43,11 @@ void ApplyOptions(const RunOptions& options) {
     const rlimit size{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(127);
   }
+  if (options.memory_limit > 0) {
+    const rlim_t limit = static_cast<rlim_t>(options.memory_limit);
+    const rlimit memory{limit, limit};
+    if (setrlimit(RLIMIT_AS, &memory) != 0) _exit(127);
+  }
   alarm(kChildSeconds);
 }
 

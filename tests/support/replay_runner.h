@@ -38,6 +38,10 @@ struct RunOptions {
     file_size_limit = bytes;
     return *this;
   }
+  RunOptions& MemoryLimit(long bytes) {
+    memory_limit = bytes;
+    return *this;
+  }
 
   // Variables set (or, without a value, removed) in the child's environment.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
@@ -46,6 +50,10 @@ struct RunOptions {
   // When non-zero, no file the child writes may grow beyond this many bytes
   // (writes past it fail with EFBIG): a disk that fills up during a write.
   long file_size_limit = 0;
+  // When non-zero, the child's address space is at most this many bytes: a
+  // machine whose memory runs out. (Not under the address sanitizer, which
+  // reserves far more.)
+  long memory_limit = 0;
 };
 
 // A fresh directory, removed at the end of the test; the runner runs there.

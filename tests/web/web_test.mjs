@@ -765,40 +765,52 @@ await check('A link whose scene cannot be read says so in one line and starts no
   }
 });
 
-await check('Record GIF saves what the page showed, at the run\'s pace, ending on the runner\'s picture', async () => {
-  const frame = 90;
-  const native = nativePicture({ count: 300, frame });
-  const page = await openPage(`n=300&hold=${frame}`);
-  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-  await waitForFrames(page, 1);
-  await page.click('#record-gif');
-  await waitForHeld(page, frame);
-  await page.click('#record-gif');
-  const gif = await downloaded(folder, /^trickleworks-\d{8}-\d{6}\.gif$/);
-  await closePage(page);
-  // ImageMagick reads it: every picture 640 x 400, the delays the run's time.
-  const file = path.join(options.work, 'page.gif');
-  fs.writeFileSync(file, gif);
-  const pictures = execFileSync('identify', ['-format', '%W %H %T\n', file]).toString().trim().split('\n')
-    .map((line) => line.split(' ').map(Number));
-  expect(pictures.length >= 10, `only ${pictures.length} pictures were taken`);
-  expect(pictures.every(([w, h]) => w === 640 && h === 400), `sizes: ${pictures.map((p) => p.slice(0, 2))}`);
-  const shown = pictures.slice(0, -1).reduce((sum, [, , delay]) => sum + delay, 0);
-  expect(shown > 0 && shown <= Math.round((frame * 100) / 70), `the pictures before the last are shown ${shown} cs`);
-  execFileSync('convert', [file, '-coalesce', `png24:${path.join(options.work, 'page-gif-%d.png')}`]);
-  const last = readPngPixels(fs.readFileSync(path.join(options.work, `page-gif-${pictures.length - 1}.png`)));
-  let wrong = 0;
-  for (let y = 0; y < 400; ++y) {
-    for (let x = 0; x < 640; ++x) {
-      const a = 4 * (y * 640 + x);
-      const b = 4 * (Math.floor(y / 2) * kWidth + Math.floor(x / 2));
-      for (let c = 0; c < 3; ++c) if (last.rgba[a + c] !== native[b + c]) ++wrong;
+// A capture plays for as long as it was watched, at 70 fps and at 280: at
+// most a picture every second frame and 35 a second, none shown under 2 cs
+// (browsers show less as 10 cs), the delays adding up to the time recorded.
+for (const { speed, frame } of [{ speed: 70, frame: 300 }, { speed: 280, frame: 1400 }]) {
+  await check(`Record GIF at ${speed} fps plays at the speed watched, ending on the runner's picture`, async () => {
+    const native = nativePicture({ count: 300, frame });
+    const page = await openPage(`n=300&speed=${speed}&hold=${frame}`);
+    const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await waitForFrames(page, 1);
+    await page.click('#record-gif');
+    const started = Date.now();
+    await waitForHeld(page, frame);
+    const stopped = Date.now();
+    await page.click('#record-gif');
+    const recorded = (stopped - started) / 10;  // centiseconds
+    const gif = await downloaded(folder, /^trickleworks-\d{8}-\d{6}\.gif$/);
+    await closePage(page);
+    // ImageMagick reads it: every picture 640 x 400.
+    const file = path.join(options.work, `page-${speed}.gif`);
+    fs.writeFileSync(file, gif);
+    const pictures = execFileSync('identify', ['-format', '%W %H %T\n', file]).toString().trim().split('\n')
+      .map((line) => line.split(' ').map(Number));
+    expect(pictures.length >= 10, `only ${pictures.length} pictures were taken`);
+    expect(pictures.every(([w, h]) => w === 640 && h === 400), `sizes: ${pictures.map((p) => p.slice(0, 2))}`);
+    const delays = pictures.map(([, , delay]) => delay);
+    expect(delays.every((delay) => delay >= 2), `delays under 2 cs: ${delays}`);
+    const total = delays.reduce((sum, delay) => sum + delay, 0);
+    expect(Math.abs(total - recorded) <= recorded * 0.05 + 3,
+           `the delays add up to ${total} cs, the recording took ${recorded} cs`);
+    expect(pictures.length <= (recorded / 100) * 35 + 2, `${pictures.length} pictures in ${recorded} cs`);
+    console.log(`  ${speed} fps: ${pictures.length} pictures, ${gif.length} bytes, ${total} cs for ${recorded} cs recorded`);
+    execFileSync('convert', [file, '-coalesce', `png24:${path.join(options.work, `page-gif-${speed}-%d.png`)}`]);
+    const last = readPngPixels(fs.readFileSync(path.join(options.work, `page-gif-${speed}-${pictures.length - 1}.png`)));
+    let wrong = 0;
+    for (let y = 0; y < 400; ++y) {
+      for (let x = 0; x < 640; ++x) {
+        const a = 4 * (y * 640 + x);
+        const b = 4 * (Math.floor(y / 2) * kWidth + Math.floor(x / 2));
+        for (let c = 0; c < 3; ++c) if (last.rgba[a + c] !== native[b + c]) ++wrong;
+      }
     }
-  }
-  expect(wrong === 0, `${wrong} components of the last picture are not the runner's at ${frame}`);
-});
+    expect(wrong === 0, `${wrong} components of the last picture are not the runner's at ${frame}`);
+  });
+}
 
 await check('Save recording: the page\'s run replays natively in an empty folder to the page\'s picture', async () => {
   const frame = 200;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // F10's capture of what the window shows: the picture at the frame
-// boundaries, at most every kCaptureInterval, into an animated picture
-// written as trickleworks-YYYYMMDD-HHMMSS.gif (named when it started) when
-// it stops. It ends by itself at its limits (time, and the size of what it
-// has encoded), so that a forgotten capture cannot fill the memory.
+// boundaries, as CapturePace says, into an animated picture written as
+// trickleworks-YYYYMMDD-HHMMSS.gif (named when it started). The file is made
+// when the capture starts, so that a folder it cannot be written in is told
+// at once, and takes the pictures when it stops. It ends by itself at its
+// limits (the run's time, and the size of what it has encoded), so that a
+// forgotten capture cannot fill the memory.
 #pragma once
 
 #include <array>
@@ -48,16 +50,19 @@ class AnimatedCapture {
   explicit AnimatedCapture(CaptureEncoderMaker maker, CaptureLimits limits = {});
 
   bool active() const { return encoder_ != nullptr; }
-  // Starts a capture named after when; returns an empty string, or why it
-  // cannot start.
-  std::string Start(const SavePlace& place, Clock::time_point now);
-  // At a frame boundary, with the display as it is shown now: takes the
-  // picture when one is due. Returns true when the capture has reached a
-  // limit and must be stopped; limit_reached() then says which.
-  bool Frame(const uint8_t* frame_buffer, const uint8_t* palette_registers, Clock::time_point now);
+  // Starts a capture named after when, its file made empty; returns an
+  // empty string, or why it cannot start.
+  std::string Start(const SavePlace& place);
+  // At each frame boundary, run at frames_per_second (0 unpaced), with the
+  // display as it is shown now: takes the picture when one is due. Returns
+  // true when the capture has reached a limit and must be stopped;
+  // limit_reached() then says which.
+  bool Frame(const uint8_t* frame_buffer, const uint8_t* palette_registers, int frames_per_second,
+             Clock::time_point now);
   // "the time limit of 60 s" or "the size limit of 64 MiB", or empty.
   const std::string& limit_reached() const { return limit_reached_; }
-  // Ends the capture and writes its file.
+  // Ends the capture and writes its file (which goes again when no picture
+  // was taken or the write failed).
   SavedFile Stop(Clock::time_point now);
 
  private:
@@ -65,7 +70,7 @@ class AnimatedCapture {
   CaptureLimits limits_;
   std::unique_ptr<CaptureEncoder> encoder_;
   CapturePace pace_;
-  std::string stem_;
+  std::string name_;  // the file made at the start
   std::string limit_reached_;
   // The last picture waits for the next, which gives its delay.
   bool holding_ = false;

@@ -2,7 +2,8 @@
 #include "hosts/pictures/gif_writer.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <cstddef>
 
 #include "hosts/common/colour_widening.h"
 
@@ -11,11 +12,8 @@ namespace tw::hosts {
 namespace {
 
 constexpr std::size_t kRegisterBytes = 768;
+constexpr std::ptrdiff_t kHeaderBytes = 13;  // signature and screen descriptor
 constexpr uint8_t kSixBits = 0x3F;
-constexpr int kMinimumCodeSize = 8;
-constexpr uint16_t kClearCode = 256;
-constexpr uint16_t kEndCode = 257;
-constexpr uint16_t kFirstFreeCode = 258;
 constexpr uint16_t kLastCode = 4095;  // 12 bits
 
 void PutWord(std::vector<uint8_t>& out, unsigned value) {
@@ -28,13 +26,15 @@ void PutWord(std::vector<uint8_t>& out, unsigned value) {
 class CodeWriter {
  public:
   explicit CodeWriter(std::vector<uint8_t>& out) : out_(out) {}
-  ~CodeWriter() {
+  CodeWriter(const CodeWriter&) = delete;
+  CodeWriter& operator=(const CodeWriter&) = delete;
+
+  // Not in a destructor: what it writes can fail to find memory.
+  void Finish() {
     if (bit_count_ > 0) Byte(static_cast<uint8_t>(bits_));
     EndBlock();
     out_.push_back(0);  // the block terminator
   }
-  CodeWriter(const CodeWriter&) = delete;
-  CodeWriter& operator=(const CodeWriter&) = delete;
 
   void Code(uint16_t code, int width) {
     bits_ |= uint32_t{code} << bit_count_;
@@ -65,18 +65,23 @@ class CodeWriter {
   std::size_t block_size_ = 0;
 };
 
-// Compresses the indices; `children` is the dictionary's storage, 4096 x 256.
-void Compress(std::span<const uint8_t> indices, std::vector<uint16_t>& children,
+// Compresses the indices, each below 2^code_size (2 to 8: the fewer the
+// bits, the shorter the codes); `children` is the dictionary's storage,
+// 4096 x 256.
+void Compress(std::span<const uint8_t> indices, int code_size, std::vector<uint16_t>& children,
               std::vector<uint8_t>& out) {
-  out.push_back(kMinimumCodeSize);
+  const uint16_t clear_code = static_cast<uint16_t>(1u << code_size);
+  const uint16_t end_code = clear_code + 1;
+  const uint16_t first_free_code = clear_code + 2;
+  out.push_back(static_cast<uint8_t>(code_size));
   CodeWriter writer(out);
-  uint16_t next_code = kFirstFreeCode;
-  int width = kMinimumCodeSize + 1;
+  uint16_t next_code = first_free_code;
+  int width = code_size + 1;
   // A code's children are cleared when it is made, so only the roots need it.
   auto reset = [&] {
-    std::fill_n(children.data(), 256 * 256, uint16_t{0});
-    next_code = kFirstFreeCode;
-    width = kMinimumCodeSize + 1;
+    std::fill_n(children.data(), std::size_t{clear_code} * 256, uint16_t{0});
+    next_code = first_free_code;
+    width = code_size + 1;
   };
   // As decoders expect: a code goes out at the current width, which grows
   // once the next code to be made no longer fits in it.
@@ -85,9 +90,10 @@ void Compress(std::span<const uint8_t> indices, std::vector<uint16_t>& children,
     if (next_code >= (1u << width) && width < 12) ++width;
   };
   reset();
-  emit(kClearCode);
+  emit(clear_code);
   if (indices.empty()) {
-    emit(kEndCode);
+    emit(end_code);
+    writer.Finish();
     return;
   }
   uint16_t current = indices[0];
@@ -100,7 +106,7 @@ void Compress(std::span<const uint8_t> indices, std::vector<uint16_t>& children,
     }
     emit(current);
     if (next_code >= kLastCode) {
-      emit(kClearCode);
+      emit(clear_code);
       reset();
     } else {
       children[slot] = next_code;
@@ -110,43 +116,127 @@ void Compress(std::span<const uint8_t> indices, std::vector<uint16_t>& children,
     current = byte;
   }
   emit(current);
-  emit(kEndCode);
+  emit(end_code);
+  writer.Finish();
+}
+
+// Scratch space every writer of a thread shares, since a picture is encoded
+// whole before the next: the LZW dictionary (2 MiB) would otherwise be held
+// by each capture open at once.
+struct SharedScratch {
+  std::vector<uint16_t> children;  // the LZW dictionary: code x byte -> code
+  std::vector<uint8_t> stored;     // a picture's indices as stored, whole
+  std::vector<uint8_t> rows;       // the rectangle's indices as stored, scaled
+};
+
+SharedScratch& Scratch() {
+  thread_local SharedScratch scratch;
+  return scratch;
+}
+
+constexpr uint32_t kUnassigned = 0xFFFFFFFF;
+
+void PutColourTable(std::vector<uint8_t>& out, const std::array<uint32_t, 256>& table) {
+  for (const uint32_t colour : table) {
+    // A spare entry is never shown; black keeps the file plain.
+    const uint32_t shown = colour == kUnassigned ? 0 : colour;
+    out.push_back(WidenComponent(static_cast<uint8_t>((shown >> 12) & kSixBits)));
+    out.push_back(WidenComponent(static_cast<uint8_t>((shown >> 6) & kSixBits)));
+    out.push_back(WidenComponent(static_cast<uint8_t>(shown & kSixBits)));
+  }
 }
 
 }  // namespace
 
 GifWriter::GifWriter(int width, int height, int scale)
-    : width_(width), height_(height), scale_(scale < 1 ? 1 : scale) {}
+    : width_(width), height_(height), scale_(scale < 1 ? 1 : scale) {
+  shared_.fill(kUnassigned);
+}
+
+std::size_t GifWriter::memory() const {
+  return sizeof(*this) + bytes_.capacity() + previous_.capacity();
+}
 
 void GifWriter::AddPicture(std::span<const uint8_t> pixels, std::span<const uint8_t> registers,
                            uint16_t delay) {
   const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   if (pixels.size() < count || registers.size() < kRegisterBytes) return;
   pixels = pixels.first(count);
-  std::vector<uint8_t> six_bits(kRegisterBytes);
-  for (std::size_t i = 0; i < kRegisterBytes; ++i) six_bits[i] = registers[i] & kSixBits;
-  if (pictures_ == 0) WriteHeader(six_bits);
+  Table colours;
+  for (std::size_t i = 0; i < 256; ++i) {
+    const auto six = [&](std::size_t at) { return static_cast<Colour>(registers[at] & kSixBits); };
+    colours[i] = (six(3 * i) << 12) | (six(3 * i + 1) << 6) | six(3 * i + 2);
+  }
+  bool used[256] = {};
+  for (const uint8_t index : pixels) used[index] = true;
+  if (pictures_ == 0) WriteHeader();
+  const bool shared = MapIntoSharedTable(colours, used);
+  if (pictures_ == 0) {
+    // Entries of one colour share a place, so even a picture that shows
+    // every entry (the palette strips) leaves places spare; the first of
+    // them stands for the pixels a later picture leaves as they were.
+    for (int i = 0; i < 256 && transparent_ < 0; ++i) {
+      if (shared_[static_cast<std::size_t>(i)] == kUnassigned) transparent_ = i;
+    }
+  }
+  const Table& table = shared ? shared_ : colours;
+  std::vector<uint8_t>& stored = Scratch().stored;
+  stored.resize(count);
+  for (std::size_t i = 0; i < count; ++i) stored[i] = shared ? entry_of_[pixels[i]] : pixels[i];
   const Rectangle area =
-      pictures_ == 0 ? Rectangle{0, 0, width_, height_} : ChangedRectangle(pixels, six_bits);
+      pictures_ == 0 ? Rectangle{0, 0, width_, height_} : ChangedRectangle(stored, table);
+  // Within the shared table an index is always the same colour, so a pixel
+  // whose index stayed can be left as it was.
+  const int transparent = pictures_ > 0 && shared && previous_shared_ ? transparent_ : -1;
   // Graphic control: shown for `delay`, then left in place for the next one.
-  bytes_.insert(bytes_.end(), {0x21, 0xF9, 0x04, 0x04});
+  bytes_.insert(bytes_.end(), {0x21, 0xF9, 0x04});
+  bytes_.push_back(transparent >= 0 ? 0x05 : 0x04);
   last_delay_at_ = bytes_.size();
   PutWord(bytes_, delay);
-  bytes_.insert(bytes_.end(), {0x00, 0x00});
-  // Image descriptor, with a local colour table when the colours differ
-  // from the global table's.
-  const bool own_colours = six_bits != global_registers_;
+  bytes_.push_back(static_cast<uint8_t>(transparent >= 0 ? transparent : 0));
+  bytes_.push_back(0x00);
+  // Image descriptor, with a local colour table when the shared one could
+  // not take the picture's colours.
   bytes_.push_back(0x2C);
   PutWord(bytes_, static_cast<unsigned>(area.left * scale_));
   PutWord(bytes_, static_cast<unsigned>(area.top * scale_));
   PutWord(bytes_, static_cast<unsigned>(area.width * scale_));
   PutWord(bytes_, static_cast<unsigned>(area.height * scale_));
-  bytes_.push_back(own_colours ? 0x87 : 0x00);
-  if (own_colours) WriteColourTable(six_bits);
-  WriteImage(pixels, area);
-  previous_pixels_.assign(pixels.begin(), pixels.end());
-  previous_registers_ = std::move(six_bits);
+  bytes_.push_back(shared ? 0x00 : 0x87);
+  if (!shared) PutColourTable(bytes_, colours);
+  WriteImage(stored, area, transparent);
+  previous_.assign(stored.begin(), stored.end());
+  previous_table_ = table;
+  previous_shared_ = shared;
   ++pictures_;
+}
+
+bool GifWriter::MapIntoSharedTable(const Table& colours, const bool (&used)[256]) {
+  Table shared = shared_;
+  std::array<uint8_t, 256> entry_of = entry_of_;
+  const std::size_t kept_for_transparency = transparent_ < 0 ? 256 : std::size_t(transparent_);
+  auto spare = [&](std::size_t entry) {
+    return shared[entry] == kUnassigned && entry != kept_for_transparency;
+  };
+  for (std::size_t i = 0; i < 256; ++i) {
+    if (!used[i] || shared[entry_of[i]] == colours[i]) continue;
+    // An entry that holds the colour already, else a spare one: the first
+    // picture's colours from the top, later ones from the bottom, so that a
+    // later picture's rectangle holds small indices (the transparent one
+    // among them), which take the shortest codes.
+    const auto begin = shared.begin();
+    auto found = std::find(begin, shared.end(), colours[i]);
+    for (std::size_t n = 0; n < 256 && found == shared.end(); ++n) {
+      const std::size_t entry = pictures_ == 0 ? 255 - n : n;
+      if (spare(entry)) found = begin + static_cast<std::ptrdiff_t>(entry);
+    }
+    if (found == shared.end()) return false;
+    *found = colours[i];
+    entry_of[i] = static_cast<uint8_t>(found - begin);
+  }
+  shared_ = shared;
+  entry_of_ = entry_of;
+  return true;
 }
 
 void GifWriter::SetLastDelay(uint16_t delay) {
@@ -155,14 +245,13 @@ void GifWriter::SetLastDelay(uint16_t delay) {
   bytes_[last_delay_at_ + 1] = static_cast<uint8_t>(delay >> 8);
 }
 
-void GifWriter::WriteHeader(std::span<const uint8_t> registers) {
+void GifWriter::WriteHeader() {
   const char* signature = "GIF89a";
   bytes_.insert(bytes_.end(), signature, signature + 6);
   PutWord(bytes_, static_cast<unsigned>(width_ * scale_));
   PutWord(bytes_, static_cast<unsigned>(height_ * scale_));
   bytes_.insert(bytes_.end(), {0xF7, 0x00, 0x00});  // a global table of 256, 8 bits of colour
-  WriteColourTable(registers);
-  global_registers_.assign(registers.begin(), registers.end());
+  bytes_.resize(bytes_.size() + kRegisterBytes);    // filled in by Finish
   // Loop for ever.
   const char* application = "NETSCAPE2.0";
   bytes_.insert(bytes_.end(), {0x21, 0xFF, 0x0B});
@@ -170,13 +259,11 @@ void GifWriter::WriteHeader(std::span<const uint8_t> registers) {
   bytes_.insert(bytes_.end(), {0x03, 0x01, 0x00, 0x00, 0x00});
 }
 
-GifWriter::Rectangle GifWriter::ChangedRectangle(std::span<const uint8_t> pixels,
-                                                 std::span<const uint8_t> registers) const {
-  // A pixel looks different when its index changed, or its colour did.
+GifWriter::Rectangle GifWriter::ChangedRectangle(std::span<const uint8_t> stored,
+                                                 const Table& table) const {
+  // A pixel looks different when its stored index changed, or that index's colour did.
   bool colour_changed[256];
-  for (std::size_t i = 0; i < 256; ++i) {
-    colour_changed[i] = std::memcmp(&registers[3 * i], &previous_registers_[3 * i], 3) != 0;
-  }
+  for (std::size_t i = 0; i < 256; ++i) colour_changed[i] = table[i] != previous_table_[i];
   int left = width_;
   int right = -1;
   int top = height_;
@@ -184,9 +271,8 @@ GifWriter::Rectangle GifWriter::ChangedRectangle(std::span<const uint8_t> pixels
   for (int y = 0; y < height_; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     for (int x = 0; x < width_; ++x) {
-      const uint8_t index = pixels[row + static_cast<std::size_t>(x)];
-      if (index == previous_pixels_[row + static_cast<std::size_t>(x)] && !colour_changed[index])
-        continue;
+      const uint8_t index = stored[row + static_cast<std::size_t>(x)];
+      if (index == previous_[row + static_cast<std::size_t>(x)] && !colour_changed[index]) continue;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
@@ -198,33 +284,43 @@ GifWriter::Rectangle GifWriter::ChangedRectangle(std::span<const uint8_t> pixels
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-void GifWriter::WriteColourTable(std::span<const uint8_t> registers) {
-  for (std::size_t i = 0; i < kRegisterBytes; ++i) bytes_.push_back(WidenComponent(registers[i]));
-}
-
-void GifWriter::WriteImage(std::span<const uint8_t> pixels, const Rectangle& area) {
+void GifWriter::WriteImage(std::span<const uint8_t> stored, const Rectangle& area,
+                           int transparent) {
   const std::size_t scale = static_cast<std::size_t>(scale_);
   const std::size_t stored_width = static_cast<std::size_t>(area.width) * scale;
-  rows_.resize(stored_width * static_cast<std::size_t>(area.height) * scale);
-  uint8_t* out = rows_.data();
+  std::vector<uint8_t>& rows = Scratch().rows;
+  rows.resize(stored_width * static_cast<std::size_t>(area.height) * scale);
+  uint8_t* out = rows.data();
   for (int y = area.top; y < area.top + area.height; ++y) {
-    const uint8_t* row = pixels.data() +
-                         static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                         static_cast<std::size_t>(area.left);
+    const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                              static_cast<std::size_t>(area.left);
+    const uint8_t* row = stored.data() + start;
+    const uint8_t* before = previous_.data() + start;
     for (std::size_t copy = 0; copy < scale; ++copy) {
       for (std::size_t x = 0; x < static_cast<std::size_t>(area.width); ++x) {
-        std::fill_n(out, scale, row[x]);
+        // Within one table, the same index is the same colour.
+        const bool unchanged = transparent >= 0 && row[x] == before[x];
+        std::fill_n(out, scale, unchanged ? static_cast<uint8_t>(transparent) : row[x]);
         out += scale;
       }
     }
   }
-  children_.resize(std::size_t{kLastCode + 1} * 256);
-  Compress(rows_, children_, bytes_);
+  const uint8_t largest = rows.empty() ? 0 : *std::max_element(rows.begin(), rows.end());
+  int code_size = 2;  // the least a GIF allows
+  while (code_size < 8 && largest >> code_size != 0) ++code_size;
+  std::vector<uint16_t>& children = Scratch().children;
+  children.resize(std::size_t{kLastCode + 1} * 256);
+  Compress(rows, code_size, children, bytes_);
 }
 
 std::vector<uint8_t> GifWriter::Finish() const {
   if (pictures_ == 0) return {};
   std::vector<uint8_t> file = bytes_;
+  // The shared table, as the pictures left it.
+  std::vector<uint8_t> table;
+  table.reserve(kRegisterBytes);
+  PutColourTable(table, shared_);
+  std::copy(table.begin(), table.end(), file.begin() + kHeaderBytes);
   file.push_back(0x3B);
   return file;
 }
@@ -232,8 +328,10 @@ std::vector<uint8_t> GifWriter::Finish() const {
 uint16_t GifPace::NextDelay() {
   // The time shown so far, in centiseconds rounded to the nearest, at 70 frames a second.
   auto shown = [this](uint64_t pictures) { return (pictures * frames_ * 100 + 35) / 70; };
-  const uint64_t delay = shown(shown_ + 1) - shown(shown_);
   ++shown_;
+  // Under 2 cs a picture (every frame: 1.43 cs), each is shown for 2.
+  if (frames_ * 100 < 2 * 70) return 2;
+  const uint64_t delay = shown(shown_) - shown(shown_ - 1);
   return static_cast<uint16_t>(std::min<uint64_t>(delay, 65535));
 }
 

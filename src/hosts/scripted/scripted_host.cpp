@@ -14,9 +14,9 @@ namespace tw::hosts {
 
 namespace {
 
-// An animated picture is built in memory; this keeps a capture of a long,
-// busy run from taking all of it.
-constexpr std::size_t kLargestGifBytes = std::size_t{1} << 30;
+// Animated pictures are built in memory; this keeps the captures open at
+// once (a long, busy one, or thousands of lines) from taking all of it.
+constexpr std::size_t kCapturesMemory = std::size_t{1} << 30;
 
 std::string OnLine(const ScriptAction& action) {
   return " (line " + std::to_string(action.line_number) + ")";
@@ -61,10 +61,14 @@ void ScriptedHost::TakePictures() {
     capture->writer.AddPicture({platform::FrameBuffer(), platform::kFrameBufferBytes},
                                {platform::PaletteRegisters(), platform::kPaletteRegisterBytes},
                                capture->pace.NextDelay());
-    if (capture->writer.size() > kLargestGifBytes) {
-      throw ReplayOutputError("cannot write the animated picture " +
-                              ShownText(capture->action->path) + OnLine(*capture->action) +
-                              ": it would be larger than 1 GiB");
+    const std::size_t memory = capture->writer.memory();
+    captures_memory_ = captures_memory_ - capture->memory + memory;
+    capture->memory = memory;
+    if (captures_memory_ > kCapturesMemory) {
+      throw ReplayLineRefused(capture->action->line_number,
+                              "the animated pictures open at once would hold more than 1 GiB "
+                              "(this one is to be written to " +
+                                  ShownText(capture->action->path) + ")");
     }
     if (capture->writer.picture_count() < capture->action->pictures) {
       capture->next_boundary += capture->action->step;
@@ -72,6 +76,7 @@ void ScriptedHost::TakePictures() {
       continue;
     }
     WriteCapture(*capture);
+    captures_memory_ -= capture->memory;
     capture = captures_.erase(capture);
   }
 }
@@ -88,6 +93,7 @@ void ScriptedHost::WriteCapture(const Capture& capture) {
 void ScriptedHost::FinishCaptures() {
   std::vector<Capture> unfinished = std::move(captures_);
   captures_.clear();
+  captures_memory_ = 0;
   for (const Capture& capture : unfinished) WriteCapture(capture);
 }
 

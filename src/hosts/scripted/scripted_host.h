@@ -21,6 +21,13 @@ struct ReplayOutputError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A line asks for more than the runner gives: the replay cannot go on.
+struct ReplayLineRefused : std::runtime_error {
+  ReplayLineRefused(int line, const std::string& why)
+      : std::runtime_error(why), line_number(line) {}
+  int line_number;
+};
+
 class ScriptedHost final : public platform::Host {
  public:
   // Writes the state dump at a boundary; returns 0 or an errno.
@@ -48,6 +55,7 @@ class ScriptedHost final : public platform::Host {
     GifWriter writer{320, 200};
     GifPace pace{1};
     uint32_t next_boundary = 0;
+    std::size_t memory = 0;  // what the writer held after its last picture
   };
 
   void Carry(const ScriptAction& action);
@@ -59,7 +67,8 @@ class ScriptedHost final : public platform::Host {
   std::size_t next_line_ = 0;
   std::size_t next_action_ = 0;
   uint32_t boundary_ = 0;
-  std::vector<Capture> captures_;  // in the order of their lines
+  std::vector<Capture> captures_;    // in the order of their lines
+  std::size_t captures_memory_ = 0;  // what they hold together
 };
 
 }  // namespace tw::hosts

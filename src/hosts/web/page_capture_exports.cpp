@@ -3,6 +3,7 @@
 // picture per picture the page is shown, and the file at the end.
 #include <emscripten/emscripten.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,15 +25,20 @@ EMSCRIPTEN_KEEPALIVE void tw_web_gif_start() {
   capture.Start();
 }
 
+// The page's pace: frames a second, 0 unpaced (web_host.cpp).
+int tw_web_speed();
+
+// 1 while the capture goes on, 0 once it has reached its limit.
 EMSCRIPTEN_KEEPALIVE int tw_web_gif_add(uint32_t boundary) {
   return capture.Add(boundary, {tw::platform::FrameBuffer(), tw::platform::kFrameBufferBytes},
-                     {tw::platform::PaletteRegisters(), tw::platform::kPaletteRegisterBytes})
+                     {tw::platform::PaletteRegisters(), tw::platform::kPaletteRegisterBytes},
+                     tw_web_speed(), std::chrono::steady_clock::now())
              ? 1
              : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_gif_finish(std::size_t* size) {
-  finished = capture.Finish();
+  finished = capture.Finish(std::chrono::steady_clock::now());
   *size = finished.size();
   return finished.data();
 }

@@ -153,10 +153,11 @@ void WindowFrame::ToggleCapture() {
     EndCapture("");
     return;
   }
-  const std::string refused =
-      capture_.Start({"", std::time(nullptr)}, std::chrono::steady_clock::now());
-  notice_ = refused.empty() ? "capturing (F10 ends it)" : "capture not started: " + refused;
-  if (!refused.empty()) std::fprintf(stderr, "trickleworks: %s\n", notice_.c_str());
+  // A capture that runs says so in the title for as long as it runs.
+  const std::string refused = capture_.Start({"", std::time(nullptr)});
+  if (refused.empty()) return;
+  notice_ = "capture not started: " + refused;
+  std::fprintf(stderr, "trickleworks: %s\n", notice_.c_str());
   notice_until_ = std::chrono::steady_clock::now() + kNoticeTime;
 }
 
@@ -164,7 +165,7 @@ void WindowFrame::ToggleCapture() {
 void WindowFrame::CaptureFrame() {
   if (!capture_.active()) return;
   if (capture_.Frame(platform::FrameBuffer(), platform::PaletteRegisters(),
-                     std::chrono::steady_clock::now())) {
+                     pacer_.frames_per_second(), std::chrono::steady_clock::now())) {
     EndCapture(capture_.limit_reached());
   }
 }
@@ -310,7 +311,7 @@ void WindowFrame::UpdateTitle() {
     title += " - ";
     title += notice_;
   }
-  if (capture_.active()) title += " - capturing";
+  if (capture_.active()) title += " - capturing (F10 ends it)";
   if (help_without_font_) title += kNoHelpFont;
   if (title_.Changed()) window_->SetTitle(title_.shown().c_str());
 }

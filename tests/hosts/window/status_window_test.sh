@@ -68,23 +68,43 @@ press_for_title F6 "* - unpaced" "F6 at the top"
 press_for_title F5 "* - 560 fps" "F5 from unpaced"
 for speed in 280 140 70; do press_for_title F5 "* - $speed fps" "F5 down to $speed"; done
 # --- F10: an animated capture of what the window shows, ended by F10 again;
-# the title says where it went.
-xdo key F10
-wait_for 5 sh -c "xdotool getwindowname $window | grep -q ' - capturing$'" ||
-  fail "F10: the title says $(xdo getwindowname "$window")"
-# A capture of at least 30 boundaries, which at 70 fps take 0.4 s or more.
-taken 30
-xdo key F10
-wait_for 5 sh -c "xdotool getwindowname $window | grep -q ' - capture saved as trickleworks-.*\.gif'" ||
-  fail "F10 again: the title says $(xdo getwindowname "$window")"
-gif=$(xdo getwindowname "$window" | sed 's/.* saved as //')
-[ -s "here/$gif" ] || fail "F10 named $gif, which is not there: $(ls here)"
-size=$(identify -format '%wx%h\n' "here/$gif" | head -n1)
-pictures=$(identify "here/$gif" | wc -l)
-[ "$size" = 640x400 ] || fail "the capture is $size, expected 640x400"
-[ "$pictures" -ge 5 ] || fail "a capture of 30 boundaries holds $pictures pictures"
-mv "here/$gif" capture.gif
-capture="F10: $pictures pictures of $size"
+# the title says it once while it runs, then where it went. At 70 fps and
+# at 280 it plays at the speed watched: a picture at most every second frame
+# and 35 a second, none shown under 2 cs, the delays adding up to the time
+# the capture ran.
+for speed in 70 280; do
+  [ "$speed" = 280 ] && for up in 140 280; do press_for_title F6 "* - $up fps" "F6 up to $up"; done
+  xdo key F10
+  started=$(date +%s%N)
+  wait_for 5 sh -c "xdotool getwindowname $window | grep -q ' - $speed fps - capturing (F10 ends it)$'" ||
+    fail "F10 at $speed fps: the title says $(xdo getwindowname "$window")"
+  said=$(xdo getwindowname "$window" | grep -o capturing | wc -l)
+  [ "$said" = 1 ] || fail "F10: the title says capturing $said times: $(xdo getwindowname "$window")"
+  taken 100  # the capture spans at least 100 boundaries
+  stopped=$(date +%s%N)
+  xdo key F10
+  wait_for 5 sh -c "xdotool getwindowname $window | grep -q ' - capture saved as trickleworks-.*\.gif'" ||
+    fail "F10 again: the title says $(xdo getwindowname "$window")"
+  gif=$(xdo getwindowname "$window" | sed 's/.* saved as //')
+  [ -s "here/$gif" ] || fail "F10 named $gif, which is not there: $(ls here)"
+  size=$(identify -format '%wx%h\n' "here/$gif" | head -n1)
+  pictures=$(identify "here/$gif" | wc -l)
+  [ "$size" = 640x400 ] || fail "the capture is $size, expected 640x400"
+  recorded=$(((stopped - started) / 10000000))  # centiseconds
+  identify -format '%T\n' "here/$gif" >delays
+  total=$(awk '{ s += $1 } END { print s }' delays)
+  short=$(awk '$1 < 2' delays | wc -l)
+  [ "$short" = 0 ] || fail "at $speed fps, $short pictures are shown under 2 cs"
+  [ "$pictures" -ge 5 ] || fail "a capture of 100 boundaries at $speed fps holds $pictures pictures"
+  [ "$pictures" -le $((recorded * 35 / 100 + 2)) ] ||
+    fail "at $speed fps, $pictures pictures in $recorded cs: more than 35 a second"
+  off=$((total > recorded ? total - recorded : recorded - total))
+  [ "$off" -le $((recorded / 20 + 5)) ] ||
+    fail "at $speed fps the delays add up to $total cs, the capture ran $recorded cs"
+  mv "here/$gif" "capture-$speed.gif"
+  capture="${capture:+$capture; }F10 at $speed fps: $pictures pictures of $size, $total cs for $recorded"
+done
+for down in 140 70; do press_for_title F5 "* - $down fps" "F5 back to $down"; done
 
 # The cursor to picture pixel (160, 100): the pointer's first move is only
 # seen, the second moves the cursor.
