@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Every exit status the programs use, so the system, the hosts and the tools
 // agree on them. The system's own are 0, 1, 100, 203 and the host's errno
-// values; the hosts' start at 250, above anything the system ends with.
+// values; the hosts' start at 250, above anything the system ends with:
+// a script refused or over a budget (250), an output that failed (251), no
+// window (252), a recording that cannot be made (253), out of memory in a
+// host (254).
 #pragma once
 
 namespace tw {
