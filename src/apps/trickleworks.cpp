@@ -4,6 +4,9 @@
 // window can be opened, kStatusCannotRecord when the run cannot be recorded
 // into the file TRICKLEWORKS_RECORD names (refused before the run starts) or
 // the recording was lost during the run (the run goes on to its end).
+// --help and --version as the first argument are the host's, answered before
+// the program starts; the program itself takes /? for its help pages, and a
+// file named --help is still opened as ./--help.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +25,33 @@
 #include "shell/startup_names.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: trickleworks [BACKGROUND]\n"
+    "       trickleworks /?\n"
+    "       trickleworks --help | --version\n"
+    "\n"
+    "Pours a water-like substance into a picture in a window. The particle count\n"
+    "is asked on the terminal; the run ends with Esc or by closing the window.\n"
+    "\n"
+    "  BACKGROUND  a background image file (.raw; trickleworks-scene import makes\n"
+    "              one from a PNG or JPEG); without it, an empty frame\n"
+    "  /?          the program's own help pages\n"
+    "  --help      this text;  --version  the version\n"
+    "\n"
+    "A background file named --help or --version is opened as ./--help.\n"
+    "Dropping a picture or a .raw on the window starts the run again on it.\n"
+    "In the window, F1 shows the keys. Settings from the environment:\n"
+    "TRICKLEWORKS_SPEED, TRICKLEWORKS_ASPECT, TRICKLEWORKS_FULLSCREEN,\n"
+    "TRICKLEWORKS_RECORD, TRICKLEWORKS_FONT. See trickleworks(6).\n";
+
+// The host's own options, or nothing: what is printed, when one is given.
+const char* HostOption(int argc, char** argv) {
+  if (argc < 2) return nullptr;
+  if (std::strcmp(argv[1], "--help") == 0) return kUsage;
+  if (std::strcmp(argv[1], "--version") == 0) return "trickleworks " TRICKLEWORKS_VERSION "\n";
+  return nullptr;
+}
 
 int CannotRecord(const std::string& path, const std::string& why) {
   std::fprintf(stderr, "trickleworks: cannot record into %s: %s\n", path.c_str(), why.c_str());
@@ -93,6 +123,10 @@ int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& s
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* answer = HostOption(argc, argv)) {
+    std::fputs(answer, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   const std::vector<std::string> args =
       tw::entry::ProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
   const tw::hosts::WindowSettings settings = tw::hosts::WindowSettingsFromEnvironment();

@@ -109,7 +109,7 @@ status=$?
 [ "$status" -eq 0 ] || fail "a short replay ended with status $status, expected 0: $(cat replay.err)"
 grep -q "Programmers need food too" replay.out || fail "the short replay showed no credits"
 
-programs=(trickleworks-replay)
+programs=(trickleworks trickleworks-replay)
 $scene_tool && programs+=(trickleworks-scene)
 for program in "${programs[@]}"; do
   shown=$(timeout 10 "$staged/bin/$program" --version 2>&1)

@@ -92,16 +92,16 @@ void StatusDisplay::ToggleMarker() {
   redraw_ = true;
 }
 
-// The first press takes the line and the notices off, whether they show at
-// that moment or not (so that a key does one thing, whatever the timing);
-// the next puts the line on to stay.
+// By what the person sees (the opacity the last update drew): a line that
+// has faded is brought back, not taken off unseen.
 void StatusDisplay::ToggleLine() {
-  off_ = !off_;
+  off_ = line_opacity_ > 0;
   line_fade_.SetPinned(!off_);
   if (off_) {
     line_fade_.Hide();
     notice_fade_.Hide();
   }
+  redraw_ = true;
 }
 
 bool StatusDisplay::Visible() const {
