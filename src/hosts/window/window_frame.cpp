@@ -87,6 +87,13 @@ void WindowFrame::PollEvents(EventSink* sink) {
       case SDL_WINDOWEVENT:
         HandleWindowEvent(event, sink);
         break;
+      case SDL_DROPFILE:
+        // SDL gives the name to whoever takes the event, to free.
+        if (event.drop.file != nullptr) {
+          if (sink != nullptr && window_) sink->FileDropped(event.drop.file);
+          SDL_free(event.drop.file);
+        }
+        break;
       default:
         break;
     }
@@ -215,6 +222,11 @@ void WindowFrame::SaveTheScene() {
   }
   system_.scene(scene_);
   Announce("scene", SaveScene({"", std::time(nullptr)}, scene_, platform::PaletteRegisters()));
+}
+
+void WindowFrame::Notice(std::string text) {
+  notice_ = std::move(text);
+  notice_until_ = std::chrono::steady_clock::now() + kNoticeTime;
 }
 
 // In the title for a few seconds; a failure on standard error too.
