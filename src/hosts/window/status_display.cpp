@@ -65,8 +65,9 @@ bool StatusDisplay::Update(const RunFlags& flags, int frames_per_second, CursorP
   }
   changed = changed || redraw_;
   redraw_ = false;
-  const uint8_t line_opacity = off_ ? 0 : line_fade_.Opacity(now);
-  const uint8_t notice_opacity = off_ ? 0 : notice_fade_.Opacity(now);
+  const bool hidden = off_ || covered_;
+  const uint8_t line_opacity = hidden ? 0 : line_fade_.Opacity(now);
+  const uint8_t notice_opacity = hidden ? 0 : notice_fade_.Opacity(now);
   if (line_opacity != line_opacity_ || notice_opacity != notice_opacity_) changed = true;
   line_opacity_ = line_opacity;
   notice_opacity_ = notice_opacity;

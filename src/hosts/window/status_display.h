@@ -46,6 +46,12 @@ class StatusDisplay {
   void SpeedChanged(int frames_per_second, Clock::time_point now);
   void ToggleLine();    // F3: off when it shows, else on to stay
   void ToggleMarker();  // F4
+  // F1's table is over the picture: the line and the notices, which would be
+  // drawn over its text, give way until it goes (the ring stays).
+  void Covered(bool covered) {
+    covered_ = covered;
+    redraw_ = true;
+  }
 
   // Whether anything is drawn over the picture at all.
   bool Visible() const;
@@ -65,7 +71,8 @@ class StatusDisplay {
   FadeTimer notice_fade_;
   StatusTexts texts_{"F1 keys"};
   bool marker_shown_ = false;
-  bool off_ = false;     // F3 took the line and the notices off
+  bool off_ = false;  // F3 took the line and the notices off
+  bool covered_ = false;
   bool redraw_ = false;  // something changed that the opacities do not show
   CursorPosition cursor_{};
   uint8_t line_opacity_ = 0;

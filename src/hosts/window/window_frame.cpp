@@ -252,6 +252,7 @@ void WindowFrame::ToggleHelp() {
   }
   const bool drawn = help_shown_ && help_->Available();
   help_without_font_ = help_shown_ && !drawn;
+  status_.Covered(drawn);
   window_->SetOverlay(drawn ? OverlaySource([this](int width, int height) {
     return help_->SurfaceFor(width, height);
   })

@@ -96,6 +96,23 @@ TEST(StatusDisplay, F3AfterTheFadeShowsTheLine) {
   EXPECT_FALSE(status.Visible());
 }
 
+// Under F1's table the line and the notices give way, and come back after.
+TEST(StatusDisplay, TheHelpCoversTheLineAndTheNoticesButNotTheRing) {
+  StatusDisplay status;
+  status.Start(kStart);
+  status.ToggleMarker();
+  status.Update(Flags(), 70, {}, kStart);
+  status.Covered(true);
+  RunFlags gas = Flags();
+  gas[ModeFlag::kGravity] = 0;
+  EXPECT_TRUE(status.Update(gas, 70, {}, kStart + milliseconds(1)));
+  EXPECT_TRUE(status.Visible());  // the ring
+  EXPECT_EQ(Labels(status), 0u);
+  status.Covered(false);
+  EXPECT_TRUE(status.Update(gas, 70, {}, kStart + milliseconds(2)));
+  EXPECT_EQ(Labels(status), 2u);  // the line and the gas notice
+}
+
 TEST(StatusDisplay, TheRingCirclesTheCentreOfTheCursorsPixel) {
   StatusDisplay status;
   status.Start(kStart);
