@@ -185,9 +185,9 @@ std::string SayWhatWasDropped(const tw::hosts::SdlWindowHost::Drop& drop) {
   std::printf("trickleworks: %s, dropped on the window, imported as %s:\n",
               ShownText(drop.path).c_str(), ShownText(drop.argument).c_str());
   std::string notice = "imported:";
-  for (const std::string& line : drop.report) {
-    std::printf("  %s\n", line.c_str());
-    notice += " " + line;
+  for (std::size_t i = 0; i < drop.report.size(); ++i) {
+    std::printf("  %s\n", drop.report[i].c_str());
+    notice += (i == 0 ? " " : "; ") + drop.report[i];
   }
   std::fflush(stdout);
   return notice;
