@@ -109,7 +109,7 @@ status=$?
 [ "$status" -eq 0 ] || fail "a short replay ended with status $status, expected 0: $(cat replay.err)"
 grep -q "Programmers need food too" replay.out || fail "the short replay showed no credits"
 
-programs=(trickleworks-replay)
+programs=(trickleworks trickleworks-replay)
 $scene_tool && programs+=(trickleworks-scene)
 for program in "${programs[@]}"; do
   shown=$(timeout 10 "$staged/bin/$program" --version 2>&1)
@@ -125,6 +125,31 @@ fi
 grep -qx 'Terminal=true' "$entry" || fail "the menu entry does not start in a terminal"
 grep -qx 'Exec=trickleworks-from-menu' "$entry" ||
   fail "the menu entry does not start trickleworks-from-menu: $(grep '^Exec' "$entry")"
+# The menu's actions: one a sample scene, each starting its scene, which the
+# script finds beside itself (no data folder of the desktop's is looked in
+# here). Without a display the program takes the scene, then stops where it
+# would open its window. A scene that is not there: one line, status 2.
+if $scenes; then
+  actions=$(sed -n 's/^Actions=//p' "$entry" | tr ';' '\n' | sed '/^$/d' | sort)
+  installed=$(find "$staged/share/trickleworks/scenes" -name '*.raw' -printf '%f\n' | sed 's/\.raw$//' | sort)
+  [ -n "$actions" ] && [ "$actions" = "$installed" ] ||
+    fail "the menu's actions ($(echo $actions)) are not the sample scenes ($(echo $installed))"
+  for action in $actions; do
+    grep -qx "Exec=trickleworks-from-menu --scene $action" "$entry" ||
+      fail "the menu's action $action does not start its scene"
+  done
+  echo 1 | env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_DIRS=/nonexistent timeout 30 \
+    "$staged/bin/trickleworks-from-menu" --scene cup >scene.out 2>scene.err
+  grep -qxF "Background file: $staged/share/trickleworks/scenes/cup.raw" scene.out ||
+    fail "trickleworks-from-menu --scene cup did not start on the cup: $(cat scene.out scene.err)"
+fi
+: | env XDG_DATA_DIRS=/nonexistent timeout 30 "$staged/bin/trickleworks-from-menu" --scene nosuch \
+  >noscene.out 2>noscene.err
+status=$?
+[ "$status" -eq 2 ] || fail "a missing scene ended with $status, expected 2"
+[ "$(cat noscene.err)" = 'trickleworks-from-menu: there is no sample scene named "nosuch"' ] ||
+  fail "a missing scene was told as: $(cat noscene.err)"
+grep -q "Trickleworks  v" noscene.out && fail "trickleworks ran for a missing scene"
 metainfo="$staged/share/metainfo/$app_id.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" >appstream.out 2>&1 ||
   fail "appstreamcli validate --no-net: $(cat appstream.out)"

@@ -79,7 +79,7 @@ printf '\n\n' | timeout 30 "$programs/trickleworks" '/?' >help.out 2>help.err
 status=$?
 [ "$status" -eq 1 ] || fail "trickleworks /? ended with status $status, expected 1: $(cat help.err)"
 grep -q "It WILL happen... eventually..." help.out || fail "trickleworks /? showed no third page"
-for program in trickleworks-replay trickleworks-scene; do
+for program in trickleworks trickleworks-replay trickleworks-scene; do
   shown=$(timeout 10 "$programs/$program" --version 2>&1)
   [ "$shown" = "$program $version" ] || fail "$program --version printed '$shown'"
 done

@@ -90,6 +90,7 @@ SDL_Surface* HelpOverlay::SurfaceFor(int width, int height) {
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
   surface_ = drawn;
   surface_for_ = wanted;
+  point_size_ = layout.point_size;
   return surface_;
 }
 
@@ -127,17 +128,8 @@ SDL_Surface* HelpOverlay::Draw(const HelpLayout& layout) {
       SDL_CreateRGBSurfaceWithFormat(0, layout.box.w, layout.box.h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (box == nullptr) return nullptr;
   SDL_FillRect(box, nullptr, SDL_MapRGBA(box->format, 0, 0, 0, kBoxOpacity));
-  const int size = layout.point_size;
-  int y = layout.margin;
-  for (const KeyHelpRow& row : kKeyHelpRows) {
-    if (row.key == nullptr) {
-      if (y > layout.margin) y += layout.heading_gap;
-      DrawText(box, row.action, HelpText::kHeading, size, layout.margin, y);
-    } else {
-      DrawText(box, row.key, HelpText::kKey, size, layout.margin, y);
-      DrawText(box, row.action, HelpText::kAction, size, layout.action_column, y);
-    }
-    y += layout.line_height;
+  for (const HelpPiece& piece : layout.pieces) {
+    DrawText(box, piece.text.c_str(), piece.kind, layout.point_size, piece.x, piece.y);
   }
   SDL_SetSurfaceBlendMode(box, SDL_BLENDMODE_BLEND);
   return box;

@@ -32,6 +32,8 @@ class HelpOverlay {
   // same one while the size stays; a new one, at a new address, otherwise),
   // or null when there is no font or no memory for it.
   SDL_Surface* SurfaceFor(int width, int height);
+  // The font size of the last surface made (0 before).
+  int point_size() const { return point_size_; }
 
  private:
   SDL_Surface* Draw(const HelpLayout& layout);
@@ -51,6 +53,7 @@ class HelpOverlay {
   int font_style_ = 0;
   SDL_Surface* surface_ = nullptr;
   Size surface_for_{};
+  int point_size_ = 0;
 };
 
 }  // namespace tw::hosts

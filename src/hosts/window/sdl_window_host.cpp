@@ -7,8 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "hosts/common/shown_text.h"
 #include "hosts/common/speed_ladder.h"
 #include "hosts/common/terminal_input.h"
+#include "hosts/window/dropped_file.h"
 #include "hosts/window/scancode_table.h"
 #include "platform/services.h"
 
@@ -24,7 +26,16 @@ SdlWindowHost::~SdlWindowHost() {
 }
 
 int SdlWindowHost::ReadLine(std::string& line) {
-  const int error = ReadTerminalLine(line);
+  int error = 0;
+  if (first_line_to_type_) {
+    line = std::move(*first_line_to_type_);
+    first_line_to_type_.reset();
+    std::printf("%s\n", ShownText(line).c_str());  // where the terminal would echo it
+    std::fflush(stdout);
+  } else {
+    error = ReadTerminalLine(line);
+  }
+  if (error == 0 && !first_line_read_) first_line_read_ = line;
   if (error == 0 && recorder_ != nullptr) {
     recorder_->TypedLine(line);
     FlushRecording();
@@ -85,6 +96,21 @@ void SdlWindowHost::SpeedChanged(int frames_per_second) {
   speed_text_ += " from boundary ";
   speed_text_ += std::to_string(boundary_);
   recorder_->Comment(speed_text_);
+}
+
+// The first file dropped asks for the next run; the run ends as closing the
+// window ends it, so what it recorded replays as it went.
+void SdlWindowHost::FileDropped(const std::string& path) {
+  if (!takes_drops_ || drop_) return;
+  DroppedRun run = RunForDroppedFile(path, import_folder_, import_choices_);
+  if (!run.error.empty()) {
+    std::fprintf(stderr, "trickleworks: the dropped file cannot be opened: %s\n",
+                 run.error.c_str());
+    frame_.Notice("not opened: " + run.error);
+    return;
+  }
+  drop_ = Drop{path, std::move(run.argument), std::move(run.report)};
+  frame_.quit().Request();
 }
 
 void SdlWindowHost::FlushRecording() {

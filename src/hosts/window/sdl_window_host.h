@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "hosts/common/input_delivery.h"
 #include "hosts/common/recording_hook.h"
 #include "hosts/common/system_view.h"
 #include "hosts/common/window_settings.h"
 #include "hosts/pictures/animated_capture.h"
+#include "hosts/pictures/picture_import.h"
 #include "hosts/window/window_frame.h"
 #include "platform/host.h"
 
@@ -40,6 +42,30 @@ class SdlWindowHost final : public platform::Host, private EventSink {
   // error): what was recorded would not replay this run.
   bool RecordingLost() const { return recording_failed_; }
 
+  // A file dropped on the window ends the run as closing it does and asks
+  // for a run on it: a .raw as it is, any other picture imported with these
+  // choices into the folder (DroppedRun). Without this, drops are ignored.
+  void TakeDroppedFiles(std::string import_folder, const ImportChoices& choices) {
+    import_folder_ = std::move(import_folder);
+    import_choices_ = choices;
+    takes_drops_ = true;
+  }
+  // After the run: the file dropped, and the run it asked for.
+  struct Drop {
+    std::string path;                 // as dropped
+    std::string argument;             // the next run's argument
+    std::vector<std::string> report;  // the import's lines; none for a .raw
+  };
+  const std::optional<Drop>& drop() const { return drop_; }
+  // This line answers the run's first console read (for a run started by a
+  // drop: the particle count the run before was given), shown on the
+  // terminal as if typed and recorded as typed.
+  void TypeFirstLine(std::string line) { first_line_to_type_ = std::move(line); }
+  // The first line the run read, typed or given.
+  const std::optional<std::string>& first_line_read() const { return first_line_read_; }
+  // A notice in the title for the first seconds of the run.
+  void Notice(std::string text) { frame_.Notice(std::move(text)); }
+
   int ReadLine(std::string& line) override;
   void OnEnterGraphics() override;
   void OnLeaveGraphics() override;
@@ -51,6 +77,7 @@ class SdlWindowHost final : public platform::Host, private EventSink {
                PointerButton button) override;
   void FocusLost() override;
   void SpeedChanged(int frames_per_second) override;
+  void FileDropped(const std::string& path) override;
   void FlushRecording();
 
   SystemView system_;
@@ -60,6 +87,12 @@ class SdlWindowHost final : public platform::Host, private EventSink {
   uint32_t boundary_ = 0;
   bool recording_failed_ = false;
   std::string speed_text_;
+  bool takes_drops_ = false;
+  std::string import_folder_;
+  ImportChoices import_choices_;
+  std::optional<Drop> drop_;
+  std::optional<std::string> first_line_to_type_;
+  std::optional<std::string> first_line_read_;
 };
 
 }  // namespace tw::hosts

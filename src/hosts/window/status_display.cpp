@@ -65,8 +65,9 @@ bool StatusDisplay::Update(const RunFlags& flags, int frames_per_second, CursorP
   }
   changed = changed || redraw_;
   redraw_ = false;
-  const uint8_t line_opacity = off_ ? 0 : line_fade_.Opacity(now);
-  const uint8_t notice_opacity = off_ ? 0 : notice_fade_.Opacity(now);
+  const bool hidden = off_ || covered_;
+  const uint8_t line_opacity = hidden ? 0 : line_fade_.Opacity(now);
+  const uint8_t notice_opacity = hidden ? 0 : notice_fade_.Opacity(now);
   if (line_opacity != line_opacity_ || notice_opacity != notice_opacity_) changed = true;
   line_opacity_ = line_opacity;
   notice_opacity_ = notice_opacity;
@@ -92,16 +93,16 @@ void StatusDisplay::ToggleMarker() {
   redraw_ = true;
 }
 
-// The first press takes the line and the notices off, whether they show at
-// that moment or not (so that a key does one thing, whatever the timing);
-// the next puts the line on to stay.
+// By what the person sees (the opacity the last update drew): a line that
+// has faded is brought back, not taken off unseen.
 void StatusDisplay::ToggleLine() {
-  off_ = !off_;
+  off_ = line_opacity_ > 0;
   line_fade_.SetPinned(!off_);
   if (off_) {
     line_fade_.Hide();
     notice_fade_.Hide();
   }
+  redraw_ = true;
 }
 
 bool StatusDisplay::Visible() const {

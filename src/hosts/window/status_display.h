@@ -2,10 +2,11 @@
 // What the window shows over the picture about the run: the status line
 // (the count, the modes, the speed), a brief notice when something changed,
 // and the marker's ring around the cursor's pixel. The line shows for the
-// first seconds of a run and after every change, then fades, until F3 takes
-// it off with the notices; F3 again puts it on to stay. F4 the ring. Drawn in the built-in font, so
-// no font file is needed. None of it is ever part of the picture (the screenshot and the saved
-// scene are made from the frame buffer).
+// first seconds of a run and after every change, then fades. F3 turns what
+// is seen over: a line that shows goes off with the notices (and stays off),
+// one that does not (faded, or off) comes on to stay. F4 the ring. Drawn in
+// the built-in font, so no font file is needed. None of it is ever part of the picture (the
+// screenshot and the saved scene are made from the frame buffer).
 #pragma once
 
 #include <array>
@@ -43,8 +44,14 @@ class StatusDisplay {
               Clock::time_point now);
   // The host changed the speed: a notice says so, with the line.
   void SpeedChanged(int frames_per_second, Clock::time_point now);
-  void ToggleLine();    // F3: off, then on to stay
+  void ToggleLine();    // F3: off when it shows, else on to stay
   void ToggleMarker();  // F4
+  // F1's table is over the picture: the line and the notices, which would be
+  // drawn over its text, give way until it goes (the ring stays).
+  void Covered(bool covered) {
+    covered_ = covered;
+    redraw_ = true;
+  }
 
   // Whether anything is drawn over the picture at all.
   bool Visible() const;
@@ -64,7 +71,8 @@ class StatusDisplay {
   FadeTimer notice_fade_;
   StatusTexts texts_{"F1 keys"};
   bool marker_shown_ = false;
-  bool off_ = false;     // F3 took the line and the notices off
+  bool off_ = false;  // F3 took the line and the notices off
+  bool covered_ = false;
   bool redraw_ = false;  // something changed that the opacities do not show
   CursorPosition cursor_{};
   uint8_t line_opacity_ = 0;

@@ -87,6 +87,13 @@ void WindowFrame::PollEvents(EventSink* sink) {
       case SDL_WINDOWEVENT:
         HandleWindowEvent(event, sink);
         break;
+      case SDL_DROPFILE:
+        // SDL gives the name to whoever takes the event, to free.
+        if (event.drop.file != nullptr) {
+          if (sink != nullptr && window_) sink->FileDropped(event.drop.file);
+          SDL_free(event.drop.file);
+        }
+        break;
       default:
         break;
     }
@@ -218,6 +225,11 @@ void WindowFrame::SaveTheScene() {
   Announce("scene", SaveScene({"", std::time(nullptr)}, scene_, platform::PaletteRegisters()));
 }
 
+void WindowFrame::Notice(std::string text) {
+  notice_ = std::move(text);
+  notice_until_ = std::chrono::steady_clock::now() + kNoticeTime;
+}
+
 // In the title for a few seconds; a failure on standard error too.
 void WindowFrame::Announce(const char* what, const SavedFile& saved) {
   if (saved.error.empty()) {
@@ -241,6 +253,7 @@ void WindowFrame::ToggleHelp() {
   }
   const bool drawn = help_shown_ && help_->Available();
   help_without_font_ = help_shown_ && !drawn;
+  status_.Covered(drawn);
   window_->SetOverlay(drawn ? OverlaySource([this](int width, int height) {
     return help_->SurfaceFor(width, height);
   })

@@ -47,6 +47,8 @@ class EventSink {
   virtual void FocusLost() = 0;
   // The pace changed by a host key; the system never sees it.
   virtual void SpeedChanged(int frames_per_second) = 0;
+  // A file was dropped on the window (its path as the desktop gives it).
+  virtual void FileDropped(const std::string& path) = 0;
 };
 
 class WindowFrame {
@@ -69,6 +71,8 @@ class WindowFrame {
 
   // What F10's captures are encoded with; without it F10 says there is none.
   void CaptureWith(CaptureEncoderMaker maker) { capture_ = AnimatedCapture(std::move(maker)); }
+  // A notice in the title for a few seconds, from now.
+  void Notice(std::string text);
   // Frames a second now, 0 unpaced.
   int frames_per_second() const { return pacer_.frames_per_second(); }
 

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace tw::hosts {
 namespace {
@@ -47,7 +51,8 @@ TEST(HelpLayout, TakesTheLargestFontThatFits) {
 }
 
 TEST(HelpLayout, PutsTheActionsRightOfTheWidestKeyAndEveryRowOnALineWithGapsAboveHeadings) {
-  const HelpLayout layout = LayOut(960, 720);
+  const HelpLayout layout = LayOut(2000, 1500);  // room for every row on one line
+  ASSERT_EQ(layout.columns, 1);
   const int size = layout.point_size;
   const int line = size + size / 4;
   EXPECT_EQ(layout.line_height, line);
@@ -58,6 +63,73 @@ TEST(HelpLayout, PutsTheActionsRightOfTheWidestKeyAndEveryRowOnALineWithGapsAbov
   EXPECT_EQ(layout.heading_gap, line / 2);
   // Five lines, and a gap above the second heading only.
   EXPECT_EQ(layout.box.h, 5 * line + line / 2 + 2 * layout.margin);
+}
+
+// Every piece inside the box, none over another, and the text of each row
+// in order: its key, then its action's words.
+void ExpectDrawnWhole(const HelpLayout& layout, std::span<const KeyHelpRow> rows) {
+  std::string drawn;
+  std::string wanted;
+  for (const KeyHelpRow& row : rows) {
+    if (row.key != nullptr) wanted += std::string(row.key) + " ";
+    wanted += std::string(row.action) + " ";
+  }
+  for (std::size_t i = 0; i < layout.pieces.size(); ++i) {
+    const HelpPiece& piece = layout.pieces[i];
+    const Size size = FakeMeasure(piece.text.c_str(), layout.point_size, piece.kind);
+    EXPECT_GE(piece.x, layout.margin) << piece.text;
+    EXPECT_GE(piece.y, layout.margin) << piece.text;
+    EXPECT_LE(piece.x + size.w, layout.box.w - layout.margin) << piece.text;
+    EXPECT_LE(piece.y + layout.line_height, layout.box.h - layout.margin) << piece.text;
+    for (std::size_t j = 0; j < i; ++j) {
+      const HelpPiece& other = layout.pieces[j];
+      const int other_w = FakeMeasure(other.text.c_str(), layout.point_size, other.kind).w;
+      const bool apart =
+          piece.y != other.y || piece.x >= other.x + other_w || other.x >= piece.x + size.w;
+      EXPECT_TRUE(apart) << "\"" << piece.text << "\" over \"" << other.text << "\"";
+    }
+    drawn += piece.text + " ";
+  }
+  EXPECT_EQ(drawn, wanted);
+}
+
+TEST(HelpLayout, WrapsALongActionAtItsBlanksForALargerFont) {
+  constexpr KeyHelpRow rows[] = {
+      {nullptr, "Keys"},
+      {"F3",
+       "the status line and the notices over the picture off while they show, else the "
+       "line on to stay (they show for a few seconds at the start, then fade)"},
+      {"F4", "a ring around the cursor's pixel"},
+  };
+  const HelpLayout layout = LayOutHelp(rows, 960, 720, FakeMeasure);
+  EXPECT_LE(layout.box.w, 960);
+  EXPECT_LE(layout.box.h, 720);
+  // On one line the longest action would take 140 half-size letters.
+  EXPECT_GT(layout.point_size, (960 - 2 * 10) * 2 / 140);
+  EXPECT_EQ(layout.point_size, kLargestHelpFont) << "three short rows fit at the largest";
+  EXPECT_GT(layout.pieces.size(), 5u) << "the long action was not wrapped";
+  ExpectDrawnWhole(layout, rows);
+}
+
+TEST(HelpLayout, ATallTableTakesTwoColumnsWhenTheTextIsLargerSo) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("key" + std::to_string(i));
+  std::vector<KeyHelpRow> rows{{nullptr, "The first group"}};
+  for (int i = 0; i < 40; ++i) {
+    if (i == 25) rows.push_back({nullptr, "The second group"});
+    rows.push_back({names[static_cast<std::size_t>(i)].c_str(), "a short action"});
+  }
+  const HelpLayout layout = LayOutHelp(rows, 960, 720, FakeMeasure);
+  EXPECT_EQ(layout.columns, 2);
+  EXPECT_LE(layout.box.w, 960);
+  EXPECT_LE(layout.box.h, 720);
+  // In one column 42 lines and margins must fit in 720: a size of at most 13.
+  EXPECT_GT(layout.point_size, 720 * 4 / 5 / 44);
+  ExpectDrawnWhole(layout, rows);
+  // The second column starts right of the first, at the top.
+  int second_x = 0;
+  for (const HelpPiece& piece : layout.pieces) second_x = std::max(second_x, piece.x);
+  EXPECT_GT(second_x, layout.box.w / 2 - layout.line_height * 2);
 }
 
 TEST(HelpLayout, AHeadingWiderThanTheColumnsWidensTheBox) {

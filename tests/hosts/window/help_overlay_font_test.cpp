@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -43,6 +45,26 @@ TEST_F(HelpFontTest, TheHelpFallsBackAndSaysWhy) {
         kSecondsToAnswer);
     ASSERT_TRUE(outcome.has_value()) << "did not answer within " << kSecondsToAnswer << " s";
     EXPECT_EQ(*outcome, c.problem + "|" + (c.problem.empty() ? c.first : kDejaVu));
+  }
+}
+
+// The key table in the default window is read without leaning in: wrapped
+// and in two columns if need be, its text is at least 16 px; in a window a
+// quarter that size it still fits, in smaller text.
+TEST_F(HelpFontTest, TheTableIsLargeEnoughToReadInTheDefaultWindow) {
+  if (!std::filesystem::is_regular_file(kDejaVu)) GTEST_SKIP() << kDejaVu << " is not installed";
+  HelpOverlay help({kDejaVu});
+  ASSERT_TRUE(help.Available());
+  const struct { int w, h, smallest; } areas[] = {{960, 720, 16}, {1920, 1440, 30}, {480, 360, 6}};
+  for (const auto& area : areas) {
+    SCOPED_TRACE(testing::Message() << area.w << "x" << area.h);
+    const SDL_Surface* surface = help.SurfaceFor(area.w, area.h);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_GE(help.point_size(), area.smallest);
+    EXPECT_LE(surface->w, area.w);
+    EXPECT_LE(surface->h, area.h);
+    std::printf("help at %dx%d: %d px text, box %dx%d\n", area.w, area.h, help.point_size(),
+                surface->w, surface->h);
   }
 }
 

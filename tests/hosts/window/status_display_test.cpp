@@ -76,6 +76,43 @@ TEST(StatusDisplay, F3TakesEverythingOffThenPutsTheLineOnToStay) {
   EXPECT_EQ(status.Decorations(kArea).labels[0].opacity, 255);
 }
 
+// After the fade nothing shows: the first F3 brings the line back to stay,
+// the next takes it off again.
+TEST(StatusDisplay, F3AfterTheFadeShowsTheLine) {
+  StatusDisplay status;
+  status.Start(kStart);
+  status.Update(Flags(), 70, {}, kStart);
+  const auto faded = kStart + std::chrono::seconds(30);
+  status.Update(Flags(), 70, {}, faded);
+  ASSERT_FALSE(status.Visible());
+  status.ToggleLine();
+  EXPECT_TRUE(status.Update(Flags(), 70, {}, faded + milliseconds(1)));
+  EXPECT_TRUE(status.Visible());
+  status.Update(Flags(), 70, {}, faded + std::chrono::hours(1));
+  ASSERT_EQ(Labels(status), 1u);
+  EXPECT_EQ(status.Decorations(kArea).labels[0].opacity, 255);
+  status.ToggleLine();
+  status.Update(Flags(), 70, {}, faded + std::chrono::hours(1) + milliseconds(1));
+  EXPECT_FALSE(status.Visible());
+}
+
+// Under F1's table the line and the notices give way, and come back after.
+TEST(StatusDisplay, TheHelpCoversTheLineAndTheNoticesButNotTheRing) {
+  StatusDisplay status;
+  status.Start(kStart);
+  status.ToggleMarker();
+  status.Update(Flags(), 70, {}, kStart);
+  status.Covered(true);
+  RunFlags gas = Flags();
+  gas[ModeFlag::kGravity] = 0;
+  EXPECT_TRUE(status.Update(gas, 70, {}, kStart + milliseconds(1)));
+  EXPECT_TRUE(status.Visible());  // the ring
+  EXPECT_EQ(Labels(status), 0u);
+  status.Covered(false);
+  EXPECT_TRUE(status.Update(gas, 70, {}, kStart + milliseconds(2)));
+  EXPECT_EQ(Labels(status), 2u);  // the line and the gas notice
+}
+
 TEST(StatusDisplay, TheRingCirclesTheCentreOfTheCursorsPixel) {
   StatusDisplay status;
   status.Start(kStart);
