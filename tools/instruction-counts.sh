@@ -35,6 +35,7 @@ gas|at 2 key 22;at 3 key a2|500|2500
 gas_drift|at 2 key 22;at 3 key a2;at 3 key 20;at 4 key a0|500|1500
 fire|at 2 key 21;at 3 key a1|500|2500
 fire_without_gravity|at 2 key 21;at 3 key a1;at 3 key 22;at 4 key a2|500|2500
+fire_without_gravity_late|at 2 key 21;at 3 key a1;at 3 key 22;at 4 key a2|2000|2500
 boil|at 2999 key 30;at 3000 key b0|3000|4000'
 phases=$(echo "$phases" | grep -E "^(${PHASES:-.*})\|")
 
@@ -60,10 +61,10 @@ ls "$work"/*.txt | xargs -P "$jobs" -n 1 sh -c '
   sed -n "s/.*Collected : \([0-9]*\).*/\1/p" "$dir/log" > "$work/$(basename "$1" .txt).ir"
 ' count
 
-printf '%-22s %-12s %s\n' phase frames instructions/particle-step
+printf '%-26s %-12s %-14s %s\n' phase frames per-step per-frame
 echo "$phases" | while IFS='|' read -r name keys first last; do
   a=$(cat "$work/$name.$first.ir")
   b=$(cat "$work/$name.$last.ir")
   awk -v n="$name" -v a="$a" -v b="$b" -v f="$first" -v l="$last" 'BEGIN {
-    printf "%-22s %-12s %.1f\n", n, (f + 1) "-" l, (b - a) / ((l - f) * 10001) }'
+    printf "%-26s %-12s %-14.1f %.0f\n", n, (f + 1) "-" l, (b - a) / ((l - f) * 10001), (b - a) / (l - f) }'
 done

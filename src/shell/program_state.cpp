@@ -11,6 +11,7 @@
 #include "runtime/run_settings.h"
 #include "runtime/runtime_error.h"
 #include "shell/startup_names.h"
+#include "sim/change_marks.h"
 #include "sim/particle_pass.h"
 #include "sim/particle_store.h"
 #include "sim/smooth_view.h"
@@ -30,6 +31,7 @@ void ResetProgramState() {
   startup_names = {};
   ForgetEarlierPasses();
   ForgetEarlierRenders();
+  ResetWriterMarks();
   ClearStopHooks();
   platform::ResetVideoMemory();
   platform::ResetInterrupts();
