@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gfx/writer_marks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +12,18 @@ namespace tw {
 
 ScreenMarks screen_marks;
 
+// Chunks first..last, a word of marks at a time: a pass marks whole screens.
 void MarkBytes(MarkedScreen screen, std::size_t first, std::size_t count) {
   if (count == 0 || screen == MarkedScreen::kCount) return;
-  const std::size_t last = first + count - 1;
-  for (std::size_t chunk = first / kMarkChunk; chunk <= last / kMarkChunk; ++chunk) {
-    MarkChunkOf(screen, chunk * kMarkChunk);
+  const std::size_t first_chunk = first / kMarkChunk;
+  const std::size_t last_chunk = (first + count - 1) / kMarkChunk;
+  for (std::size_t word = first_chunk / 64; word <= last_chunk / 64; ++word) {
+    const std::size_t low = std::max(first_chunk, word * 64) - word * 64;
+    const std::size_t high = std::min(last_chunk, word * 64 + 63) - word * 64;
+    const uint64_t bits = (~uint64_t{0} >> (63 - high)) & (~uint64_t{0} << low);
+    for (std::size_t r = 0; r < kMarkReaders; ++r) {
+      screen_marks.chunks[r][static_cast<std::size_t>(screen)][word] |= bits;
+    }
   }
 }
 

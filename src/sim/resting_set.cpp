@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sim/byte_compare.h"
+#include "platform/byte_compare.h"
 #include "sim/change_marks.h"
 
 namespace tw {

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "gfx/screen.h"
+#include "platform/byte_compare.h"
 #include "runtime/run_settings.h"
-#include "sim/byte_compare.h"
 #include "sim/change_marks.h"
 #include "sim/particle_store.h"
 #include "sim/pass_counts.h"

@@ -431,6 +431,18 @@ TEST_P(PassEquivalenceTest, SettledLiquidWithTheSceneChangedFromOutside) {
            particles.particle_y[1400] = 20;
            MarkPositions(900, 1500);
          }),
+      // Screens and positions put back from elsewhere, as a restore does:
+      // nothing marked but MarkEverythingChanged.
+      At(650,
+         [](int) {
+           Screen& scene = *screens.scene_buffer;
+           for (std::size_t k = 100 * kScreenWidth + 100; k < 100 * kScreenWidth + 160; k += 4) {
+             scene[k] = kWall;
+             (*screens.display)[k] = kWall;
+           }
+           for (std::size_t i = 1000; i <= 1400; i += 40) particles.particle_y[i] = 30;
+           MarkEverythingChanged();
+         }),
       // Paused while the scene changes, then one pass at a time.
       At(660, [](int) { settings.running = false; }),
       {661, 669, nullptr, [](int f) { Plot(static_cast<int16_t>(100 + f % 60), 117, 0); }},
