@@ -4,7 +4,9 @@
 // do, and the real pour's moves replayed with the least work per step.
 // Each phase starts from the start positions in its mode; the passes before
 // the phase are run once, untimed, and every timed iteration starts again
-// from the scene they left.
+// from the scene they left. A build with TRICKLEWORKS_CHECK_WRITER_MARKS (the
+// ci presets) also times the check's compares after every pass: time a
+// build without it.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -15,6 +17,7 @@
 #include "gfx/screen.h"
 #include "runtime/run_settings.h"
 #include "shell/program_state.h"
+#include "sim/change_marks.h"
 #include "sim/particle_pass.h"
 #include "sim/particle_store.h"
 #include "sim/smooth_view.h"
@@ -67,6 +70,7 @@ class BenchRun {
     particles = saved_->store;
     motion = saved_->flags;
     ForgetEarlierPasses();
+    MarkEverythingChanged();  // the screens and positions were put back whole
   }
 
  private:
@@ -179,6 +183,7 @@ void SmoothPass() {
 // again: a pixel under none of them flips.
 void RenderAfterASceneChange() {
   (*screens.scene_buffer)[0] ^= 1u;
+  MarkBytes(*screens.scene_buffer, 0, 1);
   RenderSmooth();
 }
 

@@ -60,6 +60,8 @@ void PutBitmap(int16_t x, int16_t y, Screen& screen, const Bitmap& bitmap) {
     uint8_t* destination = screen.data() + (screen_y + r) * std::ptrdiff_t{kScreenWidth} + screen_x;
     std::copy(source, source + columns, destination);
   }
+  MarkBytes(screen, static_cast<std::size_t>(screen_y * kScreenWidth),
+            static_cast<std::size_t>(rows * kScreenWidth));
 }
 
 }  // namespace tw

@@ -101,7 +101,28 @@ void AdvanceGlow() {
   if (glow.glow_enabled) SetDacEntry(kGlowIndex, kGlowRed, glow.glow_level, 0);
 }
 
+namespace {
+
+// Whether the strip's pixels already hold their entries: nearly every frame,
+// so the strips are drawn again only when something drew over them.
+bool StripHeld(const Screen& screen, int16_t row, int step) {
+  const uint8_t* line = screen.data() + std::size_t{kScreenWidth} * static_cast<std::size_t>(row);
+  unsigned differ = 0;
+  for (int k = 0; k <= 255; k += step) differ |= line[k] ^ static_cast<unsigned>(k);
+  return differ == 0;
+}
+
+bool StripsHeld(const Screen& screen) {
+  return StripHeld(screen, kFullStripRow, 1) &&
+         StripHeld(screen, kSparseStripRow, kSparseStripStep);
+}
+
+}  // namespace
+
 void DrawPaletteStrips() {
+  if (StripsHeld(*screens.scene_buffer) && (settings.smooth_view || StripsHeld(*screens.display))) {
+    return;
+  }
   for (int k = 0; k <= 255; ++k) {
     Plot(static_cast<int16_t>(k), kFullStripRow, static_cast<uint8_t>(k));
   }

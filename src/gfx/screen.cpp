@@ -15,6 +15,7 @@ void EnterGraphics() {
   platform::EnterGraphicsMode();
   // The frame buffer is plain video memory; a Screen is laid over it.
   screens.display = new (platform::FrameBuffer()) Screen{};
+  MarkWholeScreen(MarkedScreen::kDisplay);
   screens.graphics_active = true;
   AddStopHook(LeaveGraphics);
 }
@@ -31,16 +32,20 @@ void ShowScene() {
 
 void FillScreen(Screen& screen, uint8_t colour) {
   screen.fill(colour);
+  MarkBytes(screen, 0, kScreenBytes);
 }
 
 void CopyScreen(const Screen& source, Screen& destination) {
   destination = source;
+  MarkBytes(destination, 0, kScreenBytes);
 }
 
 Screen* AllocScreen() {
   uint8_t* block = platform::AllocateBlock(sizeof(Screen));
   if (block == nullptr) RuntimeErrorStop(kStatusOutOfMemory);
   screens.last_screen = new (block) Screen{};  // zeroed, so nothing reads stale memory
+  // A new screen may take an old one's address: everything counts as written.
+  MarkAllScreens();
   return screens.last_screen;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "gfx/writer_marks.h"
 #include "platform/picture_size.h"
 #include "runtime/run_settings.h"
 
@@ -31,9 +32,29 @@ extern ScreenState screens;
 void EnterGraphics();
 void LeaveGraphics();
 
+// Which of the program's screens this is; kCount for any other.
+[[gnu::always_inline]] inline MarkedScreen WhichScreen(const Screen& screen) {
+  if (&screen == screens.scene_buffer) return MarkedScreen::kScene;
+  if (&screen == screens.display) return MarkedScreen::kDisplay;
+  if (&screen == screens.image_buffer) return MarkedScreen::kImage;
+  return MarkedScreen::kCount;
+}
+
+// Bytes first..first + count - 1 of the screen are marked as written
+// (gfx/writer_marks.h).
+inline void MarkBytes(const Screen& screen, std::size_t first, std::size_t count) {
+  MarkBytes(WhichScreen(screen), first, count);
+}
+
+// Marks only a byte it changed: the cursor's marker and the palette strips
+// write most pixels again with what they hold.
 inline void PutPixel(int16_t x, int16_t y, uint8_t colour, Screen& screen) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
-  screen[static_cast<std::size_t>(x + kScreenWidth * y)] = colour;
+  const auto offset = static_cast<std::size_t>(x + kScreenWidth * y);
+  if (screen[offset] == colour) return;
+  screen[offset] = colour;
+  const MarkedScreen which = WhichScreen(screen);
+  if (which != MarkedScreen::kCount) MarkChunkOf(which, offset);
 }
 
 inline uint8_t GetPixel(int16_t x, int16_t y, const Screen& screen) {

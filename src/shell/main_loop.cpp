@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "runtime/run_settings.h"
 #include "shell/command_keys.h"
+#include "sim/change_marks.h"
 #include "sim/particle_pass.h"
 #include "sim/smooth_view.h"
 
@@ -40,14 +41,18 @@ void RunSimulation() {
 }
 
 bool RunFrame() {
+  CheckWriterMarks("the host at the frame boundary");
   UpdateCursor();
+  CheckWriterMarks("the cursor");
   EndSingleStep();
   StartSingleStep();
   if (settings.running) RunParticlePass();
   HandleCommandKeys();
+  CheckWriterMarks("the command keys");
   if (settings.smooth_view && settings.running) RenderSmooth();
   AdvanceGlow();
   DrawPaletteStrips();
+  CheckWriterMarks("the glow and the palette strips");
   return keyboard.last_scan != kScanEsc;
 }
 

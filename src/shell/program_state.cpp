@@ -17,6 +17,7 @@
 #include "runtime/runtime_error.h"
 #include "shell/main_loop.h"
 #include "shell/startup_names.h"
+#include "sim/change_marks.h"
 #include "sim/liquid_pass.h"
 #include "sim/particle_pass.h"
 #include "sim/particle_store.h"
@@ -91,6 +92,10 @@ const std::array kParts = {
               platform::RestoreInterruptState},
     StatePart{"active host", InCheckpoint::kFixedDuringRun,
               [] { platform::SetActiveHost(nullptr); }},
+    // Last, so that a restore marks everything once the rows above have put
+    // their bytes back without marking them.
+    StatePart{"the writers' marks", InCheckpoint::kRebuilt, ResetWriterMarks, 0, nullptr,
+              [](const uint8_t*) { MarkEverythingChanged(); }},
 };
 
 }  // namespace

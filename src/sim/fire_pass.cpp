@@ -85,9 +85,10 @@ bool NeighboursStayInside(int16_t x, int16_t y) {
   const uint32_t above = FourPixels(scene + from - kScreenWidth - 1);
   const uint32_t row = FourPixels(scene + from - 1);
   const uint32_t below = FourPixels(scene + from + kScreenWidth - 2);
-  return OccupiedIn(above, 0) | OccupiedIn(above, 1) << 1 | OccupiedIn(above, 2) << 2 |
-         OccupiedIn(row, 0) << 3 | OccupiedIn(row, 2) << 4 | OccupiedIn(below, 1) << 5 |
-         OccupiedIn(below, 2) << 6 | OccupiedIn(below, 3) << 7;
+  const unsigned up = OccupiedBytes(above);
+  const unsigned level = OccupiedBytes(row);
+  const unsigned down = OccupiedBytes(below);
+  return (up & 7u) | (level & 1u) << 3 | (level & 4u) << 2 | (down >> 1) << 5;
 }
 
 struct FireLocals {

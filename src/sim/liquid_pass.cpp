@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/change_marks.h"
 #include "sim/flag_dispatch.h"
 #include "sim/general_step.h"
 #include "sim/liquid_step.h"
@@ -125,6 +126,7 @@ template <bool kSmooth>
   NotePlotted<kSmooth>(set, context, context.particle_x[at], context.particle_y[at]);
   set.x_seen[at] = context.particle_x[at];
   set.y_seen[at] = context.particle_y[at];
+  MarkPosition(i);
   MarkDue(set, i);
 }
 
@@ -174,6 +176,7 @@ template <bool kSmooth>
   }
   l.xs[At(i)] = set.x_seen[At(i)] = static_cast<int16_t>(x + m.dx);
   l.ys[At(i)] = set.y_seen[At(i)] = static_cast<int16_t>(y + m.dy);
+  MarkPosition(i);
   MarkDue(set, i);
 }
 
@@ -204,6 +207,7 @@ int32_t VisitDueOnly(RestingSet& set, StepState& context) {
     }
   }
   context.sway_left = first_sway != (context.particle_count % 2 != 0);
+  FinishRestingPass();
   return visited;
 }
 
@@ -232,6 +236,7 @@ void LiquidPass(StepState& context) {
     } else {
       CountPass(PassForm::kLiquid);
       VisitAll<kSmooth>(context);
+      MarkWholePass(!kSmooth);
     }
     return;
   }
@@ -250,6 +255,7 @@ void LiquidPass(StepState& context) {
   }
   CountPass(PassForm::kLiquid);
   const int32_t resting = VisitAll<kSmooth>(context);
+  MarkWholePass(!kSmooth);
   choice.moving = count - resting;
   ++choice.waited;
   choice.skipping = WorthTrying(count, resting);

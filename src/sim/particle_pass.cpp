@@ -2,6 +2,7 @@
 #include "sim/particle_pass.h"
 
 #include "sim/boil_pass.h"
+#include "sim/change_marks.h"
 #include "sim/fire_pass.h"
 #include "sim/flag_dispatch.h"
 #include "sim/gas_pass.h"
@@ -41,6 +42,7 @@ void PassLoop(StepState& shared) {
   }
   // Other passes change what a resting set would have to catch up with.
   ForgetRestingParticles();
+  MarkWholePass(shared.display != nullptr);
   if (kSmooth || shared.display != nullptr) {
     if constexpr (kFire) {
       RunFirePass(shared);
@@ -67,17 +69,22 @@ void PassLoop(StepState& shared) {
 // completely before the next, on one step state; the alternation flags go
 // back to the globals at the end.
 void RunParticlePass() {
+  CheckWriterMarks("a writer before the particle pass");
   StepState c = LoadStepState();
   WithFlagsFixed(
       [&c]<bool kGravity, bool kFire, bool kSmooth>() { PassLoop<kGravity, kFire, kSmooth>(c); },
       c.gravity, c.fire_mode, c.smooth_view);
   StoreStepState(c);
+  CheckWriterMarks("the particle pass");
 }
 
 void RunGeneralParticlePass() {
+  CheckWriterMarks("a writer before the particle pass");
   StepState c = LoadStepState();
+  MarkWholePass(c.display != nullptr);
   GeneralLoop(c);
   StoreStepState(c);
+  CheckWriterMarks("the particle pass");
 }
 
 void ForgetEarlierPasses() {

@@ -9,6 +9,7 @@
 #include "platform/array_index.h"
 #include "platform/word16.h"
 #include "runtime/run_settings.h"
+#include "sim/change_marks.h"
 
 namespace tw {
 
@@ -98,6 +99,7 @@ void SeedParticles(int16_t n, int16_t fire_column) {
     }
     particles.particle_heat[At(i)] = kStartHeat;
   }
+  MarkPositions(1, last);
 }
 
 void ResetParticles(int16_t fire_column) {
@@ -113,6 +115,7 @@ void AddParticles() {
       particles.particle_x[At(i)] = static_cast<int16_t>(((m / i) + i) % 50 + 100);
       particles.particle_y[At(i)] = static_cast<int16_t>((i / (m / 4)) % 10 + 10);
     }
+    MarkPositions(count + 1, count + kGroup);
   }
   particles.particle_count = KeepWithinCapacity(count + kGroup, kRejoinCount, 0);
 }

@@ -47,6 +47,15 @@ inline PassLocals LocalsOf(const StepState& c) {
   return FreeIn(pixels, byte) ? 0u : 1u;
 }
 
+// Bit k: byte k of `pixels` is not 0, for the four bytes at once. The high
+// bit of each byte is set where the byte is not 0 (its low seven bits carry
+// into it, or it was set), and one multiply gathers the four high bits, each
+// shifted to its place by one of the multiplier's bits and none carrying.
+[[gnu::always_inline]] constexpr unsigned OccupiedBytes(uint32_t pixels) {
+  const uint32_t high = (((pixels & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | pixels) & 0x80808080u;
+  return ((high >> 7) * 0x01020408u) >> 24;
+}
+
 // What a particle on the last row but one has below its lower diagonals'
 // row: what GetPixel gives off the picture.
 inline constexpr uint8_t kNoRowBelow[4] = {kOffPictureValue, kOffPictureValue, kOffPictureValue,

@@ -4,15 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sim/byte_compare.h"
+#include "platform/byte_compare.h"
+#include "sim/change_marks.h"
 
 namespace tw {
 
 RestingSet resting_set;
 
 namespace {
-
-constexpr std::size_t kChunk = 4096;
 
 // Calls changed(index, was, now) for each element of `now` that differs from
 // `seen`, and brings `seen` up to date, on elements first..last - 1.
@@ -25,29 +24,33 @@ void ForEachChangeIn(const T* now, T* seen, std::size_t first, std::size_t last,
   }
 }
 
-// The same on `count` elements. Nearly always nothing changed, so chunks of
-// kChunk bytes are compared whole first, and only a chunk that differs is
-// looked at by blocks and elements.
+// The same on elements first..last - 1, which a writer marked: nearly always
+// nothing changed there (a writer put back what was there, as the cursor
+// does), so the run is compared whole first, and only if it differs looked
+// at by blocks and elements.
 template <typename T, typename Changed>
-void ForEachChange(const T* now, T* seen, std::size_t count, Changed changed) {
+void ForEachChange(const T* now, T* seen, std::size_t first, std::size_t last, Changed changed) {
   constexpr std::size_t kPerBlock = kCompareBlock / sizeof(T);
-  constexpr std::size_t kPerChunk = kChunk / sizeof(T);
-  std::size_t chunk = 0;
-  for (; chunk < count; chunk += kPerChunk) {
-    const std::size_t end = std::min(count, chunk + kPerChunk);
-    if (!BytesDiffer(reinterpret_cast<const uint8_t*>(now + chunk),
-                     reinterpret_cast<const uint8_t*>(seen + chunk), (end - chunk) * sizeof(T))) {
-      continue;
-    }
-    std::size_t first = chunk;
-    for (; first + kPerBlock <= end; first += kPerBlock) {
-      if (BlocksDiffer(reinterpret_cast<const uint8_t*>(now + first),
-                       reinterpret_cast<const uint8_t*>(seen + first))) {
-        ForEachChangeIn(now, seen, first, first + kPerBlock, changed);
-      }
-    }
-    ForEachChangeIn(now, seen, first, end, changed);
+  if (first >= last ||
+      !BytesDiffer(reinterpret_cast<const uint8_t*>(now + first),
+                   reinterpret_cast<const uint8_t*>(seen + first), (last - first) * sizeof(T))) {
+    return;
   }
+  for (; first + kPerBlock <= last; first += kPerBlock) {
+    if (BlocksDiffer(reinterpret_cast<const uint8_t*>(now + first),
+                     reinterpret_cast<const uint8_t*>(seen + first))) {
+      ForEachChangeIn(now, seen, first, first + kPerBlock, changed);
+    }
+  }
+  ForEachChangeIn(now, seen, first, last, changed);
+}
+
+// The same on the chunks of a screen its writers marked for the set.
+template <typename Changed>
+void ForEachMarkedChange(MarkedScreen screen, const uint8_t* now, uint8_t* seen, Changed changed) {
+  ForEachMarkedRun(
+      MarksOf(MarkReader::kRestingSet, screen),
+      [&](std::size_t first, std::size_t last) { ForEachChange(now, seen, first, last, changed); });
 }
 
 bool BuiltFor(const RestingSet& set, const StepState& c) {
@@ -80,6 +83,7 @@ void Build(RestingSet& set, const StepState& c) {
   std::copy_n(c.particle_y, live + 1, set.y_seen.begin());
   set.has_resting.fill(0);
   set.due.fill(0);
+  ClearAllMarksOf(MarkReader::kRestingSet);
   for (std::size_t i = 1; i <= live; ++i) MarkDue(set, static_cast<int32_t>(i));
 }
 
@@ -87,25 +91,33 @@ void Build(RestingSet& set, const StepState& c) {
 // the others on its pixel. The columns are compared first; a particle whose
 // row alone changed is found at its column as it still is.
 void CatchUpPositions(RestingSet& set, const StepState& c) {
+  const MarkedParticles marked = PositionsMarkedFor(MarkReader::kRestingSet);
   const auto live = static_cast<std::size_t>(std::max<int16_t>(c.particle_count, 0)) + 1;
-  ForEachChange(c.particle_x, set.x_seen.data(), live, [&set](std::size_t i, int16_t was, int16_t) {
-    if (i != 0 && !IsDue(set, i)) WakeOn(set, RestingEntry(was, set.y_seen[i]));
-  });
-  ForEachChange(c.particle_y, set.y_seen.data(), live, [&set](std::size_t i, int16_t was, int16_t) {
-    if (i != 0 && !IsDue(set, i)) WakeOn(set, RestingEntry(set.x_seen[i], was));
-  });
+  if (marked.first > marked.last) return;
+  const auto first = static_cast<std::size_t>(std::max(marked.first, 0));
+  const std::size_t last = std::min(static_cast<std::size_t>(marked.last) + 1, live);
+  ForEachChange(c.particle_x, set.x_seen.data(), first, last,
+                [&set](std::size_t i, int16_t was, int16_t) {
+                  if (i != 0 && !IsDue(set, i)) WakeOn(set, RestingEntry(was, set.y_seen[i]));
+                });
+  ForEachChange(c.particle_y, set.y_seen.data(), first, last,
+                [&set](std::size_t i, int16_t was, int16_t) {
+                  if (i != 0 && !IsDue(set, i)) WakeOn(set, RestingEntry(set.x_seen[i], was));
+                });
 }
 
+// Only what the writers marked since the set last looked.
 void CatchUp(RestingSet& set, const StepState& c) {
-  ForEachChange(
-      c.scene, set.scene_seen.data(), kScreenBytes,
+  ForEachMarkedChange(
+      MarkedScreen::kScene, c.scene, set.scene_seen.data(),
       [&set](std::size_t pixel, uint8_t was, uint8_t now) { WakeAround(set, pixel, was, now); });
   if (!c.smooth_view) {
-    ForEachChange(
-        c.display, set.display_seen.data(), kScreenBytes,
+    ForEachMarkedChange(
+        MarkedScreen::kDisplay, c.display, set.display_seen.data(),
         [&set](std::size_t pixel, uint8_t, uint8_t) { WakeOn(set, pixel + kRestingMargin); });
   }
   CatchUpPositions(set, c);
+  ClearAllMarksOf(MarkReader::kRestingSet);
 }
 
 }  // namespace
@@ -117,6 +129,10 @@ bool PrepareRestingSet(RestingSet& set, const StepState& c) {
   }
   Build(set, c);
   return true;
+}
+
+void FinishRestingPass() {
+  ClearAllMarksOf(MarkReader::kRestingSet);
 }
 
 void ForgetRestingSet(RestingSet& set) {

@@ -6,9 +6,9 @@
 // its display pixel, its position, and the colour rules (the mode flags and
 // the particle count). The set notices every such change by comparing with
 // what it saw: the pass tells it each pixel it draws, and at the start of a
-// pass it compares the scene, the display and the positions with its own
-// copies of them, so whoever wrote them in between (the cursor, lines, the
-// command keys, a test) need not know of it. A change wakes the particles
+// pass it compares with its own copies what the writers in between (the
+// cursor, lines, the command keys, a test) marked (gfx/writer_marks.h,
+// sim/change_marks.h). A change wakes the particles
 // resting on and next to the pixel: they are visited again, in the same pass
 // if their turn has not come yet.
 #pragma once
@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "gfx/screen.h"
+#include "gfx/writer_marks.h"
 #include "sim/liquid_step.h"
 #include "sim/particle_store.h"
 #include "sim/step_state.h"
@@ -108,11 +109,13 @@ extern RestingSet resting_set;
   }
 }
 
-// The pass wrote the scene pixel, which held `was`.
+// The pass wrote the scene pixel, which held `was`; the other readers learn
+// of it by the mark.
 [[gnu::always_inline]] inline void NoteScene(RestingSet& set, std::size_t pixel, uint8_t was,
                                              uint8_t now) {
   if (now == was) return;
   set.scene_seen[pixel] = now;
+  MarkChunkOf(MarkedScreen::kScene, pixel);
   WakeAround(set, pixel, was, now);
 }
 
@@ -120,14 +123,19 @@ extern RestingSet resting_set;
 // a particle resting there drew the same colour into both: if the display
 // changed, so did the scene, which woke it.
 [[gnu::always_inline]] inline void NoteDisplay(RestingSet& set, std::size_t pixel, uint8_t now) {
+  if (set.display_seen[pixel] == now) return;
   set.display_seen[pixel] = now;
+  MarkChunkOf(MarkedScreen::kDisplay, pixel);
 }
 
 // Made for the pass about to run: built afresh, with every live particle
 // due, if it was built for other screens, count or colour rules; otherwise
-// brought up to date with whatever changed since the last pass. Returns
-// whether it was built.
+// brought up to date with whatever the writers marked since the last pass.
+// Returns whether it was built.
 bool PrepareRestingSet(RestingSet& set, const StepState& c);
+// After the pass: its own writes are in the set's copies already, so the
+// marks they left for the set are dropped.
+void FinishRestingPass();
 void ForgetRestingSet(RestingSet& set);
 
 }  // namespace tw

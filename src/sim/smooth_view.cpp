@@ -9,8 +9,9 @@
 #include <cstring>
 
 #include "gfx/screen.h"
+#include "platform/byte_compare.h"
 #include "runtime/run_settings.h"
-#include "sim/byte_compare.h"
+#include "sim/change_marks.h"
 #include "sim/particle_store.h"
 #include "sim/pass_counts.h"
 
@@ -28,7 +29,8 @@ constexpr int kMapHeight = kScreenHeight + 2;
 constexpr std::size_t kRowWords = (kScreenWidth + 2 + 63) / 64;
 
 // The map is kept from one render to the next, with the positions it was
-// made from: at rest, the particles are where they were.
+// made from: at rest, the particles are where they were. Positions the
+// writers did not mark since the last render are as the map has them.
 struct CentreMap {
   // Bit (x + 1) % 64 of word (x + 1) / 64 of row y + 1: a centre at (x, y).
   std::array<uint64_t, kRowWords * kMapHeight> centre{};
@@ -36,18 +38,25 @@ struct CentreMap {
   std::array<int16_t, kParticleCapacity + 1> x_marked{};
   std::array<int16_t, kParticleCapacity + 1> y_marked{};
   int16_t count_marked = 0;
+  const Screen* scene = nullptr;  // the scene of the render that made it
 };
 CentreMap centre_map;
 
 // A render's inputs are the scene, the marks, the fire colours and the image
 // it blends into; when all four are as the last render left them, another
-// would write each covered pixel with the value it already holds. At rest
-// that is every frame, so the last render's scene and image are kept, taken
-// only on a render whose marks were already current: while particles move,
-// the marks differ each frame and nothing is copied or compared.
+// would write each covered pixel with the value it already holds, and the
+// display, unless a writer marked it, still holds the image. At rest that is
+// every frame, so the last render's scene and image are kept, taken only on
+// a render whose marks were already current: while particles move, the
+// marks differ each frame and nothing is copied or compared. Chunks the
+// writers did not mark since the last render are as kept; the marked ones
+// are compared.
 struct LastRender {
   Screen scene{};
   Screen image{};
+  const Screen* scene_of = nullptr;
+  const Screen* image_of = nullptr;
+  const Screen* display_of = nullptr;  // the display the last render copied to
   bool fire_mode = false;
   bool kept = false;
 };
@@ -69,13 +78,20 @@ void ClearCentres(CentreMap& map) {
 }
 
 bool MarkedPositionsAreCurrent(const CentreMap& map) {
+  if (map.count_marked != particles.particle_count || map.scene != screens.scene_buffer) {
+    return false;
+  }
+  const MarkedParticles marked = PositionsMarkedFor(MarkReader::kSmoothView);
   const auto live = static_cast<std::size_t>(std::max<int16_t>(particles.particle_count, 0)) + 1;
-  const std::size_t bytes = live * sizeof(int16_t);
-  const auto as_bytes = [](const int16_t* values) {
-    return reinterpret_cast<const uint8_t*>(values);
+  if (marked.first > marked.last) return true;
+  const auto first = static_cast<std::size_t>(std::max(marked.first, 0));
+  const std::size_t last = std::min(static_cast<std::size_t>(marked.last) + 1, live);
+  if (first >= last) return true;
+  const std::size_t bytes = (last - first) * sizeof(int16_t);
+  const auto as_bytes = [first](const int16_t* values) {
+    return reinterpret_cast<const uint8_t*>(values + first);
   };
-  return map.count_marked == particles.particle_count &&
-         !BytesDiffer(as_bytes(map.x_marked.data()), as_bytes(particles.particle_x.data()),
+  return !BytesDiffer(as_bytes(map.x_marked.data()), as_bytes(particles.particle_x.data()),
                       bytes) &&
          !BytesDiffer(as_bytes(map.y_marked.data()), as_bytes(particles.particle_y.data()), bytes);
 }
@@ -83,6 +99,7 @@ bool MarkedPositionsAreCurrent(const CentreMap& map) {
 void MarkCentres(CentreMap& map) {
   ClearCentres(map);
   map.count_marked = particles.particle_count;
+  map.scene = screens.scene_buffer;
   map.x_marked = particles.particle_x;
   map.y_marked = particles.particle_y;
   const int32_t count = particles.particle_count;
@@ -238,10 +255,22 @@ void RenderRows(const Screen& scene, uint8_t* image, const CentreMap& map, const
   }
 }
 
+// The chunks of `now` the writers marked equal those of `kept`.
+bool MarkedChunksEqual(MarkedScreen which, const Screen& now, const Screen& kept) {
+  bool equal = true;
+  ForEachMarkedRun(
+      MarksOf(MarkReader::kSmoothView, which), [&](std::size_t first, std::size_t last) {
+        if (equal && BytesDiffer(now.data() + first, kept.data() + first, last - first))
+          equal = false;
+      });
+  return equal;
+}
+
 bool SameAsLastRender(const Screen& scene, const Screen& image) {
   return last_render.kept && last_render.fire_mode == settings.fire_mode &&
-         !BytesDiffer(scene.data(), last_render.scene.data(), kScreenBytes) &&
-         !BytesDiffer(image.data(), last_render.image.data(), kScreenBytes);
+         last_render.scene_of == &scene && last_render.image_of == &image &&
+         MarkedChunksEqual(MarkedScreen::kScene, scene, last_render.scene) &&
+         MarkedChunksEqual(MarkedScreen::kImage, image, last_render.image);
 }
 
 }  // namespace
@@ -249,6 +278,7 @@ bool SameAsLastRender(const Screen& scene, const Screen& image) {
 // Only the pixels around the particles change: the rows they cover are
 // smoothed whole and blended into the image buffer through their cover.
 void RenderSmooth() {
+  CheckWriterMarks("a writer before the smoothed view");
   const Screen& scene = *screens.scene_buffer;
   Screen& image = *screens.image_buffer;
   const bool marks_current = MarkedPositionsAreCurrent(centre_map);
@@ -256,7 +286,8 @@ void RenderSmooth() {
     MarkCentres(centre_map);
     last_render.kept = false;
   }
-  if (marks_current && SameAsLastRender(scene, image)) {
+  const bool still = marks_current && SameAsLastRender(scene, image);
+  if (still) {
     CountPass(PassForm::kSmoothUnchanged);
   } else {
     CountPass(PassForm::kSmoothRendered);
@@ -266,19 +297,35 @@ void RenderSmooth() {
     } else {
       RenderRows<false>(scene, image.data(), centre_map, rows);
     }
+    if (rows.first <= rows.last) {
+      MarkBytes(MarkedScreen::kImage,
+                std::size_t{kScreenWidth} * static_cast<std::size_t>(rows.first),
+                std::size_t{kScreenWidth} * static_cast<std::size_t>(rows.last - rows.first + 1));
+    }
     if (marks_current) {
       last_render.scene = scene;
       last_render.image = image;
+      last_render.scene_of = &scene;
+      last_render.image_of = &image;
       last_render.fire_mode = settings.fire_mode;
       last_render.kept = true;
     }
   }
-  CopyScreen(image, *screens.display);
+  // The display holds the image since the last render copied it, unless the
+  // image changed or a writer marked the display.
+  if (!still || last_render.display_of != screens.display ||
+      AnyMarked(MarksOf(MarkReader::kSmoothView, MarkedScreen::kDisplay))) {
+    CopyScreen(image, *screens.display);
+    last_render.display_of = screens.display;
+  }
+  ClearAllMarksOf(MarkReader::kSmoothView);
+  CheckWriterMarks("the smoothed view");
 }
 
 void ForgetEarlierRenders() {
   centre_map = {};
   last_render.kept = false;
+  last_render.display_of = nullptr;
 }
 
 }  // namespace tw

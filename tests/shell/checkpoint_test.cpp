@@ -334,7 +334,8 @@ TEST_F(CheckpointParts, OnlyTheNamedPartsAreLeftOutOfACheckpoint) {
   }
   EXPECT_EQ(fixed, (std::set<std::string>{"startup_names", "stop hooks", "active host"}));
   EXPECT_EQ(rebuilt, (std::set<std::string>{"the particle pass's resting set",
-                                            "the smoothed view's marks and last render"}));
+                                            "the smoothed view's marks and last render",
+                                            "the writers' marks"}));
   EXPECT_LT(saved_bytes, CheckpointBytes());
   EXPECT_GT(saved_bytes + 64, CheckpointBytes());  // a header, not a second copy
 }

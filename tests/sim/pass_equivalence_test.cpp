@@ -27,6 +27,7 @@
 #include "runtime/run_settings.h"
 #include "shell/program_state.h"
 #include "shell/run_setup.h"
+#include "sim/change_marks.h"
 #include "sim/liquid_pass.h"
 #include "sim/motion.h"
 #include "sim/particle_drawing.h"
@@ -49,6 +50,23 @@ struct World {
   std::unique_ptr<ParticleStore> store = std::make_unique<ParticleStore>();
   MotionState flags{};
   CursorState cursor_state{};
+  // What the writers marked in this world since its readers last looked.
+  ScreenMarks written = AllWritten();
+  PositionMarks moved = AllMoved();
+
+  static ScreenMarks AllWritten() {
+    ScreenMarks all;
+    for (auto& reader : all.chunks) {
+      for (ChunkMarks& marks : reader) marks.fill(~uint64_t{0});
+    }
+    return all;
+  }
+
+  static PositionMarks AllMoved() {
+    PositionMarks all;
+    for (MarkedParticles& m : all.of) m = {0, kParticleCapacity};
+    return all;
+  }
 
   void Enter() {
     screens.scene_buffer = scene.get();
@@ -58,11 +76,17 @@ struct World {
     particles = *store;
     motion = flags;
     cursor = cursor_state;
+    screen_marks = written;
+    position_marks = moved;
+    // The check's copies were the other world's.
+    ForgetWriterCheck();
   }
   void Leave() {
     *store = particles;
     flags = motion;
     cursor_state = cursor;
+    written = screen_marks;
+    moved = position_marks;
   }
 };
 
@@ -377,10 +401,14 @@ TEST_P(PassEquivalenceTest, SettledLiquidWithTheSceneChangedFromOutside) {
       At(450, [](int) { DrawLine(96, 118, 164, 100, 0, *screens.scene_buffer); }),
       At(455, [](int) { DrawLine(96, 105, 164, 105, 0, *screens.display); }),
       // The display overwritten, then the scene shown again.
-      At(470, [](int) { screens.display->fill(7); }),
+      At(470, [](int) { FillScreen(*screens.display, 7); }),
       At(480,
          [](int) {
-           for (std::size_t k = 0; k < kScreenBytes; k += 97) (*screens.display)[k] = 0;
+           for (int16_t k = 0; k < kScreenBytes / 97; ++k) {
+             const int offset = 97 * k;
+             PutPixel(static_cast<int16_t>(offset % kScreenWidth),
+                      static_cast<int16_t>(offset / kScreenWidth), 0, *screens.display);
+           }
          }),
       At(490, [](int) { ShowScene(); }),
       // Colour rules, the smoothed view and other modes in between.
@@ -401,6 +429,19 @@ TEST_P(PassEquivalenceTest, SettledLiquidWithTheSceneChangedFromOutside) {
          [](int) {
            for (std::size_t i = 900; i <= 1500; i += 50) particles.particle_x[i] = 60;
            particles.particle_y[1400] = 20;
+           MarkPositions(900, 1500);
+         }),
+      // Screens and positions put back from elsewhere, as a restore does:
+      // nothing marked but MarkEverythingChanged.
+      At(650,
+         [](int) {
+           Screen& scene = *screens.scene_buffer;
+           for (std::size_t k = 100 * kScreenWidth + 100; k < 100 * kScreenWidth + 160; k += 4) {
+             scene[k] = kWall;
+             (*screens.display)[k] = kWall;
+           }
+           for (std::size_t i = 1000; i <= 1400; i += 40) particles.particle_y[i] = 30;
+           MarkEverythingChanged();
          }),
       // Paused while the scene changes, then one pass at a time.
       At(660, [](int) { settings.running = false; }),
@@ -450,13 +491,14 @@ TEST_P(PassEquivalenceTest, ParticlesAtAndBeyondTheEdges) {
        },
        nullptr},
       At(200, [](int) { Toggle(settings.color_on_hit); }),
-      At(230, [](int) { screens.display->fill(0); }),
+      At(230, [](int) { FillScreen(*screens.display, 0); }),
       At(260, [](int) { ShowScene(); }),
       At(280,
          [](int) {
            particles.particle_x[5] = -1;
            particles.particle_x[6] = 320;
            particles.particle_y[7] = 199;
+           MarkPositions(5, 7);
          }),
   };
   const FormTally tally = Run(320, changes);
@@ -503,7 +545,7 @@ TEST_F(OtherModesTest, GasAndFireWithTheSceneChangedFromOutside) {
       At(300, [](int) { Toggle(settings.gravity); }),
       At(320, ToggleSmoothView),
       At(340, ToggleSmoothView),
-      At(360, [](int) { screens.display->fill(7); }),
+      At(360, [](int) { FillScreen(*screens.display, 7); }),
       At(380, [](int) { ResetParticles(315); }),
       At(420, [](int) { AddParticles(); }),
       At(440, [](int) { RemoveParticles(); }),
@@ -566,7 +608,7 @@ TEST_P(HeldModeTest, EveryPassAsTheGeneralRulesWithTheSceneChangedFromOutside) {
       At(140, ToggleSmoothView),
       At(150, [](int) { Toggle(settings.color_on_hit); }),
       At(160, ToggleSmoothView),
-      At(170, [](int) { screens.display->fill(7); }),
+      At(170, [](int) { FillScreen(*screens.display, 7); }),
       At(175, [](int) { ShowScene(); }),
       // Particles written onto and beyond the picture's edges.
       At(180,
@@ -586,6 +628,7 @@ TEST_P(HeldModeTest, EveryPassAsTheGeneralRulesWithTheSceneChangedFromOutside) {
              particles.particle_x[i] = static_cast<int16_t>(312 + i % 8);
              particles.particle_y[i] = static_cast<int16_t>(196 + i % 4);
            }
+           MarkPositions(5, 40);
          }),
       At(190, [](int) { settings.running = false; }),
       {191, 194, nullptr, [](int f) { Plot(static_cast<int16_t>(100 + f), 110, kWall); }},

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The fast passes' test for a multiple without a division, against the
 // remainder itself: for every 16-bit value, negative ones and 0 included, and
-// every drift period the keys can reach.
+// every drift period the keys can reach. And the four bytes' occupancy at
+// once against the byte tests.
 #include "sim/pass_kernels.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,26 @@ TEST(MultipleTest, AgreesWithTheRemainderForEveryValueAndPeriod) {
     EXPECT_EQ(wrong, 0) << "period " << k;
     // Every period has multiples on both sides of 0.
     EXPECT_GT(found, 65536 / k - 1) << "period " << k;
+  }
+}
+
+// Every pattern of zero and non-zero bytes, each non-zero byte taking values
+// that test every bit of the carry into the high bit.
+TEST(OccupiedBytesTest, AgreesWithTheByteTestsForEveryPattern) {
+  const uint8_t non_zero[] = {1, 2, 0x40, 0x7F, 0x80, 0x81, 0xFE, 0xFF};
+  for (unsigned pattern = 0; pattern < 16; ++pattern) {
+    for (const uint8_t value : non_zero) {
+      for (const uint8_t other : {uint8_t{1}, uint8_t{0x80}, uint8_t{0xFF}}) {
+        uint32_t pixels = 0;
+        for (int k = 0; k < 4; ++k) {
+          const uint32_t byte = (pattern >> k & 1u) == 0 ? 0u : (k % 2 == 0 ? value : other);
+          pixels |= byte << (8 * k);
+        }
+        unsigned expected = 0;
+        for (int k = 0; k < 4; ++k) expected |= OccupiedIn(pixels, k) << k;
+        EXPECT_EQ(OccupiedBytes(pixels), expected) << std::hex << pixels;
+      }
+    }
   }
 }
 

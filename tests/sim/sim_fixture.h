@@ -11,6 +11,7 @@
 #include "gfx/screen.h"
 #include "runtime/run_settings.h"
 #include "shell/program_state.h"
+#include "sim/change_marks.h"
 #include "sim/motion.h"
 #include "sim/particle_pass.h"
 #include "sim/particle_store.h"
@@ -33,6 +34,7 @@ class SimTest : public ::testing::Test {
     particles.particle_x[static_cast<std::size_t>(i)] = x;
     particles.particle_y[static_cast<std::size_t>(i)] = y;
     particles.particle_heat[static_cast<std::size_t>(i)] = heat;
+    MarkPosition(i);
   }
   static int16_t X(int16_t i) { return particles.particle_x[static_cast<std::size_t>(i)]; }
   static int16_t Y(int16_t i) { return particles.particle_y[static_cast<std::size_t>(i)]; }
@@ -58,7 +60,11 @@ class SimTest : public ::testing::Test {
     particles.particle_x[At(step_.current_particle)] = x;
   }
 
-  void Set(int x, int y, uint8_t colour = 30) { (*scene_)[Offset(x, y)] = colour; }
+  // Marked as the program's writers mark (gfx/writer_marks.h).
+  void Set(int x, int y, uint8_t colour = 30) {
+    (*scene_)[Offset(x, y)] = colour;
+    MarkBytes(*scene_, Offset(x, y), 1);
+  }
   uint8_t Scene(int x, int y) const { return (*scene_)[Offset(x, y)]; }
   uint8_t Display(int x, int y) const { return (*display_)[Offset(x, y)]; }
   uint8_t Image(int x, int y) const { return (*image_)[Offset(x, y)]; }

@@ -39,7 +39,7 @@ class SmoothTest : public SimTest {
   void SetUp() override {
     SimTest::SetUp();
     settings.smooth_view = true;
-    image_->fill(77);  // what the view was switched on with
+    FillScreen(*image_, 77);  // what the view was switched on with
   }
 };
 
@@ -72,7 +72,7 @@ TEST_F(SmoothTest, BlocksAndUniformAreas) {
     SetUp();
     settings.fire_mode = c.fire;
     if (c.block == 0) {
-      scene_->fill(c.fill);
+      FillScreen(*scene_, c.fill);
     } else {
       for (int x = 99; x <= 101; ++x) {
         for (int y = 49; y <= 51; ++y) Set(x, y, c.fill);
@@ -111,13 +111,13 @@ TEST_F(SmoothTest, EveryUniformValueAsTheRuleGivesIt) {
   for (const bool fire : {false, true}) {
     settings.fire_mode = fire;
     for (int value = 0; value <= 255; ++value) {
-      scene_->fill(static_cast<uint8_t>(value));
+      FillScreen(*scene_, static_cast<uint8_t>(value));
       ReferenceRenderSmooth();
       const Screen expected = *image_;
-      image_->fill(77);
+      FillScreen(*image_, 77);
       RenderSmooth();
       ASSERT_EQ(*image_, expected) << value << fire;
-      image_->fill(77);
+      FillScreen(*image_, 77);
     }
   }
 }
@@ -140,7 +140,11 @@ TEST_F(SmoothTest, MatchesTheRuleOnABusyScene) {
   // More renders than the stamp generations, so their wrap is crossed.
   for (int render = 0; render < 270; ++render) {
     settings.fire_mode = render % 3 == 0;
-    for (int k = 0; k < 500; ++k) (*scene_)[next() % 64000] = static_cast<uint8_t>(next());
+    for (int k = 0; k < 500; ++k) {
+      const auto value = static_cast<uint8_t>(next());
+      const auto at = static_cast<int>(next() % 64000);
+      Set(at % 320, at / 320, value);
+    }
     // Every third render the particles stay where they were, over a changed
     // scene, and every fifth one fewer of them are live.
     particles.particle_count = render % 5 == 0 ? kCount / 2 : kCount;
@@ -154,8 +158,8 @@ TEST_F(SmoothTest, MatchesTheRuleOnABusyScene) {
     ReferenceRenderSmooth();
     expected_image = *image_;
     expected_display = *display_;
-    *image_ = before;
-    display_->fill(0);
+    CopyScreen(before, *image_);
+    FillScreen(*display_, 0);
     RenderSmooth();
     ASSERT_EQ(*image_, expected_image) << render;
     ASSERT_EQ(*display_, expected_display) << render;
@@ -174,9 +178,9 @@ TEST_F(SmoothTest, ARenderWithItsInputsUnchangedLeavesTheImageAsTheRuleGivesIt) 
   const Case cases[] = {
       {"nothing", [] {}, false},
       {"a scene pixel a block reads", [this] { Set(102, 50, 200); }, true},
-      {"an image pixel under a block", [this] { (*image_)[50 * 320 + 100] = 201; }, true},
+      {"an image pixel under a block", [this] { PutPixel(100, 50, 201, *image_); }, true},
       {"the fire colours", [] { settings.fire_mode = !settings.fire_mode; }, true},
-      {"a particle's row", [] { particles.particle_y[2] = 120; }, true},
+      {"a particle's row", [] { Place(2, 200, 120); }, true},
       {"the count", [] { particles.particle_count = 2; }, true},
   };
   for (const Case& c : cases) {
@@ -185,7 +189,7 @@ TEST_F(SmoothTest, ARenderWithItsInputsUnchangedLeavesTheImageAsTheRuleGivesIt) 
     Place(1, 100, 50);
     Place(2, 200, 100);
     Place(3, 0, 199);
-    for (std::size_t k = 0; k < kScreenBytes; k += 7) (*scene_)[k] = static_cast<uint8_t>(k % 251);
+    for (int k = 0; k < kScreenBytes; k += 7) Set(k % 320, k / 320, static_cast<uint8_t>(k % 251));
     RenderSmooth();  // marks the centres
     RenderSmooth();  // with the marks current: keeps its inputs
     const uint64_t rendered = PassesOf(PassForm::kSmoothRendered);
@@ -194,8 +198,8 @@ TEST_F(SmoothTest, ARenderWithItsInputsUnchangedLeavesTheImageAsTheRuleGivesIt) 
     const Screen before = *image_;
     ReferenceRenderSmooth();
     const Screen expected = *image_;
-    *image_ = before;
-    display_->fill(0);
+    CopyScreen(before, *image_);
+    FillScreen(*display_, 0);
     RenderSmooth();
     EXPECT_EQ(*image_, expected) << c.what;
     EXPECT_EQ(*display_, expected) << c.what;

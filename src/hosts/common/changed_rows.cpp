@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/byte_compare.h"
+
 namespace tw::hosts {
 
 namespace {
@@ -36,7 +38,7 @@ void MarkWhereHeld(uint8_t index, const uint8_t* frame, ChangedRows& rows) {
 // The first and last columns where two rows differ; false when they are
 // equal, as most rows are, which one comparison of the whole row finds out.
 bool DifferingSpan(const uint8_t* now, const uint8_t* before, int& first, int& last) {
-  if (std::memcmp(now, before, kRow) == 0) return false;
+  if (!BytesDiffer(now, before, kRow)) return false;
   std::size_t left = 0;
   while (now[left] == before[left]) ++left;
   std::size_t right = kRow - 1;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The resting set's compare, both forms, against memcmp: for runs of every
+// The shared compare of runs of bytes, both forms, against memcmp: for runs of every
 // length around the block size and a chunk's, equal and with one byte
 // changed at every place (the first and last of a block, the tail after the
 // last whole block), at every alignment.
-#include "sim/byte_compare.h"
+#include "platform/byte_compare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Whether two runs of bytes differ, for the resting set's and the smoothed
-// view's compares of the screens and positions with their copies (some
-// 170 KB a pass, nearly always equal). Natively the C library's memcmp is
-// the fastest there is; the page's C library compares byte by byte, which
-// made the compare most of a resting frame there, so it compares sixteen
-// bytes at once instead.
+// Whether two runs of bytes differ, for the compares of the screens and
+// positions with copies of them, nearly always equal: the resting set's and
+// the smoothed view's, and the hosts' search for the picture's changed rows.
+// Natively the C library's memcmp is the fastest there is; the page's C
+// library compares byte by byte, which made the compare most of a resting
+// frame there, so it compares sixteen bytes at once instead.
 #pragma once
 
 #include <cstddef>

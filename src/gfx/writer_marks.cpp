@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "gfx/writer_marks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/screen.h"
+
+namespace tw {
+
+ScreenMarks screen_marks;
+
+// Chunks first..last, a word of marks at a time: a pass marks whole screens.
+void MarkBytes(MarkedScreen screen, std::size_t first, std::size_t count) {
+  if (count == 0 || screen == MarkedScreen::kCount) return;
+  const std::size_t first_chunk = first / kMarkChunk;
+  const std::size_t last_chunk = (first + count - 1) / kMarkChunk;
+  for (std::size_t word = first_chunk / 64; word <= last_chunk / 64; ++word) {
+    const std::size_t low = std::max(first_chunk, word * 64) - word * 64;
+    const std::size_t high = std::min(last_chunk, word * 64 + 63) - word * 64;
+    const uint64_t bits = (~uint64_t{0} >> (63 - high)) & (~uint64_t{0} << low);
+    for (std::size_t r = 0; r < kMarkReaders; ++r) {
+      screen_marks.chunks[r][static_cast<std::size_t>(screen)][word] |= bits;
+    }
+  }
+}
+
+void MarkWholeScreen(MarkedScreen screen) {
+  MarkBytes(screen, 0, kScreenBytes);
+}
+
+void MarkAllScreens() {
+  for (std::size_t s = 0; s < kMarkedScreens; ++s) MarkWholeScreen(static_cast<MarkedScreen>(s));
+}
+
+const ChunkMarks& MarksOf(MarkReader reader, MarkedScreen screen) {
+  return screen_marks.chunks[static_cast<std::size_t>(reader)][static_cast<std::size_t>(screen)];
+}
+
+void ClearMarks(MarkReader reader, MarkedScreen screen) {
+  screen_marks.chunks[static_cast<std::size_t>(reader)][static_cast<std::size_t>(screen)] = {};
+}
+
+#if defined(TRICKLEWORKS_CHECK_WRITER_MARKS)
+
+namespace {
+
+struct ScreenCheck {
+  std::array<Screen, kMarkedScreens> copy{};
+  std::array<const Screen*, kMarkedScreens> of{};
+};
+ScreenCheck screen_check;
+
+const char* const kScreenNames[] = {"scene buffer", "display", "image buffer"};
+
+const Screen* ScreenAt(std::size_t s) {
+  switch (static_cast<MarkedScreen>(s)) {
+    case MarkedScreen::kScene:
+      return screens.scene_buffer;
+    case MarkedScreen::kDisplay:
+      return screens.display;
+    case MarkedScreen::kImage:
+      return screens.image_buffer;
+    case MarkedScreen::kCount:
+      break;
+  }
+  return nullptr;
+}
+
+bool Marked(const ChunkMarks& marks, std::size_t chunk) {
+  return (marks[chunk / 64] >> (chunk % 64) & 1u) != 0;
+}
+
+}  // namespace
+
+void CheckScreenMarks(const char* writer) {
+  for (std::size_t s = 0; s < kMarkedScreens; ++s) {
+    const Screen* now = ScreenAt(s);
+    if (now == nullptr) {
+      screen_check.of[s] = nullptr;
+      continue;
+    }
+    Screen& copy = screen_check.copy[s];
+    const ChunkMarks& marks = MarksOf(MarkReader::kCheck, static_cast<MarkedScreen>(s));
+    if (screen_check.of[s] == now && std::memcmp(now->data(), copy.data(), kScreenBytes) != 0) {
+      for (std::size_t k = 0; k < std::size_t{kScreenBytes}; ++k) {
+        if ((*now)[k] == copy[k] || Marked(marks, k / kMarkChunk)) continue;
+        std::fprintf(stderr,
+                     "writer marks: %s changed the %s at byte %zu (%u to %u) without marking it\n",
+                     writer, kScreenNames[s], k, unsigned{copy[k]}, unsigned{(*now)[k]});
+        std::abort();
+      }
+    }
+    screen_check.of[s] = now;
+    copy = *now;
+    ClearMarks(MarkReader::kCheck, static_cast<MarkedScreen>(s));
+  }
+}
+
+void ForgetScreenCheck() {
+  screen_check.of = {};
+}
+
+#else
+
+void CheckScreenMarks(const char*) {}
+void ForgetScreenCheck() {}
+
+#endif
+
+}  // namespace tw
