@@ -1531,9 +1531,11 @@ await check('the picture at a held boundary is the runner\'s whatever the speeds
   await page.click('#save-recording');
   const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
   const lines = script.split('\n').filter((line) => line !== '' && !line.startsWith('#'));
-  const other = lines.filter((line) => !/^(file [A-Za-z0-9+/=]+ |arg )\S*basin\.raw$|^type 2501$/.test(line));
-  expect(lines.length === 3 && other.length === 0,
-         `the recording holds more than the run's file, argument and count: ${other.join(' | ').slice(0, 300)}`);
+  // (Saved at the hold, it ends there with a line that hands nothing over.)
+  const other = lines.filter((line) => !/^(file [A-Za-z0-9+/=]+ |arg )\S*basin\.raw$|^type 2501$/.test(line) &&
+                                       line !== `at ${frame} key`);
+  expect(lines.length === 4 && other.length === 0,
+         `the recording holds more than the run's file, argument, count and end: ${other.join(' | ').slice(0, 300)}`);
   await closePage(page);
 });
 
