@@ -6,7 +6,7 @@ import { ConsolePanel } from './console_panel.js';
 import { CountPrompt } from './count_prompt.js';
 import { NoticeView } from './notice.js';
 import { PageCapture } from './page_capture.js';
-import { listenForOpenRecording, listenForSaveRecording } from './page_recording.js';
+import { listenForOpenRecording, listenForSaveRecording, readLinkedRun } from './page_recording.js';
 import { PictureView } from './picture_view.js';
 import {
   decodePicture,
@@ -18,7 +18,14 @@ import {
   safeFileName,
   timestampedName,
 } from './site_files.js';
-import { kLinkedSceneName, listenForCopyLink, sceneOfFragment } from './share_link.js';
+import {
+  isRunFragment,
+  kLinkedSceneName,
+  listenForCopyLink,
+  runOfFragment,
+  runRefused,
+  sceneOfFragment,
+} from './share_link.js';
 import { SpeedControl } from './speed_control.js';
 import { DrawModeSwitch } from './touch_drawing.js';
 import { readUrlSettings } from './url_settings.js';
@@ -348,8 +355,10 @@ function listenToFiles() {
   });
   listenForCopyLink({
     button: byId('copy-link'),
+    runButton: byId('copy-run-link'),
     box: byId('share-link'),
     scene: savedScene,
+    recording: () => wasm?.saveRecording() ?? null,
     // The speed the run has now, as the speed buttons and keys left it.
     settings: {
       count: settings.count,
@@ -371,9 +380,16 @@ async function start() {
   for (const problem of settings.problems) panel.note(`[${problem}]`);
   listenToFiles();
   await fillSceneMenu();
+  // A run's link plays its run; one that cannot be played says why in one
+  // line, and the page goes on as without it.
+  let run = isRunFragment(location.hash) ? await runOfFragment(location.hash) : null;
+  if (run?.error) {
+    panel.note(`[${run.error}]`);
+    run = null;
+  }
   // A link's own scene comes before the other settings; one that cannot be
   // read starts nothing.
-  const linked = await sceneOfFragment(location.hash);
+  const linked = isRunFragment(location.hash) ? null : await sceneOfFragment(location.hash);
   if (linked?.error) {
     panel.note(`[${linked.error}]`);
     document.body.dataset.state = 'refused';
@@ -395,6 +411,15 @@ async function start() {
   if (scene !== null) writeFile(`scenes/${settings.scene}.raw`, scene);
   if (linked) writeFile(kLinkedSceneName, linked.bytes);
   wasm = new WasmContract(program);
+  if (run !== null) {
+    const refusal = await readLinkedRun(run.bytes, wasm);
+    if (refusal) {
+      panel.note(`[${runRefused(refusal)}]`);
+    } else {
+      document.body.dataset.playing = 'the linked run';
+      panel.note('[Playing the run this link carries; the page\'s keys and pointer wait until it has ended.]');
+    }
+  }
   program.callMain([String(settings.speed), String(settings.hold), ...(argument === null ? [] : [argument])]);
 }
 

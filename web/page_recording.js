@@ -5,7 +5,8 @@
 // recording": a replay script played in the page, paced, as the runner
 // plays it; the page's keys and pointer wait until it has ended. A recording
 // is read a piece at a time between the page's turns, so a large one keeps
-// the tab answering, and the status bar says how far it got.
+// the tab answering, and the status bar says how far it got. A run's link
+// brings its recording to be read the same way.
 import { download, readFileRange, timestampedName } from './site_files.js';
 import { kLimits } from './wasm_contract.js';
 
@@ -66,15 +67,16 @@ function pieceEnd(chunk, from, size) {
   return end > from ? end : chunk.indexOf(kLineEnd, limit) + 1;
 }
 
-// The file handed to the program piece by piece; shown(bytes) after each.
-// Why the script cannot be played, '' when it can, or null once stale() (a
-// newer file is read).
-async function readInPieces(file, wasm, shown, stale) {
+// The recording handed to the program piece by piece; shown(bytes) after
+// each. source: its size and read(start, end), its bytes there. Why the
+// script cannot be played, '' when it can, or null once stale() (a newer
+// file is read).
+async function readInPieces(source, wasm, shown, stale) {
   wasm.beginRecording();
   let carried = [];  // the start of a line the chunks so far did not end
   let pieceSize = kFirstPiece;
-  for (let offset = 0; offset < file.size;) {
-    const chunk = await readFileRange(file, offset, Math.min(offset + kChunkBytes, file.size));
+  for (let offset = 0; offset < source.size;) {
+    const chunk = await source.read(offset, Math.min(offset + kChunkBytes, source.size));
     if (stale()) return null;
     if (chunk.length === 0) throw new Error('the file became shorter while it was read');
     let from = 0;
@@ -117,7 +119,8 @@ export function listenForOpenRecording({ input, contract, note, progress }) {
     };
     let refusal;
     try {
-      refusal = await readInPieces(file, wasm, shown, () => mine !== latest);
+      const source = { size: file.size, read: (start, end) => readFileRange(file, start, end) };
+      refusal = await readInPieces(source, wasm, shown, () => mine !== latest);
     } catch (error) {
       note(`[${file.name} cannot be played: ${error.message}.]`);
       return;
@@ -130,4 +133,11 @@ export function listenForOpenRecording({ input, contract, note, progress }) {
     document.body.dataset.playing = file.name;
     note(`[Playing ${file.name}; the run starts again with it.]`);
   });
+}
+
+// A run's link: its recording, read as a file is; played by the program's
+// first run. Why it cannot be played, or ''.
+export function readLinkedRun(bytes, wasm) {
+  const source = { size: bytes.length, read: async (start, end) => bytes.subarray(start, end) };
+  return readInPieces(source, wasm, () => {}, () => false);
 }

@@ -69,7 +69,6 @@ EMSCRIPTEN_KEEPALIVE void tw_web_recording_begin() {
 EMSCRIPTEN_KEEPALIVE const char* tw_web_recording_read(const char* text, std::size_t size,
                                                        int last) {
   refusal.clear();
-  if (the_host == nullptr) return "the program has not started";
   if (!opening) return "the recording was not begun";
   const std::string_view piece(text, size);
   if (last == 0) {
@@ -85,16 +84,23 @@ EMSCRIPTEN_KEEPALIVE const char* tw_web_recording_read(const char* text, std::si
   }
   pending_playback =
       std::make_unique<tw::entry::PagePlayback>(std::get<tw::hosts::ReplayScript>(std::move(read)));
-  the_host->Restart({});
+  // Read before main has run (a run's link), it is the first run.
+  if (the_host != nullptr) the_host->Restart({});
   return refusal.c_str();
 }
 
 // A size of 0 before the run's first frame or once it could not be recorded.
+// Saved during the run's frames, it ends at the boundary the page shows.
 EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_recording(std::size_t* size) {
   saved_recording.clear();
   if (recorder.is_open() && recorder.Flush().empty()) {
     // The page's own memory file; on failure nothing is saved.
     tw::platform::ReadWholeFile(kRecordingPath, tw::hosts::kLargestScriptBytes, saved_recording);
+  }
+  const uint32_t boundary = the_host == nullptr ? 0 : the_host->run_boundary();
+  if (!saved_recording.empty() && boundary > 0) {
+    const std::string end = tw::hosts::SavedAtBoundaryLines(boundary);
+    saved_recording.insert(saved_recording.end(), end.begin(), end.end());
   }
   *size = saved_recording.size();
   return saved_recording.data();

@@ -812,18 +812,40 @@ for (const { speed, frame } of [{ speed: 70, frame: 300 }, { speed: 280, frame: 
   });
 }
 
+// A run that turns gas on, draws a line and presses `then`, up to its hold.
+async function drawAndHold(page, frame, then) {
+  await waitForFrames(page, 5);
+  await page.focus('#picture');
+  await page.keyboard.press('KeyG');
+  await drag(page, 'left', { x: 50, y: 100 }, { x: 250, y: 110 });
+  await page.keyboard.press(then);
+  await waitForHeld(page, frame);
+}
+
+// The native runner's picture of a script at a boundary, replayed in an empty
+// folder (which it leaves empty).
+function nativeReplayPicture(script, frame) {
+  const empty = fs.mkdtempSync(path.join(options.work, 'empty-'));
+  const picture = path.join(options.work, `replayed-${++nativeRuns}.png`);
+  fs.writeFileSync(path.join(empty, 'run.txt'), `${script}at ${frame} png ${picture}\n`);
+  execFileSync(options.replay, ['run.txt'], { cwd: empty, stdio: ['ignore', 'ignore', 'inherit'] });
+  expect(fs.readdirSync(empty).join() === 'run.txt', `the replay wrote ${fs.readdirSync(empty)}`);
+  return readPngPixels(fs.readFileSync(picture)).rgba;
+}
+
+// The boundary of a script's last key or pointer bytes.
+function lastInput(script) {
+  const frames = [...script.matchAll(/^at (\d+) (?:key|mouse) [0-9A-F]/gm)].map((m) => Number(m[1]));
+  return Math.max(...frames);
+}
+
 await check('Save recording: the page\'s run replays natively in an empty folder to the page\'s picture', async () => {
   const frame = 200;
   const page = await openPage(`scene=shelves&n=300&hold=${frame}`);
   const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-  await waitForFrames(page, 5);
-  await page.focus('#picture');
-  await page.keyboard.press('KeyG');
-  await drag(page, 'left', { x: 50, y: 100 }, { x: 250, y: 110 });
-  await page.keyboard.press('KeyG');
-  await waitForHeld(page, frame);
+  await drawAndHold(page, frame, 'KeyG');
   await page.click('#save-recording');
   const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
   const shown = await canvasPixels(page);
@@ -832,13 +854,145 @@ await check('Save recording: the page\'s run replays natively in an empty folder
   expect(/^arg shelves\.raw$/m.test(script), 'the argument is not the carried file');
   expect(/^type 300$/m.test(script), 'the typed count is missing');
   expect(/^at \d+ key 22$/m.test(script) && /^at \d+ mouse /m.test(script), 'keys or pointer missing');
-  const empty = fs.mkdtempSync(path.join(options.work, 'empty-'));
-  const picture = path.join(options.work, 'recorded.png');
-  fs.writeFileSync(path.join(empty, 'run.txt'), `${script}at ${frame} png ${picture}\n`);
-  execFileSync(options.replay, ['run.txt'], { cwd: empty, stdio: ['ignore', 'ignore', 'inherit'] });
-  expect(fs.readdirSync(empty).join() === 'run.txt', `the replay wrote ${fs.readdirSync(empty)}`);
-  const apart = difference(shown, readPngPixels(fs.readFileSync(picture)).rgba);
+  // Saved long after its last input, it still plays as long as the run had run.
+  expect(script.endsWith(`\n# saved at boundary ${frame}\nat ${frame} key\n`),
+         `the script does not end where it was saved: ${script.slice(-80)}`);
+  expect(lastInput(script) < frame - 50, `the last input is at ${lastInput(script)}`);
+  const apart = difference(shown, nativeReplayPicture(script, frame));
   expect(apart === null, `the native replay ends elsewhere: ${apart}`);
+});
+
+// ---- runs that travel as links ---------------------------------------------
+
+// Copy link to this run: the link it made.
+async function copiedRunLink(page) {
+  await page.evaluate(() => {
+    delete document.body.dataset.link;
+    document.getElementById('copy-run-link').click();
+  });
+  await page.waitForFunction(() => document.body.dataset.link !== undefined, kWait);
+  return page.evaluate(() => document.body.dataset.link);
+}
+
+const runOfLink = (link) =>
+  zlib.inflateRawSync(Buffer.from(new URL(link).hash.slice('#run='.length), 'base64url')).toString('latin1');
+
+async function waitForFrame(page, frame, wait = kWait) {
+  await page.waitForFunction((f) => document.getElementById('picture').dataset.frame === String(f), wait, frame);
+}
+
+await check('Copy link to this run: a fresh page plays it to the same picture at the same boundary, gas as gas',
+            async () => {
+  const frame = 300;
+  const making = await openPage(`scene=shelves&n=300&speed=140&hold=${frame}`);
+  await drawAndHold(making, frame, 'KeyB');
+  const shown = await canvasPixels(making);
+  const link = await copiedRunLink(making);
+  await closePage(making);
+  const url = new URL(link);
+  expect(url.searchParams.get('speed') === '140' && !url.searchParams.has('n') && !url.searchParams.has('hold'),
+         `the link's settings: ${url.search}`);
+  // The fragment is the recording, ending where the link was made.
+  const script = runOfLink(link);
+  expect(/^file [A-Za-z0-9+/=]+ shelves\.raw$/m.test(script) && /^type 300$/m.test(script),
+         `the link's script: ${script.slice(0, 120)}`);
+  expect(script.endsWith(`\nat ${frame} key\n`), `the link's script ends ${script.slice(-60)}`);
+  const native = nativeReplayPicture(script, frame);
+  expect(difference(shown, native) === null, `the native replay ends elsewhere: ${difference(shown, native)}`);
+
+  // Played to its end, the last picture is that of the boundary it was made at.
+  url.searchParams.set('speed', '1000');
+  const played = await openPage(url.search.slice(1) + url.hash);
+  expect(await waitForEnd(played, 1) === 0, 'the played run did not end as Esc ends it');
+  await waitForFrame(played, frame);
+  const apart = difference(await canvasPixels(played), native);
+  expect(apart === null, `the played link ends elsewhere: ${apart}`);
+  const text = await consoleText(played);
+  expect(text.includes('[Playing the run this link carries') && text.includes('Background file: shelves.raw'),
+         `the played link's console: ${text.slice(0, 300)}`);
+  await closePage(played);
+  // Held there, it shows the modes its bytes brought.
+  url.searchParams.set('hold', String(frame));
+  const held = await openPage(url.search.slice(1) + url.hash);
+  await waitForHeld(held, frame);
+  const status = await held.$eval('#status', (s) => s.textContent);
+  expect(/ gas .* boil /.test(status), `the held link's status says "${status}"`);
+  expect(difference(await canvasPixels(held), native) === null, 'the held link shows another picture');
+  await closePage(held);
+});
+
+// A stroke drawn as a hand draws: a pointer move about every 16 ms.
+async function slowStroke(page, from, to, moves) {
+  const start = await pointAt(page, from.x, from.y);
+  const end = await pointAt(page, to.x, to.y);
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down({ button: 'left' });
+  for (let i = 1; i <= moves; ++i) {
+    const t = i / moves;
+    // A wavy line, so that the packets differ as a hand's do.
+    const wave = 12 * Math.sin(i / 9);
+    await page.mouse.move(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t + wave);
+    await new Promise((resolve) => setTimeout(resolve, 16));
+  }
+  await page.mouse.up({ button: 'left' });
+}
+
+// On the sample scene whose file packs least well, which the link carries.
+await check('a 60 s run\'s link, with 20 s of drawing and three mode changes, is under 8000 characters', async () => {
+  const frame = 60 * 70;
+  const page = await openPage(`scene=hourglass&n=1001&hold=${frame}`);
+  await waitForFrames(page, 5);
+  await page.focus('#picture');
+  await slowStroke(page, { x: 20, y: 150 }, { x: 300, y: 170 }, 300);
+  await page.keyboard.press('KeyG');
+  await slowStroke(page, { x: 30, y: 60 }, { x: 160, y: 120 }, 300);
+  await page.keyboard.press('KeyF');
+  await slowStroke(page, { x: 300, y: 40 }, { x: 170, y: 110 }, 300);
+  await page.keyboard.press('KeyG');
+  await slowStroke(page, { x: 60, y: 190 }, { x: 260, y: 80 }, 300);
+  await waitForHeld(page, frame);
+  const shown = await canvasPixels(page);
+  const link = await copiedRunLink(page);
+  await closePage(page);
+  const script = runOfLink(link);
+  const packets = (script.match(/^at \d+ mouse /gm) ?? []).length;
+  console.log(`# a 60 s run's link: ${link.length} characters (${link.length - options.url.length} beyond the ` +
+              `page's address) for a script of ${script.length} bytes with ${packets} pointer lines`);
+  expect(packets > 600, `only ${packets} pointer lines were recorded`);
+  // Three mode keys pressed: gas, fire, gas (make codes 22 and 21).
+  const modeKeys = (script.match(/^at \d+ key (?:[0-9A-F]{2} )*(?:22|21)\b/gm) ?? []).length;
+  expect(modeKeys === 3, `${modeKeys} mode keys were recorded`);
+  expect(link.length < 8000, `the link has ${link.length} characters`);
+  const apart = difference(shown, nativeReplayPicture(script, frame));
+  expect(apart === null, `the link's run replays natively elsewhere: ${apart}`);
+});
+
+// Fragments a run link cannot be played from: one line each, and the page
+// goes on as without a link (the address's count answers the prompt).
+const packedRun = (text) => zlib.deflateRawSync(Buffer.from(text)).toString('base64url');
+const kHostileRuns = [
+  { name: 'not base64url', fragment: 'run=not*base64', why: 'it is not base64url text' },
+  { name: 'empty', fragment: 'run=', why: 'it is not base64url text' },
+  { name: 'not deflate', fragment: 'run=AAAA', why: 'it is not deflate-raw data' },
+  { name: 'cut short', fragment: `run=${packedRun('type 300\nat 3 key 22\nat 9 key A2\n'.repeat(20)).slice(0, -12)}`,
+    why: 'it is not deflate-raw data' },
+  { name: 'a deflate bomb', fragment: `run=${zlib.deflateRawSync(Buffer.alloc(65 * 1024 * 1024, 0x0a)).toString('base64url')}`,
+    why: 'it unpacks to more than the 64 MiB' },
+  { name: 'too long', fragment: `run=${'A'.repeat(1100000)}`, why: 'its 1100000 characters are too many' },
+  { name: 'a bad line', fragment: `run=${packedRun('type 300\nat 3 key zz\n')}`, why: 'line 2: ' },
+  { name: 'lines going back', fragment: `run=${packedRun('at 9 key 01\nat 4 key 01\n')}`, why: 'line 2: ' },
+  { name: 'a file line after an at line', fragment: `run=${packedRun('at 9 key 01\nfile aGk= x\n')}`, why: 'line 2: ' },
+];
+await check('a run link that cannot be played says why in one line, and the page goes on as without it', async () => {
+  for (const c of kHostileRuns) {
+    const page = await openPage(`n=300#${c.fragment}`);
+    await waitForTitle(page, /301 particles/);
+    const notes = (await consoleText(page)).split('\n').filter((line) => line.startsWith('['));
+    expect(notes.length === 1 && notes[0].startsWith(`[This link's run cannot be played: ${c.why}`) &&
+           notes[0].endsWith('; the page starts as without it.]'), `${c.name}: ${notes.join(' | ')}`);
+    expect(await page.evaluate(() => document.body.dataset.playing === undefined), `${c.name}: it plays`);
+    await closePage(page);
+  }
 });
 
 await check('Open recording plays a script in the page, paced, to the runner\'s picture', async () => {
@@ -1389,9 +1543,11 @@ await check('the picture at a held boundary is the runner\'s whatever the speeds
   await page.click('#save-recording');
   const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
   const lines = script.split('\n').filter((line) => line !== '' && !line.startsWith('#'));
-  const other = lines.filter((line) => !/^(file [A-Za-z0-9+/=]+ |arg )\S*basin\.raw$|^type 2501$/.test(line));
-  expect(lines.length === 3 && other.length === 0,
-         `the recording holds more than the run's file, argument and count: ${other.join(' | ').slice(0, 300)}`);
+  // (Saved at the hold, it ends there with a line that hands nothing over.)
+  const other = lines.filter((line) => !/^(file [A-Za-z0-9+/=]+ |arg )\S*basin\.raw$|^type 2501$/.test(line) &&
+                                       line !== `at ${frame} key`);
+  expect(lines.length === 4 && other.length === 0,
+         `the recording holds more than the run's file, argument, count and end: ${other.join(' | ').slice(0, 300)}`);
   await closePage(page);
 });
 

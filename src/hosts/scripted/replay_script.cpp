@@ -292,7 +292,8 @@ class ReplayScriptReader::Parser {
       if (!byte) return Fail(Quoted(word) + " is not a byte of one or two hex digits");
       action.bytes.push_back(*byte);
     }
-    if (action.bytes.empty()) return Fail("no bytes to hand over");
+    // No bytes hand nothing over: the line only makes the run reach its
+    // boundary, as a recording saved there ends.
     script_.actions.push_back(std::move(action));
     return std::nullopt;
   }

@@ -53,6 +53,11 @@ bool ScriptLineCanHold(std::string_view text) {
          (text.empty() || text.back() != '\r');
 }
 
+std::string SavedAtBoundaryLines(uint32_t boundary) {
+  const std::string at = std::to_string(boundary);
+  return "# saved at boundary " + at + "\nat " + at + " key\n";
+}
+
 RunRecorder::~RunRecorder() {
   // A run that never started leaves no recording: the staged file goes.
   if (!started_ && descriptor_ >= 0) {

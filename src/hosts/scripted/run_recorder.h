@@ -27,6 +27,12 @@ namespace tw::hosts {
 // line end, and no script line may hold a NUL byte.
 bool ScriptLineCanHold(std::string_view text);
 
+// The lines that end a recording saved while its run stands at this boundary:
+// a comment saying so, and an `at` line without bytes, so that the replay
+// runs as long as the run had run (to that boundary, Esc there) however long
+// ago its last input came.
+std::string SavedAtBoundaryLines(uint32_t boundary);
+
 class RunRecorder final : public RecordingHook {
  public:
   RunRecorder() = default;

@@ -98,10 +98,12 @@ void tw_web_system_flags(int32_t* slots);
 // that the page stays responsive: begin, then its bytes in order, each piece
 // ending at a line end but the last (last != 0). Each returns an empty
 // string, or why the script cannot be played, naming its line as the runner
-// does; after the last piece is read the next run plays it, starting at once.
+// does; after the last piece is read the next run plays it, starting at once
+// (read before main, as a run's link is, the first run plays it).
 void tw_web_recording_begin();
 const char* tw_web_recording_read(const char* text, std::size_t size, int last);
-// The run so far as a replay script.
+// The run so far as a replay script; saved during the run's frames, it ends
+// at the boundary the page shows (an `at` line without bytes there).
 const uint8_t* tw_web_save_recording(std::size_t* size);
 
 }  // extern "C"

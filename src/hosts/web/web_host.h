@@ -76,6 +76,9 @@ class WebHost final : public platform::Host {
   // with this command line.
   void Restart(std::vector<std::string> args);
 
+  // The boundary the run stands at (the picture the page shows), 0 outside
+  // a run's frames.
+  uint32_t run_boundary() const { return graphics_ ? boundary_ : 0; }
   // Every line read and byte delivered from now on goes into the recorder.
   void RecordInto(RecordingHook* recorder) {
     recorder_ = recorder;

@@ -57,6 +57,18 @@ TEST(ReplayScript, AtLinesCarryBoundaryKindBytesAndPaths) {
   EXPECT_EQ(script.actions[3].boundary, 20u);
 }
 
+// A line with no bytes hands nothing over; it only makes the run reach its
+// boundary (a recording saved at a boundary ends with one).
+TEST(ReplayScript, AKeyOrMouseLineWithoutBytesIsAnActionThatCarriesNothing) {
+  const ReplayScript script = ParseOk("type 1\nat 2 key 1E\nat 520 key\nat 520 mouse  \n");
+  ASSERT_EQ(script.actions.size(), 3u);
+  EXPECT_EQ(script.actions[1].kind, ScriptAction::Kind::kKey);
+  EXPECT_EQ(script.actions[1].boundary, 520u);
+  EXPECT_TRUE(script.actions[1].bytes.empty());
+  EXPECT_EQ(script.actions[2].kind, ScriptAction::Kind::kMouse);
+  EXPECT_TRUE(script.actions[2].bytes.empty());
+}
+
 TEST(ReplayScript, RefusesMalformedLinesNamingTheLine) {
   struct Case {
     const char* text;
@@ -71,7 +83,6 @@ TEST(ReplayScript, RefusesMalformedLinesNamingTheLine) {
       {"at 5 key 01\nat 4 key 01\n", 2},  // boundaries may not go back
       {"at 3 key 100\n", 1},              // more than two hex digits
       {"at 3 key g1\n", 1},               //
-      {"at 3 key\n", 1},                  // no bytes
       {"at 3 dump\n", 1},                 // no path
       {"at 3 png   \n", 1},               //
       {"at 3 wiggle 01\n", 1},            // unknown action

@@ -92,6 +92,20 @@ TEST_F(RunRecorderTest, CommentsAreReadByPeopleAndIgnoredByTheReplay) {
   EXPECT_EQ(script.actions[1].boundary, 9u);
 }
 
+// Saved at boundary 520 with the last input at 3: the script still says 520.
+TEST(SavedRecordings, EndAtTheBoundaryTheyWereSavedAtWithoutHandingAnything) {
+  const std::string saved = "type 1001\nat 3 key 22\n" + SavedAtBoundaryLines(520);
+  EXPECT_EQ(saved.substr(saved.find("at 3 key 22\n") + 12),
+            "# saved at boundary 520\nat 520 key\n");
+  auto parsed = ParseReplayScript(saved);
+  ASSERT_TRUE(std::holds_alternative<ReplayScript>(parsed)) << saved;
+  const ReplayScript& script = std::get<ReplayScript>(parsed);
+  ASSERT_EQ(script.actions.size(), 2u);
+  EXPECT_EQ(script.actions[1].kind, ScriptAction::Kind::kKey);
+  EXPECT_EQ(script.actions[1].boundary, 520u);
+  EXPECT_TRUE(script.actions[1].bytes.empty());
+}
+
 TEST_F(RunRecorderTest, WhatWasFlushedIsOnDiskWhileTheRunGoesOn) {
   RunRecorder recorder;
   ASSERT_EQ(recorder.Open(path_), 0);
