@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "entry/program_wiring.h"
+#include "entry/system_checkpoints.h"
 #include "hosts/common/record_target.h"
 #include "hosts/common/window_settings.h"
 #include "hosts/pictures/gif_capture_encoder.h"
@@ -84,6 +85,7 @@ int Run(const std::vector<std::string>& args, const tw::hosts::WindowSettings& s
   const FilesReadInto carried(recorder);
   if (recorder.is_open()) host.RecordInto(&recorder);
   host.CaptureWith(tw::hosts::GifCaptures());
+  host.TravelWith(tw::entry::CheckpointsOfSystem());
   const int status = tw::entry::RunOnHost(host, args);
   if (recorder.is_open() && RecordingLost(host, recorder, *settings.record_path))
     return tw::kStatusCannotRecord;

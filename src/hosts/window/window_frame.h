@@ -3,10 +3,10 @@
 // closing with the graphics, showing the frame buffer paced to the chosen
 // speed, the host keys (F11 fullscreen, F12 a screenshot, F2 the scene, F1 the
 // help, F3 the status line, F4 the marker's ring, F5 and F6 slower and
-// faster, F7 held unpaced, F10 a capture on and off; never seen by the
-// system), the status display over the picture, the title with its notices,
-// and the ways to end the run (closing the window, Ctrl+C). What the events
-// mean to the system is the host's: it gets them through an EventSink.
+// faster, F7 held unpaced, F8 and F9 back and forward in the run (for the
+// host), F10 a capture on and off; never seen by the system), the status display over the picture,
+// the title with its notices, and the ways to end the run (closing the window, Ctrl+C). What the
+// events mean to the system is the host's: it gets them through an EventSink.
 #pragma once
 
 #include <array>
@@ -47,6 +47,9 @@ class EventSink {
   virtual void FocusLost() = 0;
   // The pace changed by a host key; the system never sees it.
   virtual void SpeedChanged(int frames_per_second) = 0;
+  // F8 (back: going back while held) or F9 (forward along the kept
+  // future), down or up; the system never sees them.
+  virtual void TravelKey(bool back, bool down) = 0;
 };
 
 class WindowFrame {
@@ -61,11 +64,17 @@ class WindowFrame {
 
   // Shows the last frame and sleeps to the frame rate.
   void ShowAndPace();
+  // Shows the frame buffer at a pace of its own, whatever the speed: a
+  // moment of the run's past, shown while the person looks or goes back.
+  void ShowPast();
+  // What the host did, for a few seconds over the picture and in the title.
+  void Notice(const std::string& text);
   // Takes the window's events; the system's go to sink, if there is one.
   void PollEvents(EventSink* sink);
   void UpdateTitle();
-  // The status display follows the system's flags and the speed.
-  void UpdateStatus();
+  // The status display follows the system's flags and the speed, and how
+  // far back in the run the picture is.
+  void UpdateStatus(uint32_t frames_back = 0);
 
   // What F10's captures are encoded with; without it F10 says there is none.
   void CaptureWith(CaptureEncoderMaker maker) { capture_ = AnimatedCapture(std::move(maker)); }
