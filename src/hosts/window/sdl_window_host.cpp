@@ -58,7 +58,7 @@ void SdlWindowHost::FrameBoundary() {
   Deliver();
   const uint32_t frames_back = travel_ ? travel_->frames_back() : 0;
   if (travel_ && travel_->has_notice()) frame_.Notice(travel_->TakeNotice());
-  frame_.UpdateTitle();
+  frame_.UpdateTitle(frames_back);
   frame_.UpdateStatus(frames_back);
   FlushRecording();
 }
@@ -86,7 +86,7 @@ void SdlWindowHost::Deliver() {
     // A moment of the past, shown until the person goes on: the run's loop
     // waits inside this boundary.
     if (travel_->has_notice()) frame_.Notice(travel_->TakeNotice());
-    frame_.UpdateTitle();
+    frame_.UpdateTitle(travel_->frames_back());
     frame_.UpdateStatus(travel_->frames_back());
     frame_.ShowPast();
     frame_.PollEvents(this);

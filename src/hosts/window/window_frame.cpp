@@ -13,6 +13,7 @@
 #include "hosts/common/interrupt_signal.h"
 #include "hosts/common/shown_text.h"
 #include "hosts/common/speed_ladder.h"
+#include "hosts/common/time_travel.h"
 #include "platform/services.h"
 
 namespace tw::hosts {
@@ -320,12 +321,16 @@ void WindowFrame::HandleWindowEvent(const SDL_Event& event, EventSink* sink) {
   }
 }
 
-void WindowFrame::UpdateTitle() {
+void WindowFrame::UpdateTitle(uint32_t frames_back) {
   if (!window_ || !system_.title) return;
   std::string& title = title_.Compose();
   system_.title(title);
   title += " - ";
   AppendSpeed(title, pacer_.frames_per_second());
+  if (frames_back > 0) {
+    title += " - ";
+    AppendTimeBack(title, frames_back);
+  }
   if (!notice_.empty() && std::chrono::steady_clock::now() < notice_until_) {
     title += " - ";
     title += notice_;

@@ -71,7 +71,9 @@ class WindowFrame {
   void Notice(const std::string& text);
   // Takes the window's events; the system's go to sink, if there is one.
   void PollEvents(EventSink* sink);
-  void UpdateTitle();
+  // frames_back: how far back in the run the picture is, which the title
+  // says too (0: the present).
+  void UpdateTitle(uint32_t frames_back = 0);
   // The status display follows the system's flags and the speed, and how
   // far back in the run the picture is.
   void UpdateStatus(uint32_t frames_back = 0);
