@@ -113,18 +113,20 @@ void SdlWindowHost::Key(const SDL_Event& event) {
   // A key held on while the window shows the past repeats nothing there: a
   // repeat is no new act of the person's.
   if (repeat && travel_ && travel_->frames_back() > 0) return;
-  if (!repeat) acted_ = true;
   if (event.type == SDL_KEYDOWN) {
-    input_.keys().Press(*key, event.key.repeat != 0);
+    input_.keys().Press(*key, repeat);
   } else {
     input_.keys().Release(*key);
   }
+  // What reaches the system is an act of the person's (a release of a key
+  // the window never saw go down is not).
+  if (!repeat && !input_.keys().empty()) acted_ = true;
 }
 
 void SdlWindowHost::Pointer(PointerEvent event, std::optional<PicturePixel> under,
                             PicturePixel nearest, PointerButton button) {
-  acted_ = true;
   input_.pointer().Handle(event, under, nearest, button);
+  if (!input_.pointer().empty()) acted_ = true;  // a move off the picture gives nothing
 }
 
 void SdlWindowHost::FocusLost() {
