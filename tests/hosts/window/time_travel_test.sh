@@ -117,8 +117,9 @@ convert replayed.png -depth 8 txt:- | tail -n +2 |
   sed -E 's/^([0-9]+),([0-9]+): .* (#[0-9A-F]{6}).*/\1 \2 \3/' >pixels
 colour_at() { awk -v x="$1" -v y="$2" '$1 == x && $2 == y { print $3 }' pixels; }
 frame=$(colour_at 319 100)
-for x in 110 150 190 230; do
-  [ "$(colour_at $x 100)" = "$frame" ] || fail "no second wall at ($x, 100): $(colour_at $x 100)"
-  [ "$(colour_at $x 150)" != "$frame" ] || fail "the undone wall is there at ($x, 150)"
-done
-echo "went back from boundary $last to $branch (the first wall began at $drawn_from); the recording replays to the window's last picture"
+# Drawn through the falling particles, a wall has holes where one stood and
+# moved on; the undone wall has not a pixel.
+wall_pixels() { awk -v y="$1" -v f="$frame" '$2 == y && $1 >= 60 && $1 <= 260 && $3 == f' pixels | wc -l; }
+[ "$(wall_pixels 100)" -ge 150 ] || fail "the second wall has only $(wall_pixels 100) of 201 pixels"
+[ "$(wall_pixels 150)" -eq 0 ] || fail "the undone wall is there: $(wall_pixels 150) pixels"
+echo "went back from boundary $last to $branch (the first wall began at $drawn_from); the recording replays to the window's last picture ($differing pixels apart), the second wall $(wall_pixels 100) of 201 pixels, the undone one none"
