@@ -213,6 +213,11 @@ void RunRecorder::CutBackTo(uint32_t boundary) {
   written_ = cut;
 }
 
+// At most a block, of what is left of the file.
+std::size_t RunRecorder::ReadSize(uint64_t left) const {
+  return left < read_back_.size() ? static_cast<std::size_t>(left) : read_back_.size();
+}
+
 bool RunRecorder::LineStartFrom(uint64_t offset, uint64_t& line_start) {
   if (offset <= boundaries_from_) {
     line_start = boundaries_from_;
@@ -222,8 +227,7 @@ bool RunRecorder::LineStartFrom(uint64_t offset, uint64_t& line_start) {
   uint64_t at = offset - 1;
   while (at < written_) {
     const ssize_t count =
-        pread(descriptor_, read_back_.data(), std::min<uint64_t>(read_back_.size(), written_ - at),
-              static_cast<off_t>(at));
+        pread(descriptor_, read_back_.data(), ReadSize(written_ - at), static_cast<off_t>(at));
     if (count <= 0) {
       if (count < 0 && errno == EINTR) continue;
       if (count == 0) errno = EIO;
@@ -247,8 +251,7 @@ bool RunRecorder::FirstBoundaryFrom(uint64_t line_start, uint64_t& boundary) {
   while (line_start < written_) {
     // A line's first bytes say whether it is an 'at' line and of which
     // boundary; the longest such start is "at 4294967295 ".
-    const ssize_t count = pread(descriptor_, read_back_.data(),
-                                std::min<uint64_t>(read_back_.size(), written_ - line_start),
+    const ssize_t count = pread(descriptor_, read_back_.data(), ReadSize(written_ - line_start),
                                 static_cast<off_t>(line_start));
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {

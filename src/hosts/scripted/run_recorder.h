@@ -86,6 +86,7 @@ class RunRecorder final : public RecordingHook {
   // every boundary). False when the file cannot be read back.
   bool LineStartFrom(uint64_t offset, uint64_t& line_start);
   bool FirstBoundaryFrom(uint64_t line_start, uint64_t& boundary);
+  std::size_t ReadSize(uint64_t left) const;
 
   int descriptor_ = -1;
   std::string pending_;           // whole lines not yet written
