@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Going back in a real X server: a wall drawn, the run let go on, F8 held
-# until the picture is from before the wall, another wall drawn there, Esc.
+# until the picture is from before the wall, F9 forward to the present and
+# back again, another wall drawn there, Esc.
 # The recording holds only the branch kept: it replays headless to the
 # window's last picture, with the second wall and without the first, and
 # none of the first wall's lines are in it.
@@ -53,15 +54,25 @@ cp run.txt first-future.txt
 last=$(awk '$1 == "at" { f = $2 } END { print f }' run.txt)
 
 # F8 held: the title says how far back the picture is; let go once it is
-# half a second before the wall began.
+# from before the wall began (by a second of the run, for the frames that
+# went by since the last line).
 seconds_back() { xdo getwindowname "$window" | sed -nE 's/.* - \xe2\x88\x92([0-9]+)\.([0-9]) s.*/\1\2/p'; }
 # In tenths of a second, seven boundaries each.
-far_enough() { local t; t=$(seconds_back); [ -n "$t" ] && [ $((10#$t * 7)) -ge $((last - drawn_from + 35)) ]; }
-xdo keydown F8
-wait_for 60 far_enough || { xdo keyup F8; fail "F8 did not go back far enough: $(xdo getwindowname "$window")"; }
-xdo keyup F8
-echo "F8 let go at: $(xdo getwindowname "$window")"
-expect_title "* - back *.? s" "no notice of how far back"
+far_enough() { local t; t=$(seconds_back); [ -n "$t" ] && [ $((10#$t * 7)) -ge $((last - drawn_from + 70)) ]; }
+go_back() {
+  xdo keydown F8
+  wait_for 60 far_enough || { xdo keyup F8; fail "F8 did not go back far enough: $(xdo getwindowname "$window")"; }
+  xdo keyup F8
+  expect_title "* - back *.? s" "no notice of how far back"
+}
+go_back
+# F9 plays the same future again up to the present, which the recording
+# already holds: it gains nothing. Then back again.
+xdo key F9
+wait_for 20 title_is "* - back to the present" ||
+  fail "F9 did not play on to the present: $(xdo getwindowname "$window")"
+cmp -s first-future.txt run.txt || fail "playing the kept future changed the recording: $(diff first-future.txt run.txt | head)"
+go_back
 # The picture stays at that moment: the title keeps the same distance.
 back=$(seconds_back)
 timeout 20 import -window "$window" rewound.png || fail "no screenshot while rewound"
