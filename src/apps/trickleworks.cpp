@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "entry/program_wiring.h"
+#include "entry/system_checkpoints.h"
 #include "hosts/common/record_target.h"
 #include "hosts/common/shown_text.h"
 #include "hosts/common/window_settings.h"
@@ -157,6 +158,7 @@ RunEnd Run(const std::vector<std::string>& args, tw::hosts::WindowSettings setti
   if (recorder.is_open()) host.RecordInto(&recorder);
   host.CaptureWith(tw::hosts::GifCaptures());
   host.TakeDroppedFiles(import_folder, choices);
+  host.TravelWith(tw::entry::CheckpointsOfSystem());
   if (start.line_to_type) host.TypeFirstLine(*start.line_to_type);
   if (!start.notice.empty()) host.Notice(start.notice);
   end.status = tw::entry::RunOnHost(host, args);

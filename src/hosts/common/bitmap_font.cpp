@@ -602,7 +602,7 @@ constexpr GlyphArt kArt[] = {
      "....."
      "....."
      "....."
-     "#####"
+     ".###."
      "....."
      "....."
      "....."
@@ -743,7 +743,50 @@ constexpr Font MakeFont() {
 constexpr Font kFont = MakeFont();
 constexpr GlyphRows kUnknown{0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F, 0x00};
 
+// U+2212, as wide as the plus, where the hyphen is shorter.
+constexpr GlyphRows kMinus = Rows(
+    "....."
+    "....."
+    "....."
+    "#####"
+    "....."
+    "....."
+    "....."
+    ".....");
+
 }  // namespace
+
+const GlyphRows& GlyphForCodePoint(char32_t code_point) {
+  if (code_point == U'\u2212') return kMinus;
+  if (code_point > 0x7F) return kUnknown;
+  return GlyphFor(static_cast<char>(code_point));
+}
+
+std::size_t NextCodePoint(std::string_view text, std::size_t at, char32_t& code_point) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  // A byte that starts no sequence, or a sequence cut short, is one
+  // character the font does not have.
+  const std::size_t length = lead >= 0xF8   ? 1
+                             : lead >= 0xF0 ? 4
+                             : lead >= 0xE0 ? 3
+                             : lead >= 0xC0 ? 2
+                                            : 1;
+  if (length == 1 || at + length > text.size()) {
+    code_point = lead < 0x80 ? lead : 0xFFFD;
+    return 1;
+  }
+  char32_t value = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) {
+      code_point = 0xFFFD;
+      return k;
+    }
+    value = value << 6 | (next & 0x3F);
+  }
+  code_point = value;
+  return length;
+}
 
 const GlyphRows& GlyphFor(char character) {
   const int code = static_cast<unsigned char>(character);

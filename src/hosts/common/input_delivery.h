@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "hosts/common/delivered_bytes.h"
 #include "hosts/common/key_byte_queue.h"
@@ -36,9 +37,13 @@ class InputDelivery {
   }
 
   // At boundary `boundary`, the system's cursor at `cursor`: what the queues
-  // hold for it, behind Esc once `quit` asks for the end.
-  const DeliveredBytes& Deliver(uint32_t boundary, QuitKey& quit, CursorPosition cursor) {
+  // hold for it, behind Esc once `quit` asks for the end, and behind
+  // `releases` (break codes of keys the system has down that are no longer
+  // held, after going back in time).
+  const DeliveredBytes& Deliver(uint32_t boundary, QuitKey& quit, CursorPosition cursor,
+                                std::span<const uint8_t> releases = {}) {
     return DeliverFrom(boundary, [&](DeliveredBytes& delivered) {
+      for (const uint8_t byte : releases) delivered.Key(byte);
       quit.QueueInto(keys_);
       keys_.HandOver([&delivered](uint8_t byte) { delivered.Key(byte); });
       pointer_.HandOver(cursor.x, cursor.y, [&delivered](uint8_t byte) { delivered.Mouse(byte); });

@@ -38,6 +38,10 @@ class KeyByteQueue {
   void HandOver(Deliver&& deliver);
 
   bool empty() const { return count_ == 0; }
+  // Whether a key of this make code is held, plain or behind the prefix.
+  bool Held(uint8_t make) const {
+    return make < held_.size() && (held_[make] || held_extended_[make]);
+  }
   // Codes waiting, a prefix and its code counting as one.
   std::size_t size() const { return count_; }
 

@@ -22,6 +22,10 @@ class RecordingHook {
   // A note for the reader that a replay ignores: what the host did that the
   // system never saw (the speed).
   virtual void Comment(std::string_view text) = 0;
+  // The run went back and goes on from `boundary` along new bytes: what was
+  // recorded for it and every later boundary is dropped, so the recording
+  // holds only the branch kept. A recording that cannot be cut back is lost.
+  virtual void CutBackTo(uint32_t boundary) = 0;
   // Pushes what was recorded out. Returns an empty string, or why the
   // recording is lost; once lost it stays lost.
   virtual std::string Flush() = 0;

@@ -43,6 +43,10 @@ struct SystemCheckpoints {
   bool (*restore)(const uint8_t* in) = nullptr;
   // The frame after a boundary whose bytes went in; false when it ended the run.
   bool (*run_frame)() = nullptr;
+  // Whether the system has the key of this make code down (a host releases
+  // at a branch what the restored moment holds and the person no longer
+  // does); may be null.
+  bool (*key_down)(uint8_t make) = nullptr;
 };
 
 struct HistoryLimits {

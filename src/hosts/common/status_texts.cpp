@@ -4,6 +4,7 @@
 #include "hosts/common/mode_notice.h"
 #include "hosts/common/speed_ladder.h"
 #include "hosts/common/status_text.h"
+#include "hosts/common/time_travel.h"
 
 namespace tw::hosts {
 namespace {
@@ -32,10 +33,13 @@ void StatusTexts::Start() {
   known_ = false;
 }
 
-StatusTexts::Changes StatusTexts::Update(const RunFlags& flags, int frames_per_second) {
+StatusTexts::Changes StatusTexts::Update(const RunFlags& flags, int frames_per_second,
+                                         uint32_t frames_back) {
   Changes changes;
   const bool alike = known_ && ShownAlike(flags, flags_);
-  if (alike && frames_per_second == frames_per_second_) return changes;
+  if (alike && frames_per_second == frames_per_second_ && frames_back == frames_back_) {
+    return changes;
+  }
   if (known_ && !alike) {
     notice_.clear();
     changes.notice = ComposeModeNotice(flags_, flags, notice_);
@@ -43,8 +47,17 @@ StatusTexts::Changes StatusTexts::Update(const RunFlags& flags, int frames_per_s
   known_ = true;
   flags_ = flags;
   frames_per_second_ = frames_per_second;
+  frames_back_ = frames_back;
   line_.clear();
-  ComposeStatusLine(flags, frames_per_second, line_, keys_hint_);
+  ComposeStatusLine(flags, frames_per_second, line_, nullptr);
+  if (frames_back > 0) {
+    line_ += "  ";
+    AppendTimeBack(line_, frames_back);
+  }
+  if (keys_hint_ != nullptr) {
+    line_ += "  ";
+    line_ += keys_hint_;
+  }
   changes.line = true;
   return changes;
 }

@@ -6,6 +6,7 @@
 // flags or the speed changed, into strings kept between frames.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "hosts/common/run_flags.h"
@@ -25,8 +26,9 @@ class StatusTexts {
     bool line = false;
     bool notice = false;
   };
-  // The flags and the speed after a frame.
-  Changes Update(const RunFlags& flags, int frames_per_second);
+  // The flags and the speed after a frame, and how far back in the run the
+  // picture is (0: the present), which the line shows as "−12.3 s".
+  Changes Update(const RunFlags& flags, int frames_per_second, uint32_t frames_back = 0);
   // The host changed the speed: the notice says so.
   void SpeedChanged(int frames_per_second);
 
@@ -37,6 +39,7 @@ class StatusTexts {
   const char* keys_hint_;
   RunFlags flags_{};
   int frames_per_second_ = -1;
+  uint32_t frames_back_ = 0;
   bool known_ = false;
   std::string line_;
   std::string notice_;

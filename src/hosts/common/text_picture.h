@@ -13,7 +13,7 @@
 
 namespace tw::hosts {
 
-inline constexpr int kTextColumns = 120;  // longer texts are cut
+inline constexpr int kTextColumns = 120;  // characters; longer texts are cut
 inline constexpr int kTextPadding = 2;
 inline constexpr int kTextPictureWidth = kTextColumns * kGlyphAdvance - 1 + 2 * kTextPadding;
 inline constexpr int kTextPictureHeight = kGlyphHeight + 2 * kTextPadding;
@@ -38,7 +38,7 @@ class TextPicture {
 
  private:
   std::array<uint32_t, kTextPictureWidth * kTextPictureHeight> pixels_{};
-  std::array<char, kTextColumns> drawn_{};
+  std::array<char, kTextColumns * 4> drawn_{};  // UTF-8: up to four bytes a column
   std::size_t drawn_length_ = 0;
   bool drawn_once_ = false;
   int width_ = 0;

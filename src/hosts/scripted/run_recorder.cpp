@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/scripted/run_recorder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -148,6 +150,7 @@ void RunRecorder::Start() {
     Text("arg", shown);
   }
   if (!Flush().empty()) return;
+  boundaries_from_ = written_;
   if (const int error = output_.PutInPlace(); error != 0) lost_ = std::strerror(error);
 }
 
@@ -171,6 +174,112 @@ void RunRecorder::Comment(std::string_view text) {
   pending_ += text;
   pending_ += '\n';
   LineAdded();
+}
+
+void RunRecorder::CutBackTo(uint32_t boundary) {
+  if (!Writing() || !started_) return;
+  WritePending();
+  if (!lost_.empty()) return;
+  if (struct stat info{}; fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    lost_ =
+        "the run went back and on along a new branch, and what is no plain file cannot be "
+        "cut back to it";
+    return;
+  }
+  // The 'at' lines go up by boundary, so the first line whose next 'at'
+  // line is at `boundary` or later is found by halving.
+  uint64_t low = boundaries_from_;
+  uint64_t high = written_;
+  bool readable = true;
+  while (low < high && readable) {
+    const uint64_t middle = low + (high - low) / 2;
+    uint64_t line = 0;
+    uint64_t next = 0;
+    readable = LineStartFrom(middle, line) && FirstBoundaryFrom(line, next);
+    if (next >= boundary) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  uint64_t cut = 0;
+  if (!readable || !LineStartFrom(low, cut)) {
+    lost_ = "a new branch of the run could not be cut back in the recording: " +
+            std::string(std::strerror(errno != 0 ? errno : EIO));
+    return;
+  }
+  if (cut >= written_) return;
+  if (ftruncate(descriptor_, static_cast<off_t>(cut)) != 0 ||
+      lseek(descriptor_, static_cast<off_t>(cut), SEEK_SET) < 0) {
+    lost_ = "a new branch of the run could not be cut back in the recording: " +
+            std::string(std::strerror(errno));
+    return;
+  }
+  written_ = cut;
+}
+
+// At most a block, of what is left of the file.
+std::size_t RunRecorder::ReadSize(uint64_t left) const {
+  return left < read_back_.size() ? static_cast<std::size_t>(left) : read_back_.size();
+}
+
+bool RunRecorder::LineStartFrom(uint64_t offset, uint64_t& line_start) {
+  if (offset <= boundaries_from_) {
+    line_start = boundaries_from_;
+    return true;
+  }
+  // The line end before `offset` or after it, whichever comes first from offset - 1.
+  uint64_t at = offset - 1;
+  while (at < written_) {
+    const ssize_t count =
+        pread(descriptor_, read_back_.data(), ReadSize(written_ - at), static_cast<off_t>(at));
+    if (count <= 0) {
+      if (count < 0 && errno == EINTR) continue;
+      if (count == 0) errno = EIO;
+      return false;
+    }
+    const char* begin = read_back_.data();
+    const char* end = begin + count;
+    const char* newline = std::find(begin, end, '\n');
+    if (newline != end) {
+      line_start = at + static_cast<uint64_t>(newline - begin) + 1;
+      return true;
+    }
+    at += static_cast<uint64_t>(count);
+  }
+  line_start = written_;
+  return true;
+}
+
+bool RunRecorder::FirstBoundaryFrom(uint64_t line_start, uint64_t& boundary) {
+  boundary = UINT64_MAX;
+  while (line_start < written_) {
+    // A line's first bytes say whether it is an 'at' line and of which
+    // boundary; the longest such start is "at 4294967295 ".
+    const ssize_t count = pread(descriptor_, read_back_.data(), ReadSize(written_ - line_start),
+                                static_cast<off_t>(line_start));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count == 0) errno = EIO;
+      return false;
+    }
+    const std::string_view start(read_back_.data(), static_cast<std::size_t>(count));
+    if (start.starts_with("at ")) {
+      uint64_t value = 0;
+      std::size_t k = 3;
+      for (; k < start.size() && k < 14 && start[k] >= '0' && start[k] <= '9'; ++k) {
+        value = value * 10 + static_cast<uint64_t>(start[k] - '0');
+      }
+      if (k > 3) {
+        boundary = value;
+        return true;
+      }
+    }
+    uint64_t next = 0;
+    if (!LineStartFrom(line_start + 1, next)) return false;
+    line_start = next;
+  }
+  return true;
 }
 
 void RunRecorder::Text(std::string_view keyword, std::string_view text) {

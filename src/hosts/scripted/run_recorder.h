@@ -10,6 +10,7 @@
 // boundary (or ends): a run that never starts leaves that file as it was.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -60,6 +61,11 @@ class RunRecorder final : public RecordingHook {
   // ignores: what the host did that the system never saw (the speed). A
   // text a line cannot hold is left out.
   void Comment(std::string_view text) override;
+  // Cuts the file back to the first line of `boundary` or later (its 'at'
+  // lines and the comments before them), read back from the file itself, so
+  // nothing grows with the run; what is no plain file cannot be cut back,
+  // and the recording is then lost.
+  void CutBackTo(uint32_t boundary) override;
   // Pushes what was recorded out to the file. Returns an empty string, or why
   // the recording is lost; once lost it stays lost.
   std::string Flush() override;
@@ -81,15 +87,23 @@ class RunRecorder final : public RecordingHook {
   // Writes the waiting lines; a failure cuts the file back to a line end.
   void WritePending();
   bool Writing() const { return descriptor_ >= 0 && lost_.empty(); }
+  // For the cut back: where the first line at or after `offset` starts, and
+  // the boundary of the first 'at' line from a line start on (none: past
+  // every boundary). False when the file cannot be read back.
+  bool LineStartFrom(uint64_t offset, uint64_t& line_start);
+  bool FirstBoundaryFrom(uint64_t line_start, uint64_t& boundary);
+  std::size_t ReadSize(uint64_t left) const;
 
   int descriptor_ = -1;
-  std::string pending_;   // whole lines not yet written
-  uint64_t written_ = 0;  // bytes written, all in whole lines
+  std::string pending_;           // whole lines not yet written
+  uint64_t written_ = 0;          // bytes written, all in whole lines
+  uint64_t boundaries_from_ = 0;  // where the lines of the boundaries begin
   platform::StagedOutput output_;
   bool started_ = false;
   std::optional<std::string> argument_;
   std::vector<ReadFile> files_;
   std::string lost_;  // why the recording is lost, or empty
+  std::array<char, 4096> read_back_{};
 };
 
 }  // namespace tw::hosts

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -45,6 +47,7 @@ int SdlWindowHost::ReadLine(std::string& line) {
 
 void SdlWindowHost::OnEnterGraphics() {
   frame_.Open();
+  if (travel_) travel_->Clear();
   if (recorder_ == nullptr) return;
   // The pace the run starts at, for the reader: a replay keeps the frames.
   speed_text_ = "speed ";
@@ -63,29 +66,92 @@ void SdlWindowHost::FrameBoundary() {
   ++boundary_;
   frame_.ShowAndPace();
   frame_.PollEvents(this);
-  input_.Deliver(boundary_, frame_.quit(), system_.cursor ? system_.cursor() : CursorPosition{});
-  frame_.UpdateTitle();
-  frame_.UpdateStatus();
+  Deliver();
+  const uint32_t frames_back = travel_ ? travel_->frames_back() : 0;
+  if (travel_ && travel_->has_notice()) frame_.Notice(travel_->TakeNotice());
+  frame_.UpdateTitle(frames_back);
+  frame_.UpdateStatus(frames_back);
   FlushRecording();
+}
+
+void SdlWindowHost::Deliver() {
+  if (!travel_) {
+    Live();
+    return;
+  }
+  for (;;) {
+    const bool acted = acted_ || frame_.quit().requested();
+    const TimeTravel::Step step =
+        travel_->AtBoundary(boundary_, acted, std::chrono::steady_clock::now());
+    boundary_ = step.boundary;
+    switch (step.turn) {
+      case TimeTravel::Turn::kLive:
+        Live();
+        return;
+      case TimeTravel::Turn::kKept:
+        travel_->DeliverKept();
+        return;
+      case TimeTravel::Turn::kShow:
+        break;
+    }
+    // A moment of the past, shown until the person goes on: the run's loop
+    // waits inside this boundary.
+    if (travel_->has_notice()) frame_.Notice(travel_->TakeNotice());
+    frame_.UpdateTitle(travel_->frames_back());
+    frame_.UpdateStatus(travel_->frames_back());
+    frame_.ShowPast();
+    frame_.PollEvents(this);
+  }
+}
+
+void SdlWindowHost::Live() {
+  const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
+  if (!travel_) {
+    input_.Deliver(boundary_, frame_.quit(), cursor);
+    return;
+  }
+  const std::span<const uint8_t> releases =
+      travel_->Live(boundary_, input_.keys(), recording_failed_ ? nullptr : recorder_);
+  acted_ = false;
+  const DeliveredBytes& delivered = input_.Deliver(boundary_, frame_.quit(), cursor, releases);
+  travel_->Keep(delivered.key_bytes(), delivered.mouse_bytes());
 }
 
 void SdlWindowHost::Key(const SDL_Event& event) {
   const auto key = PcKeyFor(event.key.keysym.scancode);
   if (!key) return;
+  const bool repeat = event.type == SDL_KEYDOWN && event.key.repeat != 0;
+  // A key held on while the window shows the past repeats nothing there: a
+  // repeat is no new act of the person's.
+  if (repeat && travel_ && travel_->frames_back() > 0) return;
   if (event.type == SDL_KEYDOWN) {
-    input_.keys().Press(*key, event.key.repeat != 0);
+    input_.keys().Press(*key, repeat);
   } else {
     input_.keys().Release(*key);
   }
+  // What reaches the system is an act of the person's (a release of a key
+  // the window never saw go down is not).
+  if (!repeat && !input_.keys().empty()) acted_ = true;
 }
 
 void SdlWindowHost::Pointer(PointerEvent event, std::optional<PicturePixel> under,
                             PicturePixel nearest, PointerButton button) {
   input_.pointer().Handle(event, under, nearest, button);
+  if (!input_.pointer().empty()) acted_ = true;  // a move off the picture gives nothing
 }
 
 void SdlWindowHost::FocusLost() {
   input_.ReleaseAll();
+  if (travel_) travel_->LetGo(std::chrono::steady_clock::now());
+}
+
+void SdlWindowHost::TravelKey(bool back, bool down) {
+  if (!travel_) return;
+  if (back) {
+    travel_->Back(down, std::chrono::steady_clock::now());
+  } else {
+    travel_->Forward(down);
+  }
 }
 
 // A comment in the recording, which keeps frames, not time.

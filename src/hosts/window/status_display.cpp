@@ -54,10 +54,11 @@ void StatusDisplay::Start(Clock::time_point now) {
 }
 
 bool StatusDisplay::Update(const RunFlags& flags, int frames_per_second, CursorPosition cursor,
-                           Clock::time_point now) {
+                           Clock::time_point now, uint32_t frames_back) {
   bool changed = redraw_;
   redraw_ = false;
-  const StatusTexts::Changes texts = texts_.Update(flags, frames_per_second);
+  const StatusTexts::Changes texts = texts_.Update(flags, frames_per_second, frames_back);
+  if (frames_back > 0) line_fade_.ShowFrom(now);
   if (texts.notice) ShowNotice(texts_.notice(), now);
   if (texts.line && line_picture_.Draw(texts_.line())) {
     ++line_version_;

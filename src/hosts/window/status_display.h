@@ -40,10 +40,14 @@ class StatusDisplay {
   // The state as it is now; a change of the flags shows the line and a
   // notice of what changed. Returns whether what is drawn over the picture
   // looks different from the last time, so the window must draw again.
+  // frames_back: how far back in the run the picture is (0: the present);
+  // the line says it, and shows while it is not 0.
   bool Update(const RunFlags& flags, int frames_per_second, CursorPosition cursor,
-              Clock::time_point now);
+              Clock::time_point now, uint32_t frames_back = 0);
   // The host changed the speed: a notice says so, with the line.
   void SpeedChanged(int frames_per_second, Clock::time_point now);
+  // The host says what it did (going back in the run, a new branch).
+  void Notice(std::string_view text, Clock::time_point now) { ShowNotice(text, now); }
   void ToggleLine();    // F3: off when it shows, else on to stay
   void ToggleMarker();  // F4
   // F1's table is over the picture: the line and the notices, which would be

@@ -13,12 +13,15 @@
 #include "hosts/common/interrupt_signal.h"
 #include "hosts/common/shown_text.h"
 #include "hosts/common/speed_ladder.h"
+#include "hosts/common/time_travel.h"
 #include "platform/services.h"
 
 namespace tw::hosts {
 namespace {
 
 constexpr const char* kNoHelpFont = " - F1 help: no font found (set TRICKLEWORKS_FONT)";
+// The run's own rate: the past is shown at it whatever the speed.
+constexpr int kPastFramesPerSecond = 70;
 
 PointerButton ButtonOf(const SDL_Event& event) {
   if (event.button.button == SDL_BUTTON_LEFT) return PointerButton::kLeft;
@@ -67,6 +70,18 @@ void WindowFrame::ShowAndPace() {
   std::this_thread::sleep_until(pacer_.NextFrame(FramePacer::Clock::now()));
 }
 
+void WindowFrame::ShowPast() {
+  if (window_) window_->Show(platform::FrameBuffer(), platform::PaletteRegisters());
+  CaptureFrame();
+  std::this_thread::sleep_for(std::chrono::microseconds(1000000 / kPastFramesPerSecond));
+}
+
+void WindowFrame::Notice(const std::string& text) {
+  status_.Notice(text, std::chrono::steady_clock::now());
+  notice_ = text;
+  notice_until_ = std::chrono::steady_clock::now() + kNoticeTime;
+}
+
 void WindowFrame::PollEvents(EventSink* sink) {
   if (InterruptSignalled()) quit_.Request();
   SDL_Event event;
@@ -102,6 +117,12 @@ void WindowFrame::PollEvents(EventSink* sink) {
 
 void WindowFrame::HandleKey(const SDL_Event& event, EventSink* sink) {
   const SDL_Scancode scancode = event.key.keysym.scancode;
+  if (scancode == SDL_SCANCODE_F8 || scancode == SDL_SCANCODE_F9) {
+    if (sink != nullptr && window_ && event.key.repeat == 0) {
+      sink->TravelKey(scancode == SDL_SCANCODE_F8, event.type == SDL_KEYDOWN);
+    }
+    return;
+  }
   if (scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12 || scancode == SDL_SCANCODE_F2 ||
       scancode == SDL_SCANCODE_F1 || (scancode >= SDL_SCANCODE_F3 && scancode <= SDL_SCANCODE_F7) ||
       scancode == SDL_SCANCODE_F10) {
@@ -199,12 +220,12 @@ void WindowFrame::ApplySpeed(EventSink* sink) {
 
 // The window holds the status display's drawing only while there is
 // something to draw, so a plain picture is drawn as before.
-void WindowFrame::UpdateStatus() {
+void WindowFrame::UpdateStatus(uint32_t frames_back) {
   if (!window_) return;
   const RunFlags flags = system_.flags ? system_.flags() : RunFlags{};
   const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
-  const bool changed =
-      status_.Update(flags, pacer_.frames_per_second(), cursor, std::chrono::steady_clock::now());
+  const bool changed = status_.Update(flags, pacer_.frames_per_second(), cursor,
+                                      std::chrono::steady_clock::now(), frames_back);
   const bool visible = status_.Visible();
   if (visible != decorated_) {
     decorated_ = visible;
@@ -223,11 +244,6 @@ void WindowFrame::SaveTheScene() {
   }
   system_.scene(scene_);
   Announce("scene", SaveScene({"", std::time(nullptr)}, scene_, platform::PaletteRegisters()));
-}
-
-void WindowFrame::Notice(std::string text) {
-  notice_ = std::move(text);
-  notice_until_ = std::chrono::steady_clock::now() + kNoticeTime;
 }
 
 // In the title for a few seconds; a failure on standard error too.
@@ -314,12 +330,16 @@ void WindowFrame::HandleWindowEvent(const SDL_Event& event, EventSink* sink) {
   }
 }
 
-void WindowFrame::UpdateTitle() {
+void WindowFrame::UpdateTitle(uint32_t frames_back) {
   if (!window_ || !system_.title) return;
   std::string& title = title_.Compose();
   system_.title(title);
   title += " - ";
   AppendSpeed(title, pacer_.frames_per_second());
+  if (frames_back > 0) {
+    title += " - ";
+    AppendTimeBack(title, frames_back);
+  }
   if (!notice_.empty() && std::chrono::steady_clock::now() < notice_until_) {
     title += " - ";
     title += notice_;

@@ -3,10 +3,10 @@
 // closing with the graphics, showing the frame buffer paced to the chosen
 // speed, the host keys (F11 fullscreen, F12 a screenshot, F2 the scene, F1 the
 // help, F3 the status line, F4 the marker's ring, F5 and F6 slower and
-// faster, F7 held unpaced, F10 a capture on and off; never seen by the
-// system), the status display over the picture, the title with its notices,
-// and the ways to end the run (closing the window, Ctrl+C). What the events
-// mean to the system is the host's: it gets them through an EventSink.
+// faster, F7 held unpaced, F8 and F9 back and forward in the run (for the
+// host), F10 a capture on and off; never seen by the system), the status display over the picture,
+// the title with its notices, and the ways to end the run (closing the window, Ctrl+C). What the
+// events mean to the system is the host's: it gets them through an EventSink.
 #pragma once
 
 #include <array>
@@ -49,6 +49,9 @@ class EventSink {
   virtual void SpeedChanged(int frames_per_second) = 0;
   // A file was dropped on the window (its path as the desktop gives it).
   virtual void FileDropped(const std::string& path) = 0;
+  // F8 (back: going back while held) or F9 (forward along the kept
+  // future), down or up; the system never sees them.
+  virtual void TravelKey(bool back, bool down) = 0;
 };
 
 class WindowFrame {
@@ -63,16 +66,22 @@ class WindowFrame {
 
   // Shows the last frame and sleeps to the frame rate.
   void ShowAndPace();
+  // Shows the frame buffer at a pace of its own, whatever the speed: a
+  // moment of the run's past, shown while the person looks or goes back.
+  void ShowPast();
+  // What the host did, for a few seconds over the picture and in the title.
+  void Notice(const std::string& text);
   // Takes the window's events; the system's go to sink, if there is one.
   void PollEvents(EventSink* sink);
-  void UpdateTitle();
-  // The status display follows the system's flags and the speed.
-  void UpdateStatus();
+  // frames_back: how far back in the run the picture is, which the title
+  // says too (0: the present).
+  void UpdateTitle(uint32_t frames_back = 0);
+  // The status display follows the system's flags and the speed, and how
+  // far back in the run the picture is.
+  void UpdateStatus(uint32_t frames_back = 0);
 
   // What F10's captures are encoded with; without it F10 says there is none.
   void CaptureWith(CaptureEncoderMaker maker) { capture_ = AnimatedCapture(std::move(maker)); }
-  // A notice in the title for a few seconds, from now.
-  void Notice(std::string text);
   // Frames a second now, 0 unpaced.
   int frames_per_second() const { return pacer_.frames_per_second(); }
 

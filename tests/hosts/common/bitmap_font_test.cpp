@@ -36,6 +36,19 @@ TEST(BitmapFont, TheSpaceIsBlankAndUnknownCharactersAreABox) {
   EXPECT_EQ(GlyphFor('\x01')[0], 0x1F);
 }
 
+// The minus sign is the plus's bar, wider than the hyphen; every other
+// character beyond ASCII is the box.
+TEST(BitmapFont, TheMinusSignHasAGlyphOfItsOwn) {
+  const GlyphRows& minus = GlyphForCodePoint(U'\u2212');
+  EXPECT_NE(minus, GlyphFor('-'));
+  EXPECT_NE(minus, GlyphFor('\x01'));
+  EXPECT_EQ(minus[3], GlyphFor('+')[3]);
+  for (const char c : std::string(kTexts)) EXPECT_EQ(GlyphForCodePoint(char32_t(c)), GlyphFor(c));
+  for (const char32_t c : {U'\u00e9', U'\u2013', char32_t{0xFFFD}, char32_t{0x110000}}) {
+    EXPECT_EQ(GlyphForCodePoint(c), GlyphFor('\x01'));
+  }
+}
+
 // The '1' as drawn: a pixel-exact check of one glyph's art.
 TEST(BitmapFont, GlyphRowsReadLeftToRightFromTheHighBit) {
   const GlyphRows one{0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E, 0x00};

@@ -36,6 +36,10 @@ class Recorded final : public RecordingHook {
     mouse[boundary].assign(bytes.begin(), bytes.end());
   }
   void Comment(std::string_view) override {}
+  void CutBackTo(uint32_t boundary) override {
+    keys.erase(keys.lower_bound(boundary), keys.end());
+    mouse.erase(mouse.lower_bound(boundary), mouse.end());
+  }
   std::string Flush() override { return {}; }
 
   std::map<uint32_t, Bytes> keys;

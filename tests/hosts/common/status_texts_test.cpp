@@ -70,5 +70,23 @@ TEST(StatusTexts, TheHostsKeysHintClosesTheLine) {
   EXPECT_EQ(status.line(), "1001 particles  liquid  unpaced  F1 keys");
 }
 
+// Going back in the run: the line says how far, before the hint, and a
+// step back or forth is a new line but no notice; back in the present, as
+// before.
+TEST(StatusTexts, TheLineSaysHowFarBackThePictureIs) {
+  StatusTexts status("F1 keys");
+  status.Update(Running(), 70);
+  const StatusTexts::Changes back = status.Update(Running(), 70, 861);
+  EXPECT_TRUE(back.line);
+  EXPECT_FALSE(back.notice);
+  EXPECT_EQ(status.line(), "1001 particles  liquid  70 fps  \u221212.3 s  F1 keys");
+  EXPECT_FALSE(status.Update(Running(), 70, 861).line);
+  status.Update(Running(), 70, 0);
+  EXPECT_EQ(status.line(), "1001 particles  liquid  70 fps  F1 keys");
+  StatusTexts page(nullptr);
+  page.Update(Running(), 70, 7);
+  EXPECT_EQ(page.line(), "1001 particles  liquid  70 fps  \u22120.1 s");
+}
+
 }  // namespace
 }  // namespace tw::hosts

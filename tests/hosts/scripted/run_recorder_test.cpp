@@ -280,5 +280,96 @@ TEST_F(RunRecorderTest, AnArgumentThatNamesNoFileReadIsKeptAsGiven) {
   EXPECT_TRUE(Parsed().files.empty());
 }
 
+namespace cut_back {
+
+// A run of `boundaries` boundaries: keys at every third (long lines, so the
+// file spans many of the reader's blocks), a mouse packet at every fifth, a
+// comment now and then between them.
+void RecordRun(RunRecorder& recorder, uint32_t from, uint32_t to, uint8_t mark) {
+  std::vector<uint8_t> keys(40, mark);
+  const uint8_t mouse[] = {0x40, mark, 0x01};
+  for (uint32_t f = from; f < to; ++f) {
+    if (f % 97 == 0) recorder.Comment("speed 140 fps from boundary " + std::to_string(f));
+    if (f % 3 == 0) recorder.KeyBytes(f, keys);
+    if (f % 5 == 0) recorder.MouseBytes(f, mouse);
+    if (f % 50 == 0) {
+      ASSERT_EQ(recorder.Flush(), "");
+    }
+  }
+}
+
+}  // namespace cut_back
+
+// A new branch from boundary G: the recording keeps every line before G as
+// it was, none at G or after, and goes on with the new branch's lines; it
+// replays as if the run had taken the branch the first time.
+TEST_F(RunRecorderTest, ABranchCutsTheRecordingBackToItsBoundary) {
+  struct Case {
+    uint32_t branch;
+    const char* what;
+  } cases[] = {
+      {1, "the first boundary"},          {1000, "a boundary with lines"},
+      {1001, "a boundary without lines"}, {1497, "a boundary after a comment"},
+      {2999, "the last boundary"},        {5000, "past the last line: nothing goes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      RunRecorder recorder;
+      ASSERT_EQ(recorder.Open(path_), 0);
+      recorder.Argument("pic.raw");
+      recorder.TypedLine("1001");
+      cut_back::RecordRun(recorder, 1, 3000, 0x11);
+      recorder.CutBackTo(c.branch);
+      recorder.Comment("a new branch");
+      cut_back::RecordRun(recorder, c.branch, c.branch + 400, 0x22);
+      ASSERT_EQ(recorder.Close(), "");
+    }
+    const ReplayScript script = Parsed();
+    EXPECT_EQ(script.argument, "pic.raw");
+    EXPECT_EQ(script.typed_lines, std::vector<std::string>{"1001"});
+    // What a recorder that only ever saw the branch writes.
+    uint32_t last = 0;
+    std::size_t kept = 0;
+    std::size_t branch = 0;
+    for (const ScriptAction& action : script.actions) {
+      EXPECT_GE(action.boundary, last);
+      last = action.boundary;
+      const uint8_t mark =
+          action.kind == ScriptAction::Kind::kKey ? action.bytes[0] : action.bytes[1];
+      EXPECT_EQ(mark, action.boundary < c.branch ? 0x11 : 0x22) << action.boundary;
+      ++(action.boundary < c.branch ? kept : branch);
+    }
+    std::size_t expected_kept = 0;
+    for (uint32_t f = 1; f < std::min(c.branch, 3000u); ++f) {
+      expected_kept += (f % 3 == 0 ? 1u : 0u) + (f % 5 == 0 ? 1u : 0u);
+    }
+    EXPECT_EQ(kept, expected_kept);
+    EXPECT_GT(branch, 0u);
+    const std::string text = Recorded();
+    EXPECT_EQ(text.find("\n# a new branch\n") == std::string::npos, false);
+    // The comments of the dropped future go with it.
+    for (uint32_t f = 97; f < 3000; f += 97) {
+      const std::string comment = "# speed 140 fps from boundary " + std::to_string(f) + "\n";
+      const bool before = f < c.branch;
+      EXPECT_EQ(text.find(comment) != std::string::npos,
+                before || (f >= c.branch && f < c.branch + 400))
+          << f;
+    }
+  }
+}
+
+// What is no plain file cannot be cut back: the recording says it is lost
+// rather than hold two futures.
+TEST_F(RunRecorderTest, ABranchInWhatIsNoPlainFileLosesTheRecording) {
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open("/dev/null"), 0);
+  recorder.TypedLine("1001");
+  cut_back::RecordRun(recorder, 1, 100, 0x11);
+  ASSERT_EQ(recorder.Flush(), "");
+  recorder.CutBackTo(50);
+  EXPECT_NE(recorder.Flush().find("cannot be cut back"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tw::hosts

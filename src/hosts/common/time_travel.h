@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// Going back and forth through a run, as every live host offers it: the
+// run's history with the host keys on top. Going back held (the window's
+// F8) shows each earlier boundary in turn at a pace of its own, faster the
+// longer it is held; going forward (F9) plays the kept future again at the
+// host's pace; any input of the person's at an earlier moment starts a new
+// branch there, and the old future is dropped. The host maps its keys, asks
+// at each boundary what to do, and shows; the notices and the distance back
+// are words it shows as they are.
+//
+// At each boundary, before any of its bytes are delivered:
+//   Step step = travel.AtBoundary(boundary, person_acted, now);
+//   kShow:  present the frame buffer, take the events, ask again (the system
+//           stands at step.boundary, nothing delivered)
+//   kKept:  DeliverKept(), then let the loop run the frame
+//   kLive:  Live(step.boundary, recorder), deliver the releases it gives and
+//           the person's bytes, then Keep(keys, mouse)
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "hosts/common/key_byte_queue.h"
+#include "hosts/common/recording_hook.h"
+#include "hosts/common/run_history.h"
+
+namespace tw::hosts {
+
+// The system's frames a second: the run's own clock, whatever the host's pace.
+inline constexpr int kRunFramesPerSecond = 70;
+
+class TimeTravel {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  TimeTravel(SystemCheckpoints system, HistoryLimits limits = {});
+
+  // A new run: nothing of the last one is kept.
+  void Clear();
+
+  // The host keys: going back while held; going forward from a press on.
+  void Back(bool held, Clock::time_point now);
+  void Forward(bool held);
+  // The host lost the keyboard: nothing is held.
+  void LetGo(Clock::time_point now) { Back(false, now); }
+
+  enum class Turn { kShow, kKept, kLive };
+  struct Step {
+    Turn turn = Turn::kLive;
+    uint32_t boundary = 0;  // where the system stands: the host's boundary now
+  };
+  // The system stands at `boundary`, the host's next, with nothing of it
+  // delivered; person_acted: the host has key or pointer input of the
+  // system's waiting. Going back, this brings the system to the moment to
+  // show.
+  Step AtBoundary(uint32_t boundary, bool person_acted, Clock::time_point now);
+
+  // The boundary is lived: at an earlier moment a new branch starts there
+  // (the recording is cut back to it, with a comment). Returns the break
+  // codes of keys the restored moment has down that are no longer held
+  // (held: the keys the host's queue holds), to deliver before the person's.
+  std::span<const uint8_t> Live(uint32_t boundary, const KeyByteQueue& held,
+                                RecordingHook* recorder);
+  void Keep(std::span<const uint8_t> keys, std::span<const uint8_t> mouse) {
+    history_.Keep(keys, mouse);
+  }
+  // The kept bytes of the boundary, through the handlers; the recording
+  // already holds them.
+  void DeliverKept() { history_.DeliverKept(); }
+
+  // Boundaries between the moment shown and the newest: 0 when live.
+  uint32_t frames_back() const;
+  // Set when something happened worth a notice ("back 5.0 s", "new branch
+  // from 01:23"); Notice() takes it.
+  bool has_notice() const { return notice_pending_; }
+  const std::string& TakeNotice() {
+    notice_pending_ = false;
+    return notice_;
+  }
+
+  const RunHistory& history() const { return history_; }
+
+ private:
+  uint32_t BackDistance(Clock::time_point now) const;
+  void SayBack();
+
+  RunHistory history_;
+  SystemCheckpoints system_;
+  bool back_held_ = false;
+  bool forward_ = false;
+  Clock::time_point back_since_{};
+  uint32_t back_from_ = 0;  // the position when going back began
+  std::array<uint8_t, 128> releases_{};
+  std::string notice_;
+  bool notice_pending_ = false;
+};
+
+// U+2212 in UTF-8, which the built-in font draws.
+inline constexpr const char* kMinusSign = "\xE2\x88\x92";
+// "12.3 s": `frames` boundaries at the run's own rate; appended.
+void AppendSeconds(std::string& text, uint32_t frames);
+// "−12.3 s" (with U+2212, the minus sign): how far back `frames` boundaries
+// are at the run's own rate; appended.
+void AppendTimeBack(std::string& text, uint32_t frames);
+// "01:23": the run's time at a boundary, minutes and seconds; appended.
+void AppendRunTime(std::string& text, uint32_t boundary);
+
+}  // namespace tw::hosts
