@@ -13,7 +13,7 @@ const kSceneBytes = 800 + 320 * 200;
 const kLongestFragment = 100000;
 export const kLinkedSceneName = 'linked-scene.raw';
 
-function toBase64Url(bytes) {
+export function toBase64Url(bytes) {
   let binary = '';
   for (let i = 0; i < bytes.length; i += 0x8000) {
     binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
@@ -21,7 +21,7 @@ function toBase64Url(bytes) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
-function fromBase64Url(text) {
+export function fromBase64Url(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
   const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
@@ -105,7 +105,8 @@ function shownCount() {
 
 // "Copy link": the scene as it stands into the address box beside the
 // button and onto the clipboard where the browser allows it.
-export function listenForCopyLink({ button, box, scene, settings, note }) {
+// share(link): whether the phone's share sheet took it instead.
+export function listenForCopyLink({ button, box, scene, settings, note, share = async () => false }) {
   button.addEventListener('click', async () => {
     button.blur();
     const bytes = scene();
@@ -122,6 +123,10 @@ export function listenForCopyLink({ button, box, scene, settings, note }) {
     box.value = link;
     box.hidden = false;
     document.body.dataset.link = link;
+    if (await share(link)) {
+      note(`[A link to this scene (${link.length} characters) went to the share sheet.]`);
+      return;
+    }
     try {
       await navigator.clipboard.writeText(link);
       note(`[A link to this scene (${link.length} characters) is on the clipboard.]`);
