@@ -141,7 +141,7 @@ function setStatus(text) {
 function programReads(on) {
   panel.waiting(on, betweenRuns);
   if (betweenRuns) {
-    if (on) setStatus(`${endedText}. Type a command line below, or choose a scene.`);
+    if (on) setStatus(`${endedText}. Run again, type a command line below, or choose a scene.`);
     return;
   }
   if (!asksCount()) {

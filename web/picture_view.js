@@ -151,8 +151,10 @@ export class PictureView {
       // (with Ctrl or Meta, and the function keys) stay the browser's, but
       // for the host's own keys (F5 slower, not a reload, while the picture
       // has the keyboard).
+      // Tab reaches the program and still moves the focus on, so the
+      // keyboard can always leave the picture for the page's controls.
       const mine = kind === kKeyResult.host ||
-        (kind === kKeyResult.system && !/^F[0-9]+$/.test(event.code));
+        (kind === kKeyResult.system && !/^(F[0-9]+|Tab)$/.test(event.code));
       if (mine && !event.ctrlKey && !event.metaKey) event.preventDefault();
     };
     window.addEventListener('keydown', (event) => handle(event, true));

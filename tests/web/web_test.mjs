@@ -1299,6 +1299,93 @@ await check('bad or oversized kept data is ignored with a message; a full storag
   await closePage(page);
 });
 
+await check('Fullscreen puts the picture and its actions on the whole screen; keys and pointer still play', async () => {
+  const page = await openPage('n=301&speed=0', { viewport: kDesktop });
+  await waitForFrames(page, 3);
+  await page.click('#fullscreen-button');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', kWait);
+  await page.waitForFunction(() => {
+    const s = document.getElementById('picture').getBoundingClientRect();
+    const a = document.getElementById('actions').getBoundingClientRect();
+    return s.top >= 0 && s.bottom <= innerHeight && a.bottom <= innerHeight && s.height > innerHeight * 0.7;
+  }, kWait);
+  await page.focus('#picture');
+  await page.keyboard.press('KeyG');
+  await waitForTitle(page, /301 particles - gas$/);
+  await page.keyboard.press('KeyP');
+  await waitForTitle(page, /gas - paused$/);
+  const row = 120;
+  await drag(page, 'left', { x: 60, y: row }, { x: 260, y: row });
+  await waitForFrames(page, 3);
+  const drawn = await canvasPixels(page);
+  const wall = pixel(drawn, 0, 100);
+  expect(longestRun(drawn, row, wall) >= 190, `the drag in fullscreen drew ${longestRun(drawn, row, wall)} pixels`);
+  await page.click('#fullscreen-button');
+  await page.waitForFunction(() => document.fullscreenElement === null, kWait);
+  await closePage(page);
+});
+
+await check('where the browser has a share sheet, Share hands it the link and the GIF', async () => {
+  const page = await browser.newPage();
+  await page.setViewport(kPhone);
+  await page.evaluateOnNewDocument(() => {
+    window.sheet = [];
+    navigator.canShare = () => true;
+    navigator.share = async (data) => {
+      window.sheet.push({ url: data.url, files: (data.files ?? []).map((f) => [f.name, f.type, f.size]) });
+    };
+  });
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(error.message));
+  await page.goto(`${options.url}?n=301`);
+  await waitForFrames(page, 3);
+  await reach(page, '#copy-link', 'tap');
+  await page.waitForFunction(() => window.sheet.length === 1, kWait);
+  await reach(page, '#record-gif', 'tap');
+  await waitForFrames(page, 20);
+  await reach(page, '#record-gif', 'tap');
+  await page.waitForFunction(() => window.sheet.length === 2, kWait);
+  const [link, gif] = await page.evaluate(() => window.sheet);
+  expect(link.url === await page.evaluate(() => document.body.dataset.link) && link.url.includes('#scene='),
+         `the sheet had the link ${link.url}`);
+  expect(gif.files.length === 1 && /^trickleworks-\d{8}-\d{6}\.gif$/.test(gif.files[0][0]) &&
+         gif.files[0][1] === 'image/gif' && gif.files[0][2] > 1000, `the sheet had ${JSON.stringify(gif.files)}`);
+  await waitForConsole(page, 'went to the share sheet');
+  await closePage(page);
+});
+
+await check('from the keyboard, Tab reaches every control of the row and of More, each with a visible focus',
+            async () => {
+  const page = await openPage('n=301', { viewport: kDesktop });
+  await waitForFrames(page, 3);
+  await page.focus('#more-button');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#more:not([hidden])', kWait);
+  await page.focus('#picture');
+  const reached = new Map();
+  for (let i = 0; i < 80; ++i) {
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => {
+      const element = document.activeElement;
+      const shown = element.closest('.button') ?? element;
+      const style = getComputedStyle(shown);
+      return { name: element.id || element.dataset.code || element.textContent.trim(),
+               ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+    });
+    if (focused.name === 'console-output') break;
+    reached.set(focused.name, focused.ring);
+  }
+  const wanted = await page.evaluate(() =>
+    [...document.querySelectorAll('#actions button, #more button, #more select, #more input')]
+      .filter((e) => e.offsetParent !== null && !e.hidden)
+      .map((e) => e.id || e.dataset.code));
+  const missed = wanted.filter((name) => !reached.has(name));
+  expect(missed.length === 0, `Tab never reached ${missed.join(', ')}`);
+  const unseen = [...reached].filter(([, ring]) => !ring).map(([name]) => name);
+  expect(unseen.length === 0, `no visible focus on ${unseen.join(', ')}`);
+  await closePage(page);
+});
+
 // axe-core's rules: no serious or critical violation, with the panels shut and open.
 await check('axe finds no serious or critical problem at a phone\'s and a laptop\'s size', async () => {
   const found = [];
