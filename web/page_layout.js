@@ -39,6 +39,7 @@ class Panels {
       other.button.setAttribute('aria-expanded', String(on));
     }
     document.body.dataset.panel = open ? entry.panel.id : '';
+    if (open) entry.panel.scrollIntoView({ block: 'nearest' });
     if (!open) entry.button.focus({ preventScroll: true });
   }
 
