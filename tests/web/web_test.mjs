@@ -1116,6 +1116,23 @@ await check('at five sizes the whole picture, the header and the row of main act
     const sideways = viewport.width > viewport.height && viewport.height < 560;
     expect(sideways ? seen.beside : seen.under, `at ${size} the actions are not ${sideways ? 'beside' : 'under'} the picture`);
     if (shots) await page.screenshot({ path: path.join(shots, `page-${viewport.width}x${viewport.height}.png`) });
+    // The row has room for one more action (a timeline's, say): all of it
+    // still on screen, no button's picture cut.
+    const withOneMore = await page.evaluate(() => {
+      const row = document.getElementById('actions');
+      const extra = document.getElementById('fullscreen-button').cloneNode(true);
+      extra.id = 'one-more';
+      row.insertBefore(extra, document.getElementById('share-button'));
+      const cut = [...row.children].filter((b) => {
+        const box = b.getBoundingClientRect();
+        const icon = b.querySelector('svg').getBoundingClientRect();
+        return box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5 || icon.left < box.left ||
+          icon.right > box.right;
+      }).map((b) => b.id || b.dataset.code);
+      extra.remove();
+      return cut;
+    });
+    expect(withOneMore.length === 0, `at ${size} one more action cuts ${withOneMore.join(', ')}`);
     await page.click('#more-button');
     const more = await page.evaluate(onScreen, '#more');
     expect(more, `at ${size} the More panel is not whole on screen`);
@@ -1225,6 +1242,7 @@ await check('a reload offers the kept scene; carried on, the count and modes com
   expect(drawnWalls > 200, `the kept scene holds ${drawnWalls} pixels more than the basin`);
   await page.click('#kept-carry-on');
   await waitForTitle(page, /301 particles - gas$/);
+  expect(await page.evaluate(() => document.body.dataset.speed) === '0', 'the kept speed (unpaced) is not the run\'s');
   expect((await consoleText(page)).includes('Background file: linked-scene.raw'), 'the run is not on the kept scene');
   // Clear walls: the run again on the basin, without what was drawn.
   await reach(page, '#clear-walls');
