@@ -139,8 +139,15 @@ export class PictureView {
   }
 
   listenToKeys() {
+    // Esc in fullscreen is the browser's: it leaves fullscreen, and does
+    // not end the run as well (its release then goes nowhere either).
+    let escapeLeftFullscreen = false;
     const handle = (event, down) => {
       if (!this.active || isTextEntry(event.target)) return;
+      if (event.code === 'Escape' && (document.fullscreenElement || escapeLeftFullscreen)) {
+        escapeLeftFullscreen = down;
+        return;
+      }
       // Enter and Space on a focused button (the command bar's, reached
       // with Tab) press that button, not the program's key as well.
       if (event.target instanceof HTMLButtonElement && /^(Enter|NumpadEnter|Space)$/.test(event.code)) {

@@ -1338,6 +1338,14 @@ await check('Fullscreen puts the picture and its actions on the whole screen; ke
   const drawn = await canvasPixels(page);
   const wall = pixel(drawn, 0, 100);
   expect(longestRun(drawn, row, wall) >= 190, `the drag in fullscreen drew ${longestRun(drawn, row, wall)} pixels`);
+  // Esc leaves fullscreen and leaves the run going.
+  await page.keyboard.press('Escape');
+  await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+  await page.waitForFunction(() => document.fullscreenElement === null, kWait);
+  await waitForFrames(page, 3);
+  expect(await page.evaluate(() => document.body.dataset.state) === 'running', 'Esc in fullscreen ended the run');
+  await page.click('#fullscreen-button');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', kWait);
   await page.click('#fullscreen-button');
   await page.waitForFunction(() => document.fullscreenElement === null, kWait);
   await closePage(page);
