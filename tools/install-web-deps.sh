@@ -3,7 +3,8 @@
 # Installs what the web build and its tests need, skipping what is there:
 # Debian's Emscripten, Chromium, Node.js with npm and Python (through apt-get,
 # with sudo when not run as root), then puppeteer-core from npm into
-# tests/web/node_modules (without a browser download: Debian's Chromium is used).
+# tests/web/node_modules (without a browser download: Debian's Chromium is used)
+# and @axe-core/puppeteer, whose peer puppeteer is not installed (tests/web/.npmrc).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -30,7 +31,7 @@ fi
 tests="$root/tests/web"
 stamp="$tests/node_modules/.installed-lock.json"
 if ! cmp -s "$tests/package-lock.json" "$stamp"; then
-  echo "Installing the web tests' npm packages (puppeteer-core)"
+  echo "Installing the web tests' npm packages (puppeteer-core, @axe-core/puppeteer)"
   (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
   cp "$tests/package-lock.json" "$stamp"
 fi

@@ -7,7 +7,9 @@
 # touch screen, finger strokes, the layout, the count prompt and the command
 # bar; links that fail, pictures the browser decodes (and those refused from
 # their headers), files of gigabytes, large recordings read in pieces, and a
-# second visit with the server gone. Closes with "web: N passed, M failed" and exits
+# second visit with the server gone; the layout at five screen sizes, the
+# page's messages, the scene kept for the next visit, and axe-core's
+# accessibility rules. Closes with "web: N passed, M failed" and exits
 # non-zero on any failure. Arguments go to the test (--only PATTERN).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

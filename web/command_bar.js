@@ -4,22 +4,25 @@
 // break code at the next, through the same key queue, so a run played with
 // the buttons replays like one played with the keys. What a toggle shows
 // comes from the system's own flags after each frame, never from the clicks.
+import { withIcon } from './action_icons.js';
 import { kFlagSlots } from './wasm_contract.js';
 
 // code: the key's KeyboardEvent.code; shows: the flag a toggle shows
-// (pressed while the flag is set, or while it is clear for `invert`).
+// (pressed while the flag is set, or while it is clear for `invert`);
+// icon: the command is one of the main actions, always on screen, with that
+// picture (the others are under More).
 const kCommands = [
-  { code: 'KeyP', label: 'Pause', key: 'p', shows: 'running', invert: true },
+  { code: 'KeyP', label: 'Pause', key: 'p', shows: 'running', invert: true, icon: 'pause' },
   { code: 'KeyN', label: 'Step', key: 'n' },
-  { code: 'Enter', label: 'Reset', key: 'Enter' },
+  { code: 'Enter', label: 'Reset', key: 'Enter', icon: 'reset' },
   { code: 'NumpadAdd', label: '+100', key: 'keypad +' },
   { code: 'NumpadSubtract', label: '\u2212100', key: 'keypad -' },
-  { code: 'KeyG', label: 'Gas', key: 'g', shows: 'gravity', invert: true },
+  { code: 'KeyG', label: 'Gas', key: 'g', shows: 'gravity', invert: true, icon: 'gas' },
   { code: 'KeyB', label: 'Boil', key: 'b', shows: 'boil' },
   { code: 'KeyD', label: 'Drift', key: 'd', shows: 'drift' },
   { code: 'Slash', label: 'Drift period \u2212', key: '/', period: true },
   { code: 'NumpadMultiply', label: 'Drift period +', key: 'keypad *', period: true },
-  { code: 'KeyF', label: 'Fire', key: 'f', shows: 'fire' },
+  { code: 'KeyF', label: 'Fire', key: 'f', shows: 'fire', icon: 'fire' },
   { code: 'KeyA', label: 'Fire colours', key: 'a' },
   { code: 'KeyH', label: 'Blocked colour', key: 'h', shows: 'blockedColour' },
   { code: 'KeyC', label: 'Mark', key: 'c', shows: 'mark' },
@@ -42,9 +45,10 @@ function sameSlots(a, b) {
 }
 
 export class CommandBar {
-  // bar: the element the buttons go in; press(code): the key down then up;
-  // afterPress(): where the focus goes back to (the picture).
-  constructor({ bar, press, afterPress }) {
+  // bar: the element the buttons go in; main: { row, before }, where the
+  // main actions go (in the row, before that element); press(code): the key
+  // down then up; afterPress(): where the focus goes back to (the picture).
+  constructor({ bar, main, press, afterPress }) {
     this.bar = bar;
     this.buttons = [];
     this.toggles = [];
@@ -55,9 +59,13 @@ export class CommandBar {
       button.type = 'button';
       button.dataset.code = command.code;
       button.title = `${command.label} (key ${command.key})`;
-      const label = document.createElement('span');
-      label.textContent = command.label;
-      button.append(label);
+      if (command.icon) {
+        withIcon(button, command.icon, command.label);
+      } else {
+        const label = document.createElement('span');
+        label.textContent = command.label;
+        button.append(label);
+      }
       if (command.shows) {
         button.setAttribute('aria-pressed', 'false');
         this.toggles.push({ button, command });
@@ -72,7 +80,11 @@ export class CommandBar {
         press(command.code);
         afterPress();
       });
-      bar.append(button);
+      if (command.icon) {
+        main.row.insertBefore(button, main.before);
+      } else {
+        bar.append(button);
+      }
       this.buttons.push(button);
     }
     this.setEnabled(false);

@@ -4,8 +4,11 @@
 import { CommandBar } from './command_bar.js';
 import { ConsolePanel } from './console_panel.js';
 import { CountPrompt } from './count_prompt.js';
+import { drawScene, keepState, readKept } from './kept_scene.js';
 import { NoticeView } from './notice.js';
 import { PageCapture } from './page_capture.js';
+import { layOutPage } from './page_layout.js';
+import { PageMessages } from './page_messages.js';
 import { listenForOpenRecording, listenForSaveRecording, readLinkedRun } from './page_recording.js';
 import { PictureView } from './picture_view.js';
 import {
@@ -26,10 +29,11 @@ import {
   runRefused,
   sceneOfFragment,
 } from './share_link.js';
+import { offeredToShare } from './share_sheet.js';
 import { SpeedControl } from './speed_control.js';
 import { DrawModeSwitch } from './touch_drawing.js';
 import { readUrlSettings } from './url_settings.js';
-import { WasmContract, kLimits } from './wasm_contract.js';
+import { WasmContract, kFlagSlots, kLimits } from './wasm_contract.js';
 
 const settings = readUrlSettings(location.search);
 const byId = (id) => document.getElementById(id);
@@ -70,8 +74,21 @@ const view = new PictureView({
 view.pointerButtons = new DrawModeSwitch({ button: byId('draw-mode') });
 
 const focusPicture = () => byId('picture').focus({ preventScroll: true });
+const panels = layOutPage({
+  header: document.querySelector('header'),
+  actions: byId('actions'),
+  stage: byId('stage'),
+  share: byId('share-button'),
+  shareMenu: byId('share-menu'),
+  more: byId('more-button'),
+  morePanel: byId('more'),
+  moreClose: byId('more-close'),
+  fullscreen: byId('fullscreen-button'),
+  afterChange: focusPicture,
+});
 const bar = new CommandBar({
   bar: byId('commands'),
+  main: { row: byId('actions'), before: byId('share-button') },
   // As a key tapped: down, then up; the queue hands the make code over at
   // one boundary and the break code at the next.
   press: (code) => {
@@ -82,6 +99,14 @@ const bar = new CommandBar({
 });
 
 const notice = new NoticeView({ element: byId('notice') });
+const messages = new PageMessages({ list: byId('messages') });
+
+// What the page itself says of what it did: in the console, and over the
+// picture where the person looks.
+function note(text) {
+  panel.note(text);
+  messages.say(text);
+}
 const speed = new SpeedControl({
   slower: byId('speed-slower'),
   faster: byId('speed-faster'),
@@ -123,7 +148,7 @@ function setStatus(text) {
 function programReads(on) {
   panel.waiting(on, betweenRuns);
   if (betweenRuns) {
-    if (on) setStatus(`${endedText}. Type a command line below, or choose a scene.`);
+    if (on) setStatus(`${endedText}. Run again, type a command line below, or choose a scene.`);
     return;
   }
   if (!asksCount()) {
@@ -160,7 +185,12 @@ turns.port1.onmessage = () => {
 const capture = new PageCapture({
   button: byId('record-gif'),
   contract: () => wasm,
-  note: (line) => panel.note(line),
+  note,
+  // The phone's share sheet takes the GIF where it can; else it is downloaded.
+  save: async (blob, name) => {
+    const file = new File([blob], name, { type: blob.type });
+    if (!(await offeredToShare({ files: [file], title: name }))) download(blob, name);
+  },
 });
 
 // What the program's host calls (src/hosts/web/web_host.cpp).
@@ -169,6 +199,7 @@ const page = {
     view.show(...frame);
     capture.picture(frame[1]);
     showFlags();
+    restoreModes(frame[1]);
   },
   graphics: (on) => {
     view.setActive(on);
@@ -191,6 +222,7 @@ const page = {
   started: (argument) => {
     betweenRuns = false;
     runArgument = argument;
+    rememberBase(argument);
     countAnswered = false;
     statusLineShown = false;
     notice.clear();
@@ -213,6 +245,9 @@ const page = {
       `[The program ended with exit status ${status}. Type a command line to run it again ` +
         '(a file name, /? or nothing), or choose a scene.]',
     );
+    // The picture and "Run again" over it come back where they are seen.
+    panels.closeAll();
+    byId('stage').scrollIntoView({ block: 'nearest' });
   },
   yieldToBrowser: () =>
     new Promise((resume) => {
@@ -280,7 +315,7 @@ async function openBackground(file) {
     try {
       bytes = await readFileStart(file, kLimits.backgroundBytes);
     } catch (error) {
-      panel.note(`[${file.name} cannot be opened: ${error.message}]`);
+      note(`[${file.name} cannot be opened: ${error.message}]`);
       return;
     }
     name = safeFileName(file.name, 'picture.raw');
@@ -289,15 +324,16 @@ async function openBackground(file) {
       const scene = await sceneOfPicture(file);
       bytes = scene.bytes;
       name = safeFileName(file.name.replace(/\.[^.]*$/, '') + '.raw', 'picture.raw');
-      panel.note(`[${file.name}: ${scene.summary}]`);
+      note(`[${file.name}: ${scene.summary}]`);
       if (testHooks) testHooks.imported = bytes;
     } catch (error) {
-      panel.note(`[${file.name} cannot be made into a scene: ${error.message ?? error}]`);
+      note(`[${file.name} cannot be made into a scene: ${error.message ?? error}]`);
       return;
     }
   }
   writeFile(name, bytes);
-  panel.note(`[${file.name} is in the program's folder as ${name}; the run starts again with it.]`);
+  base.from = undefined;  // a new file, perhaps of the same name
+  note(`[${file.name} is in the program's folder as ${name}; the run starts again with it.]`);
   restart(name);
 }
 
@@ -306,11 +342,11 @@ async function openPalette(file) {
   try {
     bytes = await readFileStart(file, kLimits.paletteBytes);
   } catch (error) {
-    panel.note(`[${file.name} cannot be opened: ${error.message}]`);
+    note(`[${file.name} cannot be opened: ${error.message}]`);
     return;
   }
   writeFile('aa.col', bytes);
-  panel.note(`[${file.name} is the program's aa.col now; it colours runs without a background file.]`);
+  note(`[${file.name} is the program's aa.col now; it colours runs without a background file.]`);
   restart(runArgument);
 }
 
@@ -337,7 +373,7 @@ function listenToFiles() {
     event.currentTarget.blur();
     const scene = savedScene();
     if (scene === null) {
-      panel.note('[There is no scene to save before the run has begun.]');
+      note('[There is no scene to save before the run has begun.]');
       return;
     }
     download(new Blob([scene]), timestampedName('trickleworks-scene', 'raw'));
@@ -345,13 +381,13 @@ function listenToFiles() {
   listenForOpenRecording({
     input: byId('open-recording'),
     contract: () => wasm,
-    note: (line) => panel.note(line),
+    note,
     progress: setStatus,
   });
   listenForSaveRecording({
     button: byId('save-recording'),
     contract: () => wasm,
-    note: (line) => panel.note(line),
+    note,
   });
   listenForCopyLink({
     button: byId('copy-link'),
@@ -365,8 +401,10 @@ function listenToFiles() {
       speed: () => wasm?.speed() ?? settings.speed,
       square: () => view.square,
     },
-    note: (line) => panel.note(line),
+    note,
+    share: (url) => offeredToShare({ url }),
   });
+  byId('clear-walls').addEventListener('click', clearWalls);
   const square = byId('square-pixels');
   square.checked = settings.square;
   view.setSquare(settings.square);
@@ -376,54 +414,222 @@ function listenToFiles() {
   });
 }
 
+// ---- nothing lost on reload ------------------------------------------------
+
+// The scene the run started from, without what was drawn since: the
+// background file (null: the empty frame) and its name, for Clear walls;
+// from: the run's argument it was taken for (a run again keeps it).
+let base = { from: null, name: null, bytes: null };
+let keptBase = null;  // the carried-on run's own, from what was kept
+
+function programFile(name) {
+  if (name === null || !program.FS.analyzePath(name).exists) return null;
+  try {
+    return program.FS.readFile(name).slice(0, kLimits.backgroundBytes);
+  } catch {
+    return null;
+  }
+}
+
+function rememberBase(argument) {
+  if (argument === '/?') return;  // help pages leave the scene as it was
+  if (keptBase !== null) {
+    base = { from: argument, ...keptBase };
+    keptBase = null;
+    return;
+  }
+  if (argument === base.from || argument === base.name) return;
+  const bytes = programFile(argument);
+  base = { from: argument, name: bytes === null ? null : argument, bytes };
+}
+
+// Clear walls: the run again, on the scene it started from.
+function clearWalls() {
+  if (!program) return;
+  if (base.bytes !== null) writeFile(base.name, base.bytes);
+  note(`[The run starts again on ${base.name ?? 'the empty frame'}, without what was drawn.]`);
+  if (betweenRuns) {
+    typeLine(base.name ?? '');
+  } else {
+    restart(base.name);
+  }
+}
+
+// The count the title shows ("Trickleworks - 1001 particles - liquid").
+function countShown() {
+  const match = /(\d+) particles?\b/.exec(document.title);
+  return match ? match[1] : settings.count;
+}
+
+// Kept a few times a minute and when the page is left (or hidden, as a
+// phone's page is before it is closed); a full storage is said once.
+const keepNow = {
+  timer: 0,
+  problemSaid: false,
+  keep() {
+    if (!wasm || betweenRuns || runArgument === '/?') return;
+    const scene = wasm.saveScene();
+    if (scene === null) return;
+    let storage;
+    try {
+      storage = window.localStorage;
+    } catch {
+      return;
+    }
+    const problem = keepState(storage, {
+      scene, baseName: base.name, base: base.bytes, count: countShown(), speed: wasm.speed(),
+      flags: wasm.systemFlags(), square: view.square,
+    });
+    if (problem !== null && !this.problemSaid) {
+      this.problemSaid = true;
+      note(`[The scene cannot be kept for next time: ${problem}.]`);
+    }
+  },
+  listen() {
+    this.timer = setInterval(() => this.keep(), 15000);
+    window.addEventListener('pagehide', () => this.keep());
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) this.keep();
+    });
+  },
+};
+
+// What was kept, offered over the picture with a picture of its scene; the
+// kept state when the person carries on, else null.
+async function carryOn() {
+  let found;
+  try {
+    found = readKept(window.localStorage);
+  } catch {
+    return null;
+  }
+  if (found === null) return null;
+  if (found.problem) {
+    note(`[${found.problem}]`);
+    return null;
+  }
+  const { kept } = found;
+  const form = byId('kept-offer');
+  drawScene(byId('kept-picture'), kept.scene);
+  const when = kept.keptAt ? ` kept at ${kept.keptAt.toLocaleTimeString()}` : '';
+  byId('kept-about').textContent =
+    `The scene${when}` + (kept.count === null ? '' : `, ${kept.count} particles`) + '.';
+  document.body.dataset.state = 'offer';
+  form.hidden = false;
+  byId('kept-carry-on').focus({ preventScroll: true });
+  const carry = await new Promise((answer) => {
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      answer(true);
+    }, { once: true });
+    byId('kept-afresh').addEventListener('click', () => answer(false), { once: true });
+  });
+  form.hidden = true;
+  document.body.dataset.state = 'loading';
+  return carry ? kept : null;
+}
+
+// The kept modes, put back by their keys once the run shows its pictures,
+// one key at a time (a mode may change another: fire ends gas), as the
+// keyboard would; given up after a few tries for a mode that stays.
+const kKeyOfFlag = {
+  gravity: 'KeyG', fire: 'KeyF', boil: 'KeyB', drift: 'KeyD', smooth: 'KeyO',
+  blockedColour: 'KeyH', mark: 'KeyC', speaker: 'KeyS', glow: 'Digit1', running: 'KeyP',
+};
+const kMostRestoringPresses = 30;
+let modesToRestore = null;
+
+function restoreModes(boundary) {
+  const restoring = modesToRestore;
+  if (restoring === null || !wasm || boundary < restoring.from) return;
+  const now = wasm.systemFlags();
+  const wanted = restoring.flags;
+  const at = (name) => kFlagSlots.indexOf(name);
+  let code = null;
+  for (const name of Object.keys(kKeyOfFlag)) {
+    if ((now[at(name)] !== 0) !== (wanted[at(name)] !== 0)) {
+      code = kKeyOfFlag[name];
+      break;
+    }
+  }
+  const period = at('driftPeriod');
+  if (code === null && now[period] !== wanted[period]) {
+    code = now[period] > wanted[period] ? 'Slash' : 'NumpadMultiply';
+  }
+  if (code === null || restoring.presses >= kMostRestoringPresses) {
+    modesToRestore = null;
+    return;
+  }
+  restoring.presses += 1;
+  restoring.from = boundary + 3;
+  view.host.key(code, true, false);
+  view.host.key(code, false, false);
+}
+
 async function start() {
-  for (const problem of settings.problems) panel.note(`[${problem}]`);
+  for (const problem of settings.problems) note(`[${problem}]`);
   listenToFiles();
   await fillSceneMenu();
   // A run's link plays its run; one that cannot be played says why in one
   // line, and the page goes on as without it.
   let run = isRunFragment(location.hash) ? await runOfFragment(location.hash) : null;
   if (run?.error) {
-    panel.note(`[${run.error}]`);
+    note(`[${run.error}]`);
     run = null;
   }
   // A link's own scene comes before the other settings; one that cannot be
   // read starts nothing.
   const linked = isRunFragment(location.hash) ? null : await sceneOfFragment(location.hash);
   if (linked?.error) {
-    panel.note(`[${linked.error}]`);
+    note(`[${linked.error}]`);
     document.body.dataset.state = 'refused';
     setStatus('The link cannot be used');
     return;
   }
-  let argument = linked ? kLinkedSceneName : settings.argument;
-  let scene = null;
-  if (settings.scene !== null && !linked) {
-    scene = await fetchScene(settings.scene);
-    if (scene === null) panel.note(`[This site has no sample scene named ${settings.scene}.]`);
-    argument ??= `scenes/${settings.scene}.raw`;
-  }
-  program = await createTrickleworks({
+  const made = createTrickleworks({
     page,
     stdout: (byte) => panel.writeByte(byte),
     stderr: (byte) => panel.writeByte(byte),
   });
+  // Opened without a link, the page offers what it kept last time.
+  const plain = location.hash === '' && settings.count === null && settings.scene === null &&
+    settings.argument === null;
+  const carried = plain ? await carryOn() : null;
+  const sceneBytes = linked?.bytes ?? carried?.scene ?? null;
+  let argument = sceneBytes !== null ? kLinkedSceneName : settings.argument;
+  let scene = null;
+  if (settings.scene !== null && !linked) {
+    scene = await fetchScene(settings.scene);
+    if (scene === null) note(`[This site has no sample scene named ${settings.scene}.]`);
+    argument ??= `scenes/${settings.scene}.raw`;
+  }
+  let speedAtStart = settings.speed;
+  if (carried) {
+    settings.count = carried.count;
+    speedAtStart = carried.speed;
+    byId('square-pixels').checked = carried.square;
+    view.setSquare(carried.square);
+    keptBase = { name: carried.baseName, bytes: carried.base };
+    modesToRestore = { flags: carried.flags, from: 0, presses: 0 };
+  }
+  program = await made;
   if (scene !== null) writeFile(`scenes/${settings.scene}.raw`, scene);
-  if (linked) writeFile(kLinkedSceneName, linked.bytes);
+  if (sceneBytes !== null) writeFile(kLinkedSceneName, sceneBytes);
   wasm = new WasmContract(program);
   if (run !== null) {
     const refusal = await readLinkedRun(run.bytes, wasm);
     if (refusal) {
-      panel.note(`[${runRefused(refusal)}]`);
+      note(`[${runRefused(refusal)}]`);
     } else {
       document.body.dataset.playing = 'the linked run';
-      panel.note('[Playing the run this link carries; the page\'s keys and pointer wait until it has ended.]');
+      note('[Playing the run this link carries; the page\'s keys and pointer wait until it has ended.]');
     }
   }
-  program.callMain([String(settings.speed), String(settings.hold), ...(argument === null ? [] : [argument])]);
+  keepNow.listen();
+  program.callMain([String(speedAtStart), String(settings.hold), ...(argument === null ? [] : [argument])]);
 }
 
-start().catch((error) => panel.note(`[The program could not start: ${error}]`));
+start().catch((error) => note(`[The program could not start: ${error}]`));
 
 // The site kept by the browser, so that the page opens again without a network.
 if ('serviceWorker' in navigator) {

@@ -5,8 +5,10 @@
 import { download, timestampedName } from './site_files.js';
 
 export class PageCapture {
-  constructor({ button, contract, note }) {
+  // save(blob, name): where the GIF goes (a download, or the share sheet).
+  constructor({ button, contract, note, save = download }) {
     this.button = button;
+    this.save = save;
     this.contract = contract;  // a function: the program's functions, or null
     this.note = note;
     this.on = false;
@@ -46,7 +48,7 @@ export class PageCapture {
       return;
     }
     const name = timestampedName('trickleworks', 'gif');
-    download(new Blob([bytes], { type: 'image/gif' }), name);
+    this.save(new Blob([bytes], { type: 'image/gif' }), name);
     this.note(`[Saved ${name}, ${bytes.length} bytes${why}.]`);
   }
 }

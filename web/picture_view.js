@@ -139,8 +139,15 @@ export class PictureView {
   }
 
   listenToKeys() {
+    // Esc in fullscreen is the browser's: it leaves fullscreen, and does
+    // not end the run as well (its release then goes nowhere either).
+    let escapeLeftFullscreen = false;
     const handle = (event, down) => {
       if (!this.active || isTextEntry(event.target)) return;
+      if (event.code === 'Escape' && (document.fullscreenElement || escapeLeftFullscreen)) {
+        escapeLeftFullscreen = down;
+        return;
+      }
       // Enter and Space on a focused button (the command bar's, reached
       // with Tab) press that button, not the program's key as well.
       if (event.target instanceof HTMLButtonElement && /^(Enter|NumpadEnter|Space)$/.test(event.code)) {
@@ -151,8 +158,10 @@ export class PictureView {
       // (with Ctrl or Meta, and the function keys) stay the browser's, but
       // for the host's own keys (F5 slower, not a reload, while the picture
       // has the keyboard).
+      // Tab reaches the program and still moves the focus on, so the
+      // keyboard can always leave the picture for the page's controls.
       const mine = kind === kKeyResult.host ||
-        (kind === kKeyResult.system && !/^F[0-9]+$/.test(event.code));
+        (kind === kKeyResult.system && !/^(F[0-9]+|Tab)$/.test(event.code));
       if (mine && !event.ctrlKey && !event.metaKey) event.preventDefault();
     };
     window.addEventListener('keydown', (event) => handle(event, true));

@@ -20,7 +20,7 @@ const kLongestFragment = 100000;
 const kLongestRunFragment = 1024 * 1024;
 export const kLinkedSceneName = 'linked-scene.raw';
 
-function toBase64Url(bytes) {
+export function toBase64Url(bytes) {
   let binary = '';
   for (let i = 0; i < bytes.length; i += 0x8000) {
     binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
@@ -28,7 +28,7 @@ function toBase64Url(bytes) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
-function fromBase64Url(text) {
+export function fromBase64Url(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
   const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
@@ -135,12 +135,17 @@ function shownCount() {
   return match ? Number(match[1]) : null;
 }
 
-// The link into the address box beside the buttons and onto the clipboard
+// The link into the address box beside the buttons, and to the phone's
+// share sheet (share(link) says whether it took it) or onto the clipboard
 // where the browser allows it.
-async function offer(link, what, { box, note }) {
+async function offer(link, what, { box, note, share }) {
   box.value = link;
   box.hidden = false;
   document.body.dataset.link = link;
+  if (await share(link)) {
+    note(`[A link to ${what} (${link.length} characters) went to the share sheet.]`);
+    return;
+  }
   try {
     await navigator.clipboard.writeText(link);
     note(`[A link to ${what} (${link.length} characters) is on the clipboard.]`);
@@ -151,7 +156,9 @@ async function offer(link, what, { box, note }) {
 
 // "Copy link to this scene": the scene as it stands; "Copy link to this
 // run": the whole run so far, as Save recording saves it.
-export function listenForCopyLink({ button, runButton, box, scene, recording, settings, note }) {
+export function listenForCopyLink({
+  button, runButton, box, scene, recording, settings, note, share = async () => false,
+}) {
   const linkSettings = () => ({ base: location.href, speed: settings.speed(), square: settings.square() });
   button.addEventListener('click', async () => {
     button.blur();
@@ -161,7 +168,7 @@ export function listenForCopyLink({ button, runButton, box, scene, recording, se
       return;
     }
     const count = shownCount() ?? settings.count;
-    await offer(await sceneLink(bytes, { ...linkSettings(), count }), 'this scene', { box, note });
+    await offer(await sceneLink(bytes, { ...linkSettings(), count }), 'this scene', { box, note, share });
   });
   runButton.addEventListener('click', async () => {
     runButton.blur();
@@ -170,6 +177,6 @@ export function listenForCopyLink({ button, runButton, box, scene, recording, se
       note('[There is no run to link to before the run has begun.]');
       return;
     }
-    await offer(await runLink(bytes, linkSettings()), 'this run', { box, note });
+    await offer(await runLink(bytes, linkSettings()), 'this run', { box, note, share });
   });
 }

@@ -4,6 +4,8 @@
 // pointer's press stands for. A mouse keeps its own buttons; a pen's eraser
 // end (or its barrel button) erases whatever the switch says.
 
+import { setIcon, withIcon } from './action_icons.js';
+
 export const kDrawButton = 0;  // DOM MouseEvent.button numbers, as the host takes them
 export const kEraseButton = 2;
 const kPenEraser = 5;
@@ -15,6 +17,7 @@ export class DrawModeSwitch {
     this.button = button;
     this.erasing = false;
     this.onChange = onChange;
+    this.label = withIcon(button, 'draw', 'Drawing');
     button.addEventListener('click', () => this.set(!this.erasing));
     this.set(false);
   }
@@ -23,7 +26,9 @@ export class DrawModeSwitch {
     this.erasing = erasing;
     this.button.setAttribute('aria-pressed', String(erasing));
     this.button.dataset.mode = erasing ? 'erase' : 'draw';
-    this.button.textContent = erasing ? 'Erasing (tap to draw)' : 'Drawing (tap to erase)';
+    this.label.textContent = erasing ? 'Erasing' : 'Drawing';
+    this.button.title = erasing ? 'Erasing: tap to draw' : 'Drawing: tap to erase';
+    setIcon(this.button, erasing ? 'erase' : 'draw');
     this.onChange(erasing);
   }
 

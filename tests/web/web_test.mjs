@@ -14,6 +14,8 @@ import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 import { parseArgs } from 'node:util';
 
+import { AxePuppeteer } from '@axe-core/puppeteer';
+
 import { launchChromium } from './chromium.mjs';
 import { readPngPixels } from './png_pixels.mjs';
 import * as scenes from './test_scenes.mjs';
@@ -108,9 +110,20 @@ const browser = await launchChromium(options.chromium, options.work);
 const kPhone = { width: 390, height: 844, hasTouch: true, isMobile: true };
 const kDesktop = { width: 1280, height: 800 };
 
-async function openPage(query, { viewport = { width: 1280, height: 900 }, url = options.url } = {}) {
+// keep: what the pages before kept in the browser's storage stays (only
+// the checks of keeping want it; the others start as on a first visit).
+async function openPage(query, { viewport = { width: 1280, height: 900 }, url = options.url, keep = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  if (!keep) {
+    await page.evaluateOnNewDocument(() => {
+      try {
+        localStorage.clear();
+      } catch {
+        // (a document without an origin of its own, such as about:blank)
+      }
+    });
+  }
   page.problems = [];
   page.on('pageerror', (error) => page.problems.push(error.message));
   // Every document the tab loads after the first: a swipe that went back a
@@ -202,6 +215,17 @@ async function drag(page, button, from, to) {
 
 function expect(condition, message) {
   if (!condition) throw new Error(message);
+}
+
+// Clicks (or taps) what a person would: a control under More or Share is
+// reached by opening that panel first, with its own button.
+async function reach(page, selector, how = 'click') {
+  const toggle = await page.$eval(selector, (element) => {
+    const panel = element.closest('.panel');
+    return panel?.hidden ? `[aria-controls="${panel.id}"]` : null;
+  });
+  if (toggle !== null) await page[how](toggle);
+  await page[how](selector);
 }
 
 // ---- the checks -----------------------------------------------------------
@@ -621,7 +645,7 @@ await check('Save scene and Save picture download the run as it stands', async (
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await waitForHeld(page, frame);
 
-  await page.click('#save-scene');
+  await reach(page, '#save-scene');
   const scene = await downloaded(folder, /^trickleworks-scene-\d{8}-\d{6}\.raw$/);
   expect(scene.length === 800 + kWidth * kHeight, `the scene file has ${scene.length} bytes`);
   expect(scene.subarray(0, 32).every((b) => b === 0), 'the header before the palette is not 0');
@@ -639,7 +663,7 @@ await check('Save scene and Save picture download the run as it stands', async (
                     `${pixels[wrong]}, not ${expected[wrong]}`);
   expect(pixels.some((value) => value !== 0), 'the saved scene is empty');
 
-  await page.click('#save-picture');
+  await reach(page, '#save-picture');
   const picture = readPngPixels(await downloaded(folder, /^trickleworks-\d{8}-\d{6}\.png$/));
   expect(picture.width === 1280 && picture.height === 960,
          `the picture is ${picture.width} x ${picture.height}`);
@@ -776,11 +800,11 @@ for (const { speed, frame } of [{ speed: 70, frame: 300 }, { speed: 280, frame: 
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
     await waitForFrames(page, 1);
-    await page.click('#record-gif');
+    await reach(page, '#record-gif');
     const started = Date.now();
     await waitForHeld(page, frame);
     const stopped = Date.now();
-    await page.click('#record-gif');
+    await reach(page, '#record-gif');
     const recorded = (stopped - started) / 10;  // centiseconds
     const gif = await downloaded(folder, /^trickleworks-\d{8}-\d{6}\.gif$/);
     await closePage(page);
@@ -846,7 +870,7 @@ await check('Save recording: the page\'s run replays natively in an empty folder
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await drawAndHold(page, frame, 'KeyG');
-  await page.click('#save-recording');
+  await reach(page, '#save-recording');
   const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
   const shown = await canvasPixels(page);
   await closePage(page);
@@ -1092,7 +1116,7 @@ await check('a recording that changes while it is read: one line, and no run', a
 
 // ---- phones, the command bar, links that fail, pictures, offline -----------
 
-const button = (code) => `#commands button[data-code="${code}"]`;
+const button = (code) => `button[data-code="${code}"]`;
 const pressed = (page, code) => page.$eval(button(code), (b) => b.getAttribute('aria-pressed'));
 
 async function waitForPressed(page, code, state) {
@@ -1126,7 +1150,7 @@ await check('a finger draws along a whole 150 px stroke, erases by the switch, a
             async () => {
   const page = await openPage('n=1', { viewport: kPhone });
   await waitForFrames(page, 3);
-  await page.tap(button('KeyP'));
+  await reach(page, button('KeyP'), 'tap');
   await waitForTitle(page, /paused$/);
   const before = await canvasPixels(page);
   const wall = pixel(before, 0, 100);  // the frame's colour
@@ -1210,6 +1234,369 @@ await check('the page fits 320 to 2560 px wide, the console\'s long lines wrappe
   }
 });
 
+// The whole of an element's box inside the viewport (none of it scrolled away or cut).
+function onScreen(selector) {
+  const box = document.querySelector(selector).getBoundingClientRect();
+  return box.width > 0 && box.left >= -0.5 && box.top >= -0.5 && box.right <= innerWidth + 0.5 &&
+    box.bottom <= innerHeight + 0.5;
+}
+
+// The screens a link is opened on: phones upright and turned, a laptop, a large screen.
+const kFiveScreens = [
+  { width: 320, height: 568, hasTouch: true, isMobile: true },
+  kPhone,
+  { width: 844, height: 390, hasTouch: true, isMobile: true },
+  kDesktop,
+  { width: 2560, height: 1440 },
+];
+
+await check('at five sizes the whole picture, the header and the row of main actions are on screen; More opens on screen',
+            async () => {
+  // TRICKLEWORKS_WEB_SHOTS=DIR keeps a screenshot of each, to look at.
+  const shots = process.env.TRICKLEWORKS_WEB_SHOTS;
+  for (const viewport of kFiveScreens) {
+    const size = `${viewport.width} x ${viewport.height}`;
+    const page = await openPage('n=1001&scene=funnel', { viewport });
+    await waitForFrames(page, 30);
+    const seen = await page.evaluate(() => {
+      const whole = (element) => {
+        const box = element.getBoundingClientRect();
+        return box.width > 0 && box.left >= -0.5 && box.top >= -0.5 && box.right <= innerWidth + 0.5 &&
+          box.bottom <= innerHeight + 0.5;
+      };
+      const actions = [...document.querySelectorAll('#actions > button')].filter((b) => !b.hidden);
+      const canvas = document.getElementById('picture').getBoundingClientRect();
+      const row = document.getElementById('actions').getBoundingClientRect();
+      return {
+        picture: whole(document.getElementById('picture')), header: whole(document.querySelector('header')),
+        actions: actions.filter((b) => !whole(b)).map((b) => b.textContent),
+        names: actions.map((b) => b.textContent.trim()),
+        beside: row.left >= canvas.right, under: row.top >= canvas.bottom,
+      };
+    });
+    expect(seen.picture && seen.header, `at ${size} the picture or the header is not whole on screen`);
+    expect(seen.actions.length === 0, `at ${size} these actions are off screen: ${seen.actions.join(', ')}`);
+    expect(['Drawing', 'Pause', 'Reset', 'Gas', 'Fire', 'Share', 'Fullscreen', 'More']
+      .every((name) => seen.names.includes(name)), `at ${size} the row holds ${seen.names.join(', ')}`);
+    // Sideways the actions are beside the picture, else under it.
+    const sideways = viewport.width > viewport.height && viewport.height < 560;
+    expect(sideways ? seen.beside : seen.under, `at ${size} the actions are not ${sideways ? 'beside' : 'under'} the picture`);
+    if (shots) await page.screenshot({ path: path.join(shots, `page-${viewport.width}x${viewport.height}.png`) });
+    // The row has room for one more action (a timeline's, say): all of it
+    // still on screen, no button's picture cut.
+    const withOneMore = await page.evaluate(() => {
+      const row = document.getElementById('actions');
+      const extra = document.getElementById('fullscreen-button').cloneNode(true);
+      extra.id = 'one-more';
+      row.insertBefore(extra, document.getElementById('share-button'));
+      const cut = [...row.children].filter((b) => {
+        const box = b.getBoundingClientRect();
+        const icon = b.querySelector('svg').getBoundingClientRect();
+        return box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5 || icon.left < box.left ||
+          icon.right > box.right;
+      }).map((b) => b.id || b.dataset.code);
+      extra.remove();
+      return cut;
+    });
+    expect(withOneMore.length === 0, `at ${size} one more action cuts ${withOneMore.join(', ')}`);
+    await page.click('#more-button');
+    const more = await page.evaluate(onScreen, '#more');
+    expect(more, `at ${size} the More panel is not whole on screen`);
+    if (shots) await page.screenshot({ path: path.join(shots, `page-${viewport.width}x${viewport.height}-more.png`) });
+    await page.click('#share-button');
+    expect(await page.evaluate(onScreen, '#share-menu') && await page.$eval('#more', (m) => m.hidden),
+           `at ${size} the Share menu is not on screen, or More stayed open`);
+    await closePage(page);
+  }
+});
+
+await check('a failed import shows a message over the picture until dismissed; a report goes by itself',
+            async () => {
+  const page = await openPage('n=301&speed=0&hold=10', { viewport: kPhone });
+  await waitForHeld(page, 10, 1);
+  const huge = path.join(options.work, 'too-wide.png');
+  fs.writeFileSync(huge, scenes.makePng(16385, 1, () => [1, 2, 3, 255]));
+  await (await page.$('#open-background')).uploadFile(huge);
+  const problem = '.message.problem';
+  await page.waitForSelector(problem, kWait);
+  const shown = async () => page.evaluate((selector) => {
+    const message = document.querySelector(selector);
+    if (!message) return null;
+    const m = message.getBoundingClientRect();
+    const s = document.getElementById('screen').getBoundingClientRect();
+    return {
+      text: message.textContent, role: message.getAttribute('role'),
+      live: message.closest('[aria-live]')?.getAttribute('aria-live'),
+      over: m.top >= s.top && m.bottom <= s.bottom && m.left >= s.left && m.right <= s.right,
+    };
+  }, problem);
+  const first = await shown();
+  expect(first.text.includes('too-wide.png cannot be made into a scene: the picture is 16385 x 1 pixels'),
+         `the message says "${first.text}"`);
+  expect(first.over && first.role === 'alert' && first.live === 'polite',
+         `the message is not over the picture or not announced: ${JSON.stringify(first)}`);
+  await new Promise((resolve) => setTimeout(resolve, 6000));
+  expect((await shown()) !== null, 'the problem went before it was dismissed');
+  await page.tap(`${problem} .dismiss`);
+  expect((await shown()) === null, 'the dismissed problem is still shown');
+  // A report (a picture imported) says what was made of it, then goes.
+  const bowl = path.join(options.work, 'bowl-message.png');
+  fs.writeFileSync(bowl, scenes.bowlPicture());
+  await (await page.$('#open-background')).uploadFile(bowl);
+  await page.waitForFunction(() => [...document.querySelectorAll('.message:not(.problem)')]
+    .some((m) => m.textContent.includes('bowl-message.png: a ')), kWait);
+  await page.waitForFunction(() => document.querySelectorAll('.message').length === 0, kWait);
+  expect((await consoleText(page)).includes('too-wide.png cannot be made into a scene'), 'the console lacks the problem');
+  await closePage(page);
+});
+
+await check('after End the picture is scrolled back into view with Run again over it', async () => {
+  const page = await openPage('n=301', { viewport: kPhone });
+  await waitForFrames(page, 3);
+  await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+  expect(!(await page.evaluate(onScreen, '#picture')), 'the page did not scroll the picture away to begin with');
+  await page.focus('#picture');
+  await page.keyboard.press('Escape');
+  await waitForEnd(page, 1);
+  await page.waitForFunction(onScreen, kWait, '#picture');
+  const again = await page.evaluate(() => {
+    const a = document.getElementById('run-again').getBoundingClientRect();
+    const s = document.getElementById('screen').getBoundingClientRect();
+    return a.top >= s.top && a.bottom <= s.bottom;
+  });
+  expect(again && await page.evaluate(onScreen, '#run-again'), 'Run again is not over the picture, on screen');
+  await page.tap('#run-again');
+  await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
+  await closePage(page);
+});
+
+// What the page kept in the browser's storage, its scene as bytes.
+async function keptState(page) {
+  const text = await page.evaluate(() => localStorage.getItem('trickleworks-kept'));
+  expect(text !== null, 'the page kept nothing');
+  const kept = JSON.parse(text);
+  return { ...kept, scene: Buffer.from(kept.scene, 'base64url') };
+}
+
+await check('a reload offers the kept scene; carried on, the count and modes come back; Clear walls drops the drawing',
+            async () => {
+  const page = await openPage('scene=basin&n=300&speed=0', { keep: true });
+  await waitForFrames(page, 5);
+  await page.evaluate(() => localStorage.clear());
+  const basin = (await linkAndScene(page)).scene.subarray(800);  // the walls before any are drawn
+  await drag(page, 'left', { x: 40, y: 60 }, { x: 280, y: 70 });
+  await page.focus('#picture');
+  await page.keyboard.press('KeyG');
+  await waitForTitle(page, /301 particles - gas$/);
+  await waitForFrames(page, 3);
+  // Left: the page keeps what it shows; opened again plainly, it offers it.
+  await page.goto(`${options.url}?test-hooks`);
+  await page.waitForSelector('#kept-offer:not([hidden])', kWait);
+  const offer = await page.evaluate(() => {
+    const canvas = document.getElementById('kept-picture');
+    const data = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+    let lit = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] > 0) lit += 1;
+    return { question: document.getElementById('kept-question').textContent, lit,
+             about: document.getElementById('kept-about').textContent, runs: document.body.dataset.runs };
+  });
+  expect(offer.question === 'Carry on where you left off?' && offer.lit > 1000 && offer.runs === undefined,
+         `the offer: ${JSON.stringify(offer)}`);
+  expect(offer.about.includes('301 particles'), `the offer says "${offer.about}"`);
+  const kept = await keptState(page);
+  const drawnWalls = kept.scene.subarray(800).filter((v, i) => v !== basin[i]).length;
+  expect(drawnWalls > 200, `the kept scene holds ${drawnWalls} pixels more than the basin`);
+  await page.click('#kept-carry-on');
+  await waitForTitle(page, /301 particles - gas$/);
+  expect(await page.evaluate(() => document.body.dataset.speed) === '0', 'the kept speed (unpaced) is not the run\'s');
+  expect((await consoleText(page)).includes('Background file: linked-scene.raw'), 'the run is not on the kept scene');
+  // Clear walls: the run again on the basin, without what was drawn.
+  await reach(page, '#clear-walls');
+  await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
+  await waitForConsole(page, 'Background file: scenes/basin.raw');
+  await waitForFrames(page, 3);
+  const cleared = (await linkAndScene(page)).scene;
+  const left = cleared.subarray(800).filter((v, i) => v !== basin[i]).length;
+  expect(left === 0, `${left} pixels of the scene after Clear walls are not the basin's`);
+  await closePage(page);
+});
+
+await check('carrying on restores the kept scene byte for byte: the runner\'s picture of it', async () => {
+  const page = await openPage('n=500&speed=0', { keep: true });
+  await waitForFrames(page, 5);
+  await page.evaluate(() => localStorage.clear());
+  await drag(page, 'left', { x: 30, y: 150 }, { x: 290, y: 120 });
+  await drag(page, 'left', { x: 100, y: 40 }, { x: 220, y: 90 });
+  await waitForFrames(page, 3);
+  await page.goto(`${options.url}?hold=1`);
+  await page.waitForSelector('#kept-offer:not([hidden])', kWait);
+  const kept = await keptState(page);
+  expect(kept.count === '501', `the kept count is ${kept.count}`);
+  fs.writeFileSync(path.join(nativeFiles, 'kept.raw'), kept.scene);
+  await page.click('#kept-carry-on');
+  await waitForHeld(page, 1);
+  const problem = difference(await canvasPixels(page),
+                             nativePicture({ count: '501', argument: 'kept.raw', frame: 1, folder: nativeFiles }));
+  expect(problem === null, problem);
+  const again = (await linkAndScene(page)).scene;
+  expect(again.equals(kept.scene), `the carried-on run saved ${sceneDifference(again, kept.scene)}`);
+  await closePage(page);
+});
+
+// Stored data the page cannot use: said over the picture, forgotten, and the page asks afresh.
+const kBadKept = [
+  { name: 'not JSON', value: '{"version":1,', says: 'it is not what this page stores' },
+  { name: 'a short scene', value: JSON.stringify({ version: 1, scene: 'AAAA', baseName: null, base: null, count: '1',
+                                                   speed: 70, flags: [], square: false }),
+    says: 'it is not a scene file of 64800 bytes' },
+  { name: 'oversized', value: 'x'.repeat(300000), says: 'its 300000 characters are too many' },
+];
+
+await check('bad or oversized kept data is ignored with a message; a full storage is said once', async () => {
+  for (const c of kBadKept) {
+    const page = await openPage('n=1', { keep: true });
+    await waitForFrames(page, 2);
+    await page.evaluate((value) => {
+      // The run goes on keeping: kept no more, so the bad value stays.
+      Storage.prototype.setItem.call(localStorage, 'trickleworks-kept', value);
+      Storage.prototype.setItem = () => {};
+    }, c.value);
+    await page.goto(`${options.url}?speed=0`);
+    await page.waitForSelector('#count-form:not([hidden])', kWait);
+    const said = await page.$eval('#messages', (m) => m.textContent);
+    expect(said.includes(`The scene kept from last time is ignored: ${c.says}.`), `${c.name}: the page said "${said}"`);
+    expect(await page.evaluate(() => localStorage.getItem('trickleworks-kept')) === null, `${c.name}: not forgotten`);
+    await closePage(page);
+  }
+  const page = await openPage('n=1&speed=0');
+  await waitForFrames(page, 3);
+  await page.evaluate(() => {
+    Storage.prototype.setItem = () => {
+      throw new DOMException('full', 'QuotaExceededError');
+    };
+    for (let i = 0; i < 3; ++i) window.dispatchEvent(new PageTransitionEvent('pagehide'));
+  });
+  const said = (await consoleText(page)).split('\n').filter((line) => line.includes('cannot be kept for next time'));
+  expect(said.length === 1 && said[0].includes("the browser's storage for this site is full"), `the page said: ${said}`);
+  expect(await page.$eval('#messages', (m) => m.textContent.includes('storage for this site is full')),
+         'the full storage is not said over the picture');
+  await closePage(page);
+});
+
+await check('Fullscreen puts the picture and its actions on the whole screen; keys and pointer still play', async () => {
+  const page = await openPage('n=301&speed=0', { viewport: kDesktop });
+  await waitForFrames(page, 3);
+  await page.click('#fullscreen-button');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', kWait);
+  await page.waitForFunction(() => {
+    const s = document.getElementById('picture').getBoundingClientRect();
+    const a = document.getElementById('actions').getBoundingClientRect();
+    return s.top >= 0 && s.bottom <= innerHeight && a.bottom <= innerHeight && s.height > innerHeight * 0.7;
+  }, kWait);
+  await page.focus('#picture');
+  await page.keyboard.press('KeyG');
+  await waitForTitle(page, /301 particles - gas$/);
+  await page.keyboard.press('KeyP');
+  await waitForTitle(page, /gas - paused$/);
+  const row = 120;
+  await drag(page, 'left', { x: 60, y: row }, { x: 260, y: row });
+  await waitForFrames(page, 3);
+  const drawn = await canvasPixels(page);
+  const wall = pixel(drawn, 0, 100);
+  expect(longestRun(drawn, row, wall) >= 190, `the drag in fullscreen drew ${longestRun(drawn, row, wall)} pixels`);
+  // Esc leaves fullscreen and leaves the run going.
+  await page.keyboard.press('Escape');
+  await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+  await page.waitForFunction(() => document.fullscreenElement === null, kWait);
+  await waitForFrames(page, 3);
+  expect(await page.evaluate(() => document.body.dataset.state) === 'running', 'Esc in fullscreen ended the run');
+  await page.click('#fullscreen-button');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', kWait);
+  await page.click('#fullscreen-button');
+  await page.waitForFunction(() => document.fullscreenElement === null, kWait);
+  await closePage(page);
+});
+
+await check('where the browser has a share sheet, Share hands it the link and the GIF', async () => {
+  const page = await browser.newPage();
+  await page.setViewport(kPhone);
+  await page.evaluateOnNewDocument(() => {
+    window.sheet = [];
+    navigator.canShare = () => true;
+    navigator.share = async (data) => {
+      window.sheet.push({ url: data.url, files: (data.files ?? []).map((f) => [f.name, f.type, f.size]) });
+    };
+  });
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(error.message));
+  await page.goto(`${options.url}?n=301`);
+  await waitForFrames(page, 3);
+  await reach(page, '#copy-link', 'tap');
+  await page.waitForFunction(() => window.sheet.length === 1, kWait);
+  await reach(page, '#record-gif', 'tap');
+  await waitForFrames(page, 20);
+  await reach(page, '#record-gif', 'tap');
+  await page.waitForFunction(() => window.sheet.length === 2, kWait);
+  const [link, gif] = await page.evaluate(() => window.sheet);
+  expect(link.url === await page.evaluate(() => document.body.dataset.link) && link.url.includes('#scene='),
+         `the sheet had the link ${link.url}`);
+  expect(gif.files.length === 1 && /^trickleworks-\d{8}-\d{6}\.gif$/.test(gif.files[0][0]) &&
+         gif.files[0][1] === 'image/gif' && gif.files[0][2] > 1000, `the sheet had ${JSON.stringify(gif.files)}`);
+  await waitForConsole(page, 'went to the share sheet');
+  await closePage(page);
+});
+
+await check('from the keyboard, Tab reaches every control of the row and of More, each with a visible focus',
+            async () => {
+  const page = await openPage('n=301', { viewport: kDesktop });
+  await waitForFrames(page, 3);
+  await page.focus('#more-button');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#more:not([hidden])', kWait);
+  await page.focus('#picture');
+  const reached = new Map();
+  for (let i = 0; i < 80; ++i) {
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => {
+      const element = document.activeElement;
+      const shown = element.closest('.button') ?? element;
+      const style = getComputedStyle(shown);
+      return { name: element.id || element.dataset.code || element.textContent.trim(),
+               ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+    });
+    if (focused.name === 'console-output') break;
+    reached.set(focused.name, focused.ring);
+  }
+  const wanted = await page.evaluate(() =>
+    [...document.querySelectorAll('#actions button, #more button, #more select, #more input')]
+      .filter((e) => e.offsetParent !== null && !e.hidden)
+      .map((e) => e.id || e.dataset.code));
+  const missed = wanted.filter((name) => !reached.has(name));
+  expect(missed.length === 0, `Tab never reached ${missed.join(', ')}`);
+  const unseen = [...reached].filter(([, ring]) => !ring).map(([name]) => name);
+  expect(unseen.length === 0, `no visible focus on ${unseen.join(', ')}`);
+  await closePage(page);
+});
+
+// axe-core's rules: no serious or critical violation, with the panels shut and open.
+await check('axe finds no serious or critical problem at a phone\'s and a laptop\'s size', async () => {
+  const found = [];
+  for (const viewport of [kPhone, kDesktop]) {
+    const page = await openPage('n=301', { viewport });
+    await waitForFrames(page, 3);
+    for (const open of [null, '#more-button', '#share-button']) {
+      if (open) await page.click(open);
+      const { violations } = await new AxePuppeteer(page).analyze();
+      for (const v of violations.filter((x) => x.impact === 'serious' || x.impact === 'critical')) {
+        found.push(`${viewport.width} px${open ? ` with ${open}` : ''}: ${v.id} (${v.impact}) at ` +
+                   v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '));
+      }
+    }
+    await closePage(page);
+  }
+  expect(found.length === 0, found.join('; '));
+});
+
 await check('on a phone the count is asked over the picture, and answered the picture has the focus',
             async () => {
   const page = await openPage('', { viewport: kPhone });
@@ -1256,28 +1643,28 @@ await check('each button of the bar acts, and the toggles show the system\'s fla
   for (const c of kButtonCases) {
     const on = c.on ?? true;
     if (c.flag) expect(await pressed(page, c.code) === String(!on), `${c.code} shows pressed before`);
-    await page.tap(button(c.code));
+    await reach(page, button(c.code), 'tap');
     if (c.title) await waitForTitle(page, c.title);
     if (c.flag) {
       await waitForPressed(page, c.code, on);
       if (!c.title) {
-        await page.tap(button(c.code));
+        await reach(page, button(c.code), 'tap');
         await waitForPressed(page, c.code, !on);
       }
     }
   }
   expect(await page.evaluate(() => document.activeElement?.id) === 'picture',
          'a button kept the focus');
-  for (const code of ['KeyF', 'KeyD', 'KeyB', 'KeyG']) await page.tap(button(code));
+  for (const code of ['KeyF', 'KeyD', 'KeyB', 'KeyG']) await reach(page, button(code), 'tap');
   await waitForTitle(page, /1001 particles - liquid$/);
 
-  await page.tap(button('Slash'));
+  await reach(page, button('Slash'), 'tap');
   await page.waitForFunction(() => document.getElementById('commands').dataset.driftPeriod === '3', kWait);
-  await page.tap(button('NumpadMultiply'));
-  await page.tap(button('NumpadMultiply'));
+  await reach(page, button('NumpadMultiply'), 'tap');
+  await reach(page, button('NumpadMultiply'), 'tap');
   await page.waitForFunction(() => document.getElementById('commands').dataset.driftPeriod === '5', kWait);
 
-  await page.tap(button('KeyP'));
+  await reach(page, button('KeyP'), 'tap');
   await waitForTitle(page, / - paused$/);
   await waitForPressed(page, 'KeyP', true);
   expect(await page.evaluate(() => document.body.dataset.paused) === 'true', 'the page does not show paused');
@@ -1288,7 +1675,7 @@ await check('each button of the bar acts, and the toggles show the system\'s fla
     await prepare();
     await waitForFrames(page, 2);
     const still = await canvasPixels(page);
-    if (code !== null) await page.tap(button(code));
+    if (code !== null) await reach(page, button(code), 'tap');
     await waitForFrames(page, 3);
     return changedPixels(still, await canvasPixels(page)).count;
   };
@@ -1299,11 +1686,11 @@ await check('each button of the bar acts, and the toggles show the system\'s fla
     expect(changed > 20, `${code} changed ${changed} pixels of the paused picture (nothing: ${quiet})`);
   }
   const redrawn = await changeBy('KeyR', async () => {
-    await page.tap(button('KeyP'));
-    await page.tap(button('KeyO'));  // the smoothed view, running a few frames
+    await reach(page, button('KeyP'), 'tap');
+    await reach(page, button('KeyO'), 'tap');  // the smoothed view, running a few frames
     await waitForPressed(page, 'KeyO', true);
     await waitForFrames(page, 5);
-    await page.tap(button('KeyP'));
+    await reach(page, button('KeyP'), 'tap');
     await waitForPressed(page, 'KeyP', true);
   });
   expect(redrawn > 20, `Redraw changed ${redrawn} pixels of the smoothed view`);
@@ -1313,17 +1700,17 @@ await check('each button of the bar acts, and the toggles show the system\'s fla
   const savedPalette = async () => {
     const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-    await page.tap('#save-scene');
+    await reach(page, '#save-scene', 'tap');
     return (await downloaded(folder, /^trickleworks-scene-\d{8}-\d{6}\.raw$/)).subarray(32, 800);
   };
   const palette = await savedPalette();
-  await page.tap(button('KeyA'));
+  await reach(page, button('KeyA'), 'tap');
   await waitForFrames(page, 3);
   const fire = await savedPalette();
   const changed = palette.filter((value, i) => value !== fire[i]).length;
   expect(changed > 3, `Fire colours changed ${changed} components of the palette registers`);
 
-  await page.tap(button('Escape'));
+  await reach(page, button('Escape'), 'tap');
   expect((await waitForEnd(page, 1)) === 0, 'End did not end the run with status 0');
   await page.tap('#run-again');
   await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
@@ -1418,7 +1805,7 @@ await check('a toggle by key or button shows the host\'s notice over the picture
     if (c.key) {
       await page.keyboard.press(c.key);
     } else {
-      await page.click(button(c.button));
+      await reach(page, button(c.button));
     }
     await waitForNotice(page, c.notice);
     await page.waitForFunction((t) => document.getElementById('status').textContent === t, kWait, c.line);
@@ -1465,7 +1852,7 @@ await check('F5 and F6 step the host\'s pacer, F7 held runs it unpaced, the butt
     if (step.key) {
       await page.keyboard.press(step.key);
     } else {
-      await page.click(step.button);
+      await reach(page, step.button);
     }
     const now = await waitForPace(page, step.rate);
     if (step.words) expect(now.words === step.words, `the control shows "${now.words}" at ${step.rate}`);
@@ -1516,13 +1903,13 @@ await check('the picture at a held boundary is the runner\'s whatever the speeds
   await page.keyboard.press('F6');
   await waitForPace(page, 70);
   await waitForFrames(page, 5);
-  await page.click('#speed-faster');
+  await reach(page, '#speed-faster');
   await waitForPace(page, 140);
   await waitForFrames(page, 5);
   await page.keyboard.press('F5');
   await page.keyboard.press('F5');
   await waitForPace(page, 35);
-  await page.click('#speed-slower');
+  await reach(page, '#speed-slower');
   await waitForPace(page, 20);
   await waitForFrames(page, 2);
   const pacedTo = await frameOf(page);
@@ -1540,7 +1927,7 @@ await check('the picture at a held boundary is the runner\'s whatever the speeds
   const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-  await page.click('#save-recording');
+  await reach(page, '#save-recording');
   const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
   const lines = script.split('\n').filter((line) => line !== '' && !line.startsWith('#'));
   // (Saved at the hold, it ends there with a line that hands nothing over.)
