@@ -54,7 +54,8 @@ build() {
 
 run_ctest() {
   local preset=$1 status=0
-  ctest --preset "$preset" -j "$jobs" >"$logs/ctest.log" 2>&1 || status=$?
+  shift
+  ctest --preset "$preset" -j "$jobs" "$@" >"$logs/ctest.log" 2>&1 || status=$?
   bash tools/ctest-summary.sh "$logs/ctest.log"
   return "$status"
 }
@@ -70,7 +71,12 @@ for preset in ci ci-sanitize; do
   echo "== $preset"
   quietly "configure $preset" cmake --preset "$preset"
   build "$preset"
-  run_ctest "$preset" || failed+=("$preset")  # the other build's tests still run
+  # The slow tests (the package, the source release, minutes of a run)
+  # check no memory fault the others would not: under the sanitizers, which
+  # run them many times slower, they are left to the optimised build.
+  filter=()
+  [ "$preset" = ci-sanitize ] && filter=(-LE slow)
+  run_ctest "$preset" "${filter[@]}" || failed+=("$preset")  # the other build's tests still run
 done
 
 # The fuzz targets, a short fixed time each: a regression found by a few
