@@ -30,6 +30,9 @@ report() {
   failures=$((failures + 1))
 }
 
+# Every file's place first, then every include line of all of them from one
+# grep (one process, not one a file).
+files=()
 while IFS= read -r -d '' file; do
   relative=${file#"$root/src/"}
   if [[ "$relative" != */* ]]; then
@@ -41,31 +44,37 @@ while IFS= read -r -d '' file; do
     report "$relative: folder '$folder' is not in the table of docs/architecture.md"
     continue
   fi
-  while IFS= read -r line; do
-    number=${line%%:*}
-    text=${line#*:}
-    if [[ "$text" =~ \#include[[:space:]]*[\<\"]SDL ]] && [ "$folder" != hosts ]; then
-      report "$relative:$number: SDL is included outside src/hosts"
-    fi
-    if [[ "$text" =~ \#include[[:space:]]*\"([a-z_]+)/ ]]; then
-      target=${BASH_REMATCH[1]}
-      [ -d "$root/src/$target" ] || continue  # not one of the system's folders
-      [[ "${allowed[$folder]}" == *" $target "* ]] ||
-        report "$relative:$number: $folder may not include $target (\"${text#*\"}"
-    fi
-    if [ "$folder" = hosts ] && [[ "$text" =~ \#include[[:space:]]*\"hosts/([a-z_]+)/ ]]; then
-      used=${BASH_REMATCH[1]}
-      own=${relative#hosts/}
-      own=${own%%/*}
-      [ "$used" = "$own" ] || [[ "$shared_host_folders" == *" $used "* ]] ||
-        report "$relative:$number: the $own host may not include another host's files (hosts/$used)"
-      # The shared layer is the bottom of src/hosts: the pictures and every
-      # host build on it, so it includes only itself.
-      [ "$own" != common ] || [ "$used" = common ] ||
-        report "$relative:$number: hosts/common may not include hosts/$used (a back-arrow)"
-    fi
-  done < <(grep -n '#include' "$file" || true)
+  files+=("$file")
 done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+
+while IFS= read -r entry; do
+  file=${entry%%:*}
+  rest=${entry#*:}
+  number=${rest%%:*}
+  text=${rest#*:}
+  relative=${file#"$root/src/"}
+  folder=${relative%%/*}
+  if [[ "$text" =~ \#include[[:space:]]*[\<\"]SDL ]] && [ "$folder" != hosts ]; then
+    report "$relative:$number: SDL is included outside src/hosts"
+  fi
+  if [[ "$text" =~ \#include[[:space:]]*\"([a-z_]+)/ ]]; then
+    target=${BASH_REMATCH[1]}
+    [ -d "$root/src/$target" ] || continue  # not one of the system's folders
+    [[ "${allowed[$folder]}" == *" $target "* ]] ||
+      report "$relative:$number: $folder may not include $target (\"${text#*\"}"
+  fi
+  if [ "$folder" = hosts ] && [[ "$text" =~ \#include[[:space:]]*\"hosts/([a-z_]+)/ ]]; then
+    used=${BASH_REMATCH[1]}
+    own=${relative#hosts/}
+    own=${own%%/*}
+    [ "$used" = "$own" ] || [[ "$shared_host_folders" == *" $used "* ]] ||
+      report "$relative:$number: the $own host may not include another host's files (hosts/$used)"
+    # The shared layer is the bottom of src/hosts: the pictures and every
+    # host build on it, so it includes only itself.
+    [ "$own" != common ] || [ "$used" = common ] ||
+      report "$relative:$number: hosts/common may not include hosts/$used (a back-arrow)"
+  fi
+done < <([ ${#files[@]} -eq 0 ] || grep -Hn '#include' "${files[@]}" || true)
 
 # A host's library is built from its own folder's files and links the shared
 # libraries: no CMakeLists.txt in a host's folder names a source file outside
