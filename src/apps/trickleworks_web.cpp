@@ -19,6 +19,7 @@
 #include "entry/page_playback.h"
 #include "entry/page_recording.h"
 #include "entry/program_wiring.h"
+#include "entry/system_checkpoints.h"
 #include "hosts/scripted/replay_script.h"
 #include "hosts/scripted/run_recorder.h"
 #include "hosts/scripted/script_file.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
   // The host outlives every run; it is large, so it does not live on the stack.
   static tw::hosts::WebHost host(SettingsFrom(page), tw::entry::ViewOfSystem(),
                                  tw::entry::ImportChoicesOfTheProgram());
+  // The run's history, for the timeline: its budget is taken now, once.
+  host.TravelWith(tw::entry::CheckpointsOfSystem());
   the_host = &host;
   std::vector<std::string> page_args = std::move(page.command_line);
   for (;;) {
