@@ -124,6 +124,7 @@ const timeline = new Timeline({
   forward: byId('forward-button'),
   travel: (back, down) => wasm?.travel(back, down),
   goTo: (boundary) => wasm?.goTo(boundary),
+  afterUse: focusPicture,
 });
 
 // What only the tests and the benchmark read, with ?test-hooks in the

@@ -9,8 +9,9 @@ import { withIcon } from './action_icons.js';
 
 export class Timeline {
   // slider, shown: the range input and where "−12.3 s" is written; back,
-  // forward: the buttons; travel(back, down) and goTo(boundary): the host's.
-  constructor({ slider, shown, back, forward, travel, goTo }) {
+  // forward: the buttons; travel(back, down) and goTo(boundary): the host's;
+  // afterUse(): where the focus goes back to after Forward (the picture).
+  constructor({ slider, shown, back, forward, travel, goTo, afterUse }) {
     Object.assign(this, { slider, shown, back, forward });
     this.dragging = false;
     this.held = false;
@@ -53,6 +54,7 @@ export class Timeline {
     forward.addEventListener('click', () => {
       travel(false, true);
       travel(false, false);
+      afterUse();
     });
   }
 

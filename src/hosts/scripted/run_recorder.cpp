@@ -180,7 +180,10 @@ void RunRecorder::CutBackTo(uint32_t boundary) {
   if (!Writing() || !started_) return;
   WritePending();
   if (!lost_.empty()) return;
-  if (struct stat info{}; fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
+  // The page's file system looks a descriptor up by the name it was opened
+  // with, which a staged file put in place has lost: an fstat that fails is
+  // no refusal, the reads below tell.
+  if (struct stat info{}; fstat(descriptor_, &info) == 0 && !S_ISREG(info.st_mode)) {
     lost_ =
         "the run went back and on along a new branch, and what is no plain file cannot be "
         "cut back to it";
