@@ -100,6 +100,10 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_recording(std::size_t* size) {
   }
   const uint32_t boundary = the_host == nullptr ? 0 : the_host->run_boundary();
   if (!saved_recording.empty() && boundary > 0) {
+    // Gone back in time, the recording holds the kept future too: it is
+    // saved as the run stands at the picture shown.
+    saved_recording.resize(tw::hosts::RecordedBefore(
+        {reinterpret_cast<const char*>(saved_recording.data()), saved_recording.size()}, boundary));
     const std::string end = tw::hosts::SavedAtBoundaryLines(boundary);
     saved_recording.insert(saved_recording.end(), end.begin(), end.end());
   }

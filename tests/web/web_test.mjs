@@ -962,8 +962,10 @@ await check('the timeline by touch: scrubbed back the picture is the run at that
 await check('Back held (button) and F8 go back, Forward and F9 go on to now; a tap of Back steps one frame',
             async () => {
   const page = await openPage('n=1001', { viewport: kDesktop });
-  await page.waitForFunction(() => Number(document.getElementById('picture').dataset.frame) >= 250, kWait);
+  await waitForFrames(page, 10);
   await page.focus('#picture');
+  await page.keyboard.press('KeyG');
+  await page.waitForFunction(() => Number(document.getElementById('picture').dataset.frame) >= 250, kWait);
   await page.keyboard.down('F8');
   await new Promise((resume) => setTimeout(resume, 1000));
   await page.keyboard.up('F8');
@@ -972,6 +974,16 @@ await check('Back held (button) and F8 go back, Forward and F9 go on to now; a t
   expect(byKey.back > 50 && byKey.back < 250, `F8 held for 1 s went back ${byKey.back} frames`);
   await new Promise((resume) => setTimeout(resume, 300));
   expect((await timelineState(page)).back === byKey.back, 'the picture moved after F8 was let go');
+  // Saved there, the recording ends at the moment shown, without the kept future.
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await reach(page, '#save-recording');
+  const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
+  expect(script.endsWith(`\nat ${byKey.frame} key\n`), `saved rewound, it ends ${script.slice(-60)}`);
+  const apart = difference(await canvasPixels(page), nativeReplayPicture(script, byKey.frame));
+  expect(apart === null, `saved rewound, the native replay ends elsewhere: ${apart}`);
+  await page.focus('#picture');
   await page.keyboard.press('F9');
   await waitForNotice(page, 'back to the present');
   expect((await timelineState(page)).back === 0, 'F9 did not come back to now');
