@@ -959,7 +959,7 @@ await check('the timeline by touch: scrubbed back the picture is the run at that
   expect(apart === null, `the moment scrubbed to is not the run's: ${apart}`);
 });
 
-await check('Back held (button) and F8 go back, Forward and F9 go on to now; a tap of Back steps one frame',
+await check('Back held (button) and F8 go back, Forward and F9 go on to now; a tap of Back steps back a frame or so',
             async () => {
   const page = await openPage('n=1001', { viewport: kDesktop });
   await waitForFrames(page, 10);
@@ -995,8 +995,12 @@ await check('Back held (button) and F8 go back, Forward and F9 go on to now; a t
   await page.mouse.up();
   await page.waitForFunction(() => Number(document.body.dataset.back ?? 0) > 50, kWait);
   const byButton = (await timelineState(page)).back;
+  // (A tap goes back one frame for each 1/70 s it is held, at least one.)
   await page.mouse.click(back.left + back.width / 2, back.top + back.height / 2);
-  await page.waitForFunction((b) => Number(document.body.dataset.back) === b + 1, kWait, byButton);
+  await page.waitForFunction((b) => Number(document.body.dataset.back) > b, kWait, byButton);
+  await new Promise((resume) => setTimeout(resume, 200));
+  const tapped = (await timelineState(page)).back - byButton;
+  expect(tapped >= 1 && tapped <= 10, `a tap of Back went back ${tapped} frames`);
   await page.click('#forward-button');
   await page.waitForFunction(() => document.body.dataset.back === '0', kWait);
   const live = await timelineState(page);
