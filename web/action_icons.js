@@ -14,6 +14,8 @@ const kPaths = {
   share: 'M12 3v12 M7.5 7.5L12 3l4.5 4.5 M5 12v8h14v-8',
   fullscreen: 'M4 9V4h5 M15 4h5v5 M20 15v5h-5 M9 20H4v-5',
   more: 'M5 12h.01 M12 12h.01 M19 12h.01',
+  back: 'M11 6l-6 6 6 6 M19 6l-6 6 6 6',
+  forward: 'M13 6l6 6-6 6 M5 6l6 6-6 6',
 };
 
 const kSvg = 'http://www.w3.org/2000/svg';

@@ -31,6 +31,7 @@ import {
 } from './share_link.js';
 import { offeredToShare } from './share_sheet.js';
 import { SpeedControl } from './speed_control.js';
+import { Timeline } from './timeline.js';
 import { DrawModeSwitch } from './touch_drawing.js';
 import { readUrlSettings } from './url_settings.js';
 import { WasmContract, kFlagSlots, kLimits } from './wasm_contract.js';
@@ -77,6 +78,7 @@ const focusPicture = () => byId('picture').focus({ preventScroll: true });
 const panels = layOutPage({
   header: document.querySelector('header'),
   actions: byId('actions'),
+  timeline: byId('timeline'),
   stage: byId('stage'),
   share: byId('share-button'),
   shareMenu: byId('share-menu'),
@@ -88,7 +90,7 @@ const panels = layOutPage({
 });
 const bar = new CommandBar({
   bar: byId('commands'),
-  main: { row: byId('actions'), before: byId('share-button') },
+  main: { row: byId('actions'), before: byId('back-button') },
   // As a key tapped: down, then up; the queue hands the make code over at
   // one boundary and the break code at the next.
   press: (code) => {
@@ -113,6 +115,16 @@ const speed = new SpeedControl({
   shown: byId('speed-shown'),
   step: (direction) => wasm?.stepSpeed(direction),
   afterStep: focusPicture,
+});
+
+const timeline = new Timeline({
+  slider: byId('timeline-slider'),
+  shown: byId('timeline-shown'),
+  back: byId('back-button'),
+  forward: byId('forward-button'),
+  travel: (back, down) => wasm?.travel(back, down),
+  goTo: (boundary) => wasm?.goTo(boundary),
+  afterUse: focusPicture,
 });
 
 // What only the tests and the benchmark read, with ?test-hooks in the
@@ -217,6 +229,7 @@ const page = {
   },
   notice: (text) => notice.show(text),
   speed: (framesPerSecond, text) => speed.show(framesPerSecond, text),
+  timeline: (...moments) => timeline.show(...moments),
   reading: programReads,
   echo: (line) => panel.echo(line),
   started: (argument) => {
@@ -226,6 +239,7 @@ const page = {
     countAnswered = false;
     statusLineShown = false;
     notice.clear();
+    timeline.clear();
     runs += 1;
     document.body.dataset.state = 'running';
     document.body.dataset.runs = String(runs);

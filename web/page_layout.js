@@ -7,15 +7,17 @@
 import { withIcon } from './action_icons.js';
 
 // What the style needs to give the picture the rest of the screen.
-function measure(header, actions) {
+function measure(header, actions, timeline) {
   const set = () => {
     const root = document.documentElement.style;
     root.setProperty('--header-h', `${Math.ceil(header.getBoundingClientRect().height)}px`);
     root.setProperty('--actions-h', `${Math.ceil(actions.getBoundingClientRect().height)}px`);
+    root.setProperty('--timeline-h', `${Math.ceil(timeline.getBoundingClientRect().height)}px`);
   };
   const observer = new ResizeObserver(set);
   observer.observe(header);
   observer.observe(actions);
+  observer.observe(timeline);
   set();
 }
 
@@ -78,11 +80,11 @@ function listenForFullscreen(button, stage, afterChange) {
   });
 }
 
-// elements: header, actions, stage, and the buttons and panels by name;
+// elements: header, actions, timeline, stage, and the buttons and panels by name;
 // afterChange(): where the focus goes after fullscreen changes (the picture).
-export function layOutPage({ header, actions, stage, share, shareMenu, more, morePanel, moreClose,
+export function layOutPage({ header, actions, timeline, stage, share, shareMenu, more, morePanel, moreClose,
                              fullscreen, afterChange }) {
-  measure(header, actions);
+  measure(header, actions, timeline);
   withIcon(share, 'share', 'Share');
   withIcon(more, 'more', 'More');
   const panels = new Panels();

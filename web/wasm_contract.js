@@ -107,6 +107,16 @@ export class WasmContract {
     this.program._tw_web_step_speed(direction);
   }
 
+  // back: the Back button held (down) or let go; else Forward pressed.
+  travel(back, down) {
+    this.program._tw_web_travel(back ? 1 : 0, down ? 1 : 0);
+  }
+
+  // The timeline's slider: the boundary to show.
+  goTo(boundary) {
+    this.program._tw_web_go_to(boundary >>> 0);
+  }
+
   // Frames a second, 0 unpaced.
   speed() {
     return this.program._tw_web_speed();

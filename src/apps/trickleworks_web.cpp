@@ -19,6 +19,7 @@
 #include "entry/page_playback.h"
 #include "entry/page_recording.h"
 #include "entry/program_wiring.h"
+#include "entry/system_checkpoints.h"
 #include "hosts/scripted/replay_script.h"
 #include "hosts/scripted/run_recorder.h"
 #include "hosts/scripted/script_file.h"
@@ -99,6 +100,10 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* tw_web_save_recording(std::size_t* size) {
   }
   const uint32_t boundary = the_host == nullptr ? 0 : the_host->run_boundary();
   if (!saved_recording.empty() && boundary > 0) {
+    // Gone back in time, the recording holds the kept future too: it is
+    // saved as the run stands at the picture shown.
+    saved_recording.resize(tw::hosts::RecordedBefore(
+        {reinterpret_cast<const char*>(saved_recording.data()), saved_recording.size()}, boundary));
     const std::string end = tw::hosts::SavedAtBoundaryLines(boundary);
     saved_recording.insert(saved_recording.end(), end.begin(), end.end());
   }
@@ -117,6 +122,8 @@ int main(int argc, char** argv) {
   // The host outlives every run; it is large, so it does not live on the stack.
   static tw::hosts::WebHost host(SettingsFrom(page), tw::entry::ViewOfSystem(),
                                  tw::entry::ImportChoicesOfTheProgram());
+  // The run's history, for the timeline: its budget is taken now, once.
+  host.TravelWith(tw::entry::CheckpointsOfSystem());
   the_host = &host;
   std::vector<std::string> page_args = std::move(page.command_line);
   for (;;) {

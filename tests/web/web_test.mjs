@@ -886,6 +886,129 @@ await check('Save recording: the page\'s run replays natively in an empty folder
   expect(apart === null, `the native replay ends elsewhere: ${apart}`);
 });
 
+// ---- the timeline ------------------------------------------------------------
+
+// The script up to boundary `frame`: its lines before the first 'at' line
+// past it (what a replay to `frame` reads of it).
+function scriptUpTo(script, frame) {
+  const lines = script.split('\n');
+  const past = lines.findIndex((line) => /^at (\d+) /.test(line) && Number(/^at (\d+)/.exec(line)[1]) > frame);
+  return past < 0 ? script : `${lines.slice(0, past).join('\n')}\n`;
+}
+
+const timelineState = (page) => page.evaluate(() => {
+  const slider = document.getElementById('timeline-slider');
+  return {
+    back: Number(document.body.dataset.back ?? 0), frame: Number(document.getElementById('picture').dataset.frame),
+    min: Number(slider.min), max: Number(slider.max), value: Number(slider.value),
+    shown: document.getElementById('timeline-shown').textContent,
+    valueText: slider.getAttribute('aria-valuetext'), status: document.getElementById('status').textContent,
+  };
+});
+
+await check('the timeline by touch: scrubbed back the picture is the run at that moment; drawn there, a new ' +
+            'branch; its recording holds only the kept branch and replays natively to the page\'s picture',
+            async () => {
+  const hold = 700;
+  const page = await openPage(`n=300&hold=${hold}`, { viewport: kPhone });
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await waitForFrames(page, 40);
+  const area = await page.$eval('#picture', (c) => c.getBoundingClientRect().toJSON());
+  const undoneRow = 120;
+  const keptRow = 80;
+  const undoneY = (await pointAt(page, 0, undoneRow)).y;
+  await fingerStroke(page, { x: area.left + 40, y: undoneY }, { x: area.right - 40, y: undoneY });
+  await page.waitForFunction(() => Number(document.getElementById('picture').dataset.frame) >= 300, kWait);
+  // A touch near the slider's left end: back to near the oldest kept moment,
+  // before the first wall.
+  const slider = await page.$eval('#timeline-slider', (s) => s.getBoundingClientRect().toJSON());
+  expect(slider.height >= 44, `the slider is ${slider.height} px tall`);
+  await page.touchscreen.tap(slider.left + 3, slider.top + slider.height / 2);
+  await page.waitForFunction(() => Number(document.body.dataset.back ?? 0) > 200, kWait);
+  await new Promise((resume) => setTimeout(resume, 300));
+  const rewound = await timelineState(page);
+  expect(rewound.frame < 40 && rewound.value === rewound.frame && rewound.max - rewound.frame === rewound.back,
+         `scrubbed to ${JSON.stringify(rewound)}`);
+  expect(/^−\d+\.\d s$/.test(rewound.shown) && rewound.valueText === rewound.shown,
+         `the distance back reads ${rewound.shown} / ${rewound.valueText}`);
+  expect(rewound.status.includes(rewound.shown), `the status line says ${rewound.status}`);
+  const past = await canvasPixels(page);
+  await new Promise((resume) => setTimeout(resume, 400));
+  expect((await timelineState(page)).frame === rewound.frame, 'the picture moved on while scrubbed back');
+  // Drawn there: a new branch from that moment.
+  const keptY = (await pointAt(page, 0, keptRow)).y;
+  await fingerStroke(page, { x: area.left + 40, y: keptY }, { x: area.right - 40, y: keptY });
+  await waitForNotice(page, 'new branch from 00:00');
+  await waitForHeld(page, hold);
+  expect((await timelineState(page)).back === 0, 'the branch is not live');
+  await reach(page, '#save-recording', 'tap');
+  const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
+  const shown = await canvasPixels(page);
+  await closePage(page);
+  expect(script.includes(`# a new branch from boundary ${rewound.frame} `), 'no note of the branch');
+  const firstMouse = Math.min(...[...script.matchAll(/^at (\d+) mouse /gm)].map((m) => Number(m[1])));
+  expect(firstMouse >= rewound.frame, `the undone wall's bytes are kept (mouse at ${firstMouse})`);
+  const wall = pixel(shown, 0, 100);
+  expect(longestRun(shown, keptRow, wall) > 150, 'the wall drawn on the branch is missing');
+  expect(longestRun(shown, undoneRow, wall) < 10, 'the undone wall is still there');
+  let apart = difference(shown, nativeReplayPicture(script, hold));
+  expect(apart === null, `the native replay ends elsewhere: ${apart}`);
+  apart = difference(past, nativeReplayPicture(scriptUpTo(script, rewound.frame), rewound.frame));
+  expect(apart === null, `the moment scrubbed to is not the run's: ${apart}`);
+});
+
+await check('Back held (button) and F8 go back, Forward and F9 go on to now; a tap of Back steps back a frame or so',
+            async () => {
+  const page = await openPage('n=1001', { viewport: kDesktop });
+  await waitForFrames(page, 10);
+  await page.focus('#picture');
+  await page.keyboard.press('KeyG');
+  await page.waitForFunction(() => Number(document.getElementById('picture').dataset.frame) >= 250, kWait);
+  await page.keyboard.down('F8');
+  await new Promise((resume) => setTimeout(resume, 1000));
+  await page.keyboard.up('F8');
+  await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('back '), kWait);
+  const byKey = await timelineState(page);
+  expect(byKey.back > 50 && byKey.back < 250, `F8 held for 1 s went back ${byKey.back} frames`);
+  await new Promise((resume) => setTimeout(resume, 300));
+  expect((await timelineState(page)).back === byKey.back, 'the picture moved after F8 was let go');
+  // Saved there, the recording ends at the moment shown, without the kept future.
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await reach(page, '#save-recording');
+  const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
+  expect(script.endsWith(`\nat ${byKey.frame} key\n`), `saved rewound, it ends ${script.slice(-60)}`);
+  const apart = difference(await canvasPixels(page), nativeReplayPicture(script, byKey.frame));
+  expect(apart === null, `saved rewound, the native replay ends elsewhere: ${apart}`);
+  await page.focus('#picture');
+  await page.keyboard.press('F9');
+  await waitForNotice(page, 'back to the present');
+  expect((await timelineState(page)).back === 0, 'F9 did not come back to now');
+  // The Back button held with the mouse, then a tap of it.
+  const back = await page.$eval('#back-button', (b) => b.getBoundingClientRect().toJSON());
+  await page.mouse.move(back.left + back.width / 2, back.top + back.height / 2);
+  await page.mouse.down();
+  await new Promise((resume) => setTimeout(resume, 1000));
+  await page.mouse.up();
+  await page.waitForFunction(() => Number(document.body.dataset.back ?? 0) > 50, kWait);
+  const byButton = (await timelineState(page)).back;
+  // (A tap goes back one frame for each 1/70 s it is held, at least one.)
+  await page.mouse.click(back.left + back.width / 2, back.top + back.height / 2);
+  await page.waitForFunction((b) => Number(document.body.dataset.back) > b, kWait, byButton);
+  await new Promise((resume) => setTimeout(resume, 200));
+  const tapped = (await timelineState(page)).back - byButton;
+  expect(tapped >= 1 && tapped <= 10, `a tap of Back went back ${tapped} frames`);
+  await page.click('#forward-button');
+  await page.waitForFunction(() => document.body.dataset.back === '0', kWait);
+  const live = await timelineState(page);
+  expect(live.shown === 'now' && !live.status.includes('−'), `live, the timeline says ${live.shown}`);
+  expect(await page.evaluate(() => document.activeElement.id) === 'picture', 'the picture lost the keyboard');
+  await closePage(page);
+});
+
 // ---- runs that travel as links ---------------------------------------------
 
 // Copy link to this run: the link it made.
@@ -1276,29 +1399,29 @@ await check('at five sizes the whole picture, the header and the row of main act
     });
     expect(seen.picture && seen.header, `at ${size} the picture or the header is not whole on screen`);
     expect(seen.actions.length === 0, `at ${size} these actions are off screen: ${seen.actions.join(', ')}`);
-    expect(['Drawing', 'Pause', 'Reset', 'Gas', 'Fire', 'Share', 'Fullscreen', 'More']
+    expect(['Drawing', 'Pause', 'Reset', 'Gas', 'Fire', 'Back', 'Share', 'Fullscreen', 'More']
       .every((name) => seen.names.includes(name)), `at ${size} the row holds ${seen.names.join(', ')}`);
     // Sideways the actions are beside the picture, else under it.
     const sideways = viewport.width > viewport.height && viewport.height < 560;
     expect(sideways ? seen.beside : seen.under, `at ${size} the actions are not ${sideways ? 'beside' : 'under'} the picture`);
     if (shots) await page.screenshot({ path: path.join(shots, `page-${viewport.width}x${viewport.height}.png`) });
-    // The row has room for one more action (a timeline's, say): all of it
-    // still on screen, no button's picture cut.
-    const withOneMore = await page.evaluate(() => {
+    // Back, the ninth action, fits: all of the row on screen, no button's
+    // picture cut; and the timeline is whole on screen too.
+    const cutOrOff = await page.evaluate(() => {
       const row = document.getElementById('actions');
-      const extra = document.getElementById('fullscreen-button').cloneNode(true);
-      extra.id = 'one-more';
-      row.insertBefore(extra, document.getElementById('share-button'));
-      const cut = [...row.children].filter((b) => {
+      const cut = [...row.children].filter((b) => !b.hidden).filter((b) => {
         const box = b.getBoundingClientRect();
         const icon = b.querySelector('svg').getBoundingClientRect();
         return box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5 || icon.left < box.left ||
           icon.right > box.right;
       }).map((b) => b.id || b.dataset.code);
-      extra.remove();
+      const timeline = document.getElementById('timeline').getBoundingClientRect();
+      if (timeline.bottom > innerHeight + 0.5 || timeline.right > innerWidth + 0.5 || timeline.width === 0) {
+        cut.push('timeline');
+      }
       return cut;
     });
-    expect(withOneMore.length === 0, `at ${size} one more action cuts ${withOneMore.join(', ')}`);
+    expect(cutOrOff.length === 0, `at ${size} the row with Back cuts ${cutOrOff.join(', ')}`);
     await page.click('#more-button');
     const more = await page.evaluate(onScreen, '#more');
     expect(more, `at ${size} the More panel is not whole on screen`);

@@ -49,6 +49,14 @@ void TimeTravel::Forward(bool held) {
   forward_ = true;
 }
 
+bool TimeTravel::GoTo(uint32_t boundary) {
+  if (!history_.enabled() || history_.empty()) return false;
+  back_held_ = false;
+  forward_ = false;
+  const uint32_t target = std::clamp(boundary, history_.oldest(), history_.newest());
+  return target == history_.position() || history_.GoTo(target);
+}
+
 // How far back the picture is, when going back ends.
 void TimeTravel::SayBack() {
   if (frames_back() == 0) return;

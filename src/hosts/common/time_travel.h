@@ -47,6 +47,12 @@ class TimeTravel {
   void Forward(bool held);
   // The host lost the keyboard: nothing is held.
   void LetGo(Clock::time_point now) { Back(false, now); }
+  // A timeline's slider, from inside the boundary the system stands at
+  // (position()): brings it to `boundary`, held within oldest() to newest(),
+  // to be shown there until the person acts or goes on; going back and forth
+  // by the keys ends. The host's boundary is then position(). False when
+  // there is no history or the history refused (it starts again there).
+  bool GoTo(uint32_t boundary);
 
   enum class Turn { kShow, kKept, kLive };
   struct Step {

@@ -60,6 +60,36 @@ std::string SavedAtBoundaryLines(uint32_t boundary) {
   return "# saved at boundary " + at + "\nat " + at + " key\n";
 }
 
+namespace {
+
+// Whether a line's first bytes are an 'at' line's, and of which boundary;
+// the longest such start is "at 4294967295 ".
+bool AtLineBoundary(std::string_view start, uint64_t& boundary) {
+  if (!start.starts_with("at ")) return false;
+  uint64_t value = 0;
+  std::size_t k = 3;
+  for (; k < start.size() && k < 14 && start[k] >= '0' && start[k] <= '9'; ++k) {
+    value = value * 10 + static_cast<uint64_t>(start[k] - '0');
+  }
+  if (k == 3) return false;
+  boundary = value;
+  return true;
+}
+
+}  // namespace
+
+std::size_t RecordedBefore(std::string_view script, uint32_t boundary) {
+  std::size_t line = 0;
+  while (line < script.size()) {
+    std::size_t end = script.find('\n', line);
+    end = end == std::string_view::npos ? script.size() : end + 1;
+    uint64_t at = 0;
+    if (AtLineBoundary(script.substr(line, end - line), at) && at >= boundary) return line;
+    line = end;
+  }
+  return script.size();
+}
+
 RunRecorder::~RunRecorder() {
   // A run that never started leaves no recording: the staged file goes.
   if (!started_ && descriptor_ >= 0) {
@@ -180,7 +210,10 @@ void RunRecorder::CutBackTo(uint32_t boundary) {
   if (!Writing() || !started_) return;
   WritePending();
   if (!lost_.empty()) return;
-  if (struct stat info{}; fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
+  // The page's file system looks a descriptor up by the name it was opened
+  // with, which a staged file put in place has lost: an fstat that fails is
+  // no refusal, the reads below tell.
+  if (struct stat info{}; fstat(descriptor_, &info) == 0 && !S_ISREG(info.st_mode)) {
     lost_ =
         "the run went back and on along a new branch, and what is no plain file cannot be "
         "cut back to it";
@@ -263,17 +296,8 @@ bool RunRecorder::FirstBoundaryFrom(uint64_t line_start, uint64_t& boundary) {
       if (count == 0) errno = EIO;
       return false;
     }
-    const std::string_view start(read_back_.data(), static_cast<std::size_t>(count));
-    if (start.starts_with("at ")) {
-      uint64_t value = 0;
-      std::size_t k = 3;
-      for (; k < start.size() && k < 14 && start[k] >= '0' && start[k] <= '9'; ++k) {
-        value = value * 10 + static_cast<uint64_t>(start[k] - '0');
-      }
-      if (k > 3) {
-        boundary = value;
-        return true;
-      }
+    if (AtLineBoundary({read_back_.data(), static_cast<std::size_t>(count)}, boundary)) {
+      return true;
     }
     uint64_t next = 0;
     if (!LineStartFrom(line_start + 1, next)) return false;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,6 +34,10 @@ bool ScriptLineCanHold(std::string_view text);
 // runs as long as the run had run (to that boundary, Esc there) however long
 // ago its last input came.
 std::string SavedAtBoundaryLines(uint32_t boundary);
+// How much of a recording comes before its first `at` line at `boundary` or
+// later: what of it a run shown at that boundary, with a kept future after
+// it (gone back in time), has lived so far.
+std::size_t RecordedBefore(std::string_view script, uint32_t boundary);
 
 class RunRecorder final : public RecordingHook {
  public:

@@ -145,4 +145,10 @@ SpeedChoice::HostKey SpeedKeyForCode(std::string_view code) {
   return SpeedChoice::HostKey::kNone;
 }
 
+TravelKey TravelKeyForCode(std::string_view code) {
+  if (code == "F8") return TravelKey::kBack;
+  if (code == "F9") return TravelKey::kForward;
+  return TravelKey::kNone;
+}
+
 }  // namespace tw::hosts

@@ -20,4 +20,9 @@ std::optional<PcKey> PcKeyForCode(std::string_view code);
 // any; the system never sees them.
 SpeedChoice::HostKey SpeedKeyForCode(std::string_view code);
 
+// Which of the page's own time travel keys (F8 back, F9 forward) a
+// KeyboardEvent.code is, if any; the system never sees them either.
+enum class TravelKey { kNone, kBack, kForward };
+TravelKey TravelKeyForCode(std::string_view code);
+
 }  // namespace tw::hosts

@@ -30,8 +30,8 @@ namespace tw::hosts::contract {
 inline constexpr int kFlagSlotCount = static_cast<int>(kModeFlagCount);
 
 // What tw_web_key says of a key: none of the program's, one of the system's
-// (it has a set-1 code), or one of the host's own (F5, F6 and F7, the speed),
-// which the system never sees.
+// (it has a set-1 code), or one of the host's own (F5, F6 and F7, the speed;
+// F8 and F9, back and forward in time), which the system never sees.
 enum class KeyResult : int { kUnknown = 0, kSystem = 1, kHost = 2 };
 
 // tw_web_pointer's event.
@@ -69,6 +69,11 @@ void tw_web_focus_lost();
 // frames a second (0 unpaced, -1 before the host is made).
 void tw_web_step_speed(int direction);
 int tw_web_speed();
+// Time travel: the Back button held (down 1) or let go (0), or Forward
+// pressed (back 0), as F8 and F9; the timeline's slider asks for a boundary
+// (held within the kept ones), shown from the next boundary on.
+void tw_web_travel(int back, int down);
+void tw_web_go_to(uint32_t boundary);
 // A console line typed; the run ended as Esc ends it, the next one started
 // with this argument (null: none).
 void tw_web_typed_line(const char* line);

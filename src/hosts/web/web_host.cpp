@@ -30,6 +30,11 @@ EM_JS(void, tw_page_title, (const char* title), { Module.page.title(UTF8ToString
 EM_JS(void, tw_page_status_line, (const char* line),
       { Module.page.statusLine(UTF8ToString(line)); });
 EM_JS(void, tw_page_notice, (const char* text), { Module.page.notice(UTF8ToString(text)); });
+// The timeline: the oldest kept boundary, the newest (now), the one shown
+// and how far back it is in words.
+EM_JS(void, tw_page_timeline,
+      (uint32_t oldest, uint32_t newest, uint32_t position, const char* back),
+      { Module.page.timeline(oldest >>> 0, newest >>> 0, position >>> 0, UTF8ToString(back)); });
 EM_JS(void, tw_page_speed, (int frames_per_second, const char* text),
       { Module.page.speed(frames_per_second, UTF8ToString(text)); });
 EM_JS(void, tw_page_reading, (int on), { Module.page.reading(on != 0); });
@@ -61,6 +66,7 @@ WebHost::WebHost(const WebSettings& settings, SystemView system, ImportChoices i
       pacer_(settings.frames_per_second) {
   page_host = this;
   speed_text_.reserve(32);
+  time_back_text_.reserve(32);
 }
 
 void WebHost::BeginRun(const std::vector<std::string>& args) {
@@ -112,6 +118,12 @@ void WebHost::OnEnterGraphics() {
   frames_per_check_ = 1;
   frames_this_turn_ = 0;
   last_yield_ = Clock::now();
+  if (travel_) travel_->Clear();
+  acted_ = false;
+  back_press_unseen_ = false;
+  back_release_due_ = false;
+  go_to_.reset();
+  timeline_shown_ = {};
   title_.Shown({});
   status_.Start();
   tw_page_graphics(1);
@@ -188,9 +200,14 @@ void WebHost::Present(bool held) {
   whole_picture_due_ = false;
   tw_page_present(picture_.pixels(), kCanvasPictureBytes, boundary_, held ? 1 : 0, changed.x,
                   changed.y, changed.width, changed.height);
+  ReportTimeline();
 }
 
 void WebHost::DeliverInput() {
+  if (Travelling()) {
+    TravelAndDeliver();
+    return;
+  }
   if (playback_ == nullptr) {
     input_.Deliver(boundary_, quit_, system_.cursor ? system_.cursor() : CursorPosition{});
     return;
@@ -203,6 +220,92 @@ void WebHost::DeliverInput() {
   });
 }
 
+void WebHost::TravelAndDeliver() {
+  for (;;) {
+    if (go_to_) {
+      travel_->GoTo(*go_to_);
+      go_to_.reset();
+      if (!travel_->history().empty()) boundary_ = travel_->history().position();
+    }
+    const bool acted = acted_ || quit_.requested();
+    const TimeTravel::Step step = travel_->AtBoundary(boundary_, acted, Clock::now());
+    boundary_ = step.boundary;
+    back_press_unseen_ = false;
+    if (back_release_due_) {
+      back_release_due_ = false;
+      travel_->Back(false, Clock::now());
+    }
+    switch (step.turn) {
+      case TimeTravel::Turn::kLive:
+        LiveAndDeliver();
+        return;
+      case TimeTravel::Turn::kKept:
+        travel_->DeliverKept();
+        return;
+      case TimeTravel::Turn::kShow:
+        break;
+    }
+    // A moment of the past, shown until the person goes on: the run's loop
+    // waits inside this boundary while the page has its turns.
+    ShowPast();
+  }
+}
+
+void WebHost::LiveAndDeliver() {
+  const std::span<const uint8_t> releases = travel_->Live(boundary_, input_.keys(), recorder_);
+  acted_ = false;
+  const DeliveredBytes& delivered = input_.Deliver(
+      boundary_, quit_, system_.cursor ? system_.cursor() : CursorPosition{}, releases);
+  travel_->Keep(delivered.key_bytes(), delivered.mouse_bytes());
+  if (travel_->has_notice()) tw_page_notice(travel_->TakeNotice().c_str());
+}
+
+void WebHost::ShowPast() {
+  if (travel_->has_notice()) tw_page_notice(travel_->TakeNotice().c_str());
+  ReportStatus();
+  UpdateTitle();
+  Present(false);
+  emscripten_sleep(kPollMilliseconds);
+}
+
+// The page's timeline moves with each picture shown, only when it changed.
+void WebHost::ReportTimeline() {
+  if (!Travelling()) return;
+  const RunHistory& history = travel_->history();
+  const std::array<uint32_t, 3> now =
+      history.empty()
+          ? std::array<uint32_t, 3>{}
+          : std::array<uint32_t, 3>{history.oldest(), history.newest(), history.position()};
+  if (now == timeline_shown_) return;
+  timeline_shown_ = now;
+  time_back_text_.clear();
+  if (travel_->frames_back() > 0) {
+    AppendTimeBack(time_back_text_, travel_->frames_back());
+  } else {
+    time_back_text_ = "now";
+  }
+  tw_page_timeline(now[0], now[1], now[2], time_back_text_.c_str());
+}
+
+void WebHost::Travel(bool back, bool down) {
+  if (!Travelling() || (!graphics_ && down)) return;
+  if (back) {
+    if (!down && back_press_unseen_) {
+      back_release_due_ = true;
+      return;
+    }
+    back_press_unseen_ = down;
+    back_release_due_ = false;
+    travel_->Back(down, Clock::now());
+  } else {
+    travel_->Forward(down);
+  }
+}
+
+void WebHost::GoTo(uint32_t boundary) {
+  if (Travelling() && graphics_) go_to_ = boundary;
+}
+
 void WebHost::UpdateTitle() {
   if (!system_.title) return;
   system_.title(title_.Compose());
@@ -212,7 +315,8 @@ void WebHost::UpdateTitle() {
 // The state after the frame just drawn, for the page's status and notices.
 void WebHost::ReportStatus() {
   if (!system_.flags) return;
-  const StatusTexts::Changes changes = status_.Update(system_.flags(), pacer_.frames_per_second());
+  const StatusTexts::Changes changes = status_.Update(system_.flags(), pacer_.frames_per_second(),
+                                                      Travelling() ? travel_->frames_back() : 0);
   if (changes.line) tw_page_status_line(status_.line().c_str());
   if (changes.notice) tw_page_notice(status_.notice().c_str());
 }
@@ -236,21 +340,32 @@ WebHost::KeyKind WebHost::Key(std::string_view code, bool down, bool repeat) {
     if ((graphics_ || !down) && speed_.Key(host_key, down, repeat)) ApplySpeed();
     return KeyKind::kHost;
   }
+  if (const auto travel = TravelKeyForCode(code); travel != TravelKey::kNone) {
+    if (!repeat) Travel(travel == TravelKey::kBack, down);
+    return KeyKind::kHost;
+  }
   const auto key = PcKeyForCode(code);
   if (!key) return KeyKind::kUnknown;
   // Keys reach the system only while it has the keyboard, as in a window, and
   // never while a recording plays.
   if (!graphics_ || playback_ != nullptr) return KeyKind::kSystem;
+  // A key held on while the page shows the past repeats nothing there: a
+  // repeat is no new act of the person's.
+  if (repeat && Travelling() && travel_->frames_back() > 0) return KeyKind::kSystem;
   if (down) {
     input_.keys().Press(*key, repeat);
   } else {
     input_.keys().Release(*key);
   }
+  // What reaches the system is an act of the person's (a release of a key
+  // the page never saw go down is not).
+  if (!repeat && !input_.keys().empty()) acted_ = true;
   return KeyKind::kSystem;
 }
 
 void WebHost::FocusLost() {
   input_.ReleaseAll();
+  if (travel_) travel_->LetGo(Clock::now());
   if (speed_.LetGo()) ApplySpeed();
 }
 
@@ -259,7 +374,15 @@ void WebHost::StepSpeed(int direction) {
 }
 
 void WebHost::Pointer(PagePointer::Event event, int x, int y, int button) {
-  if (graphics_ && playback_ == nullptr) pointer_.Handle(event, x, y, button);
+  if (!graphics_ || playback_ != nullptr) return;
+  // Over a moment of the past, the pointer passing by is no act: only a
+  // press, or a drag with a button down, branches there.
+  if (Travelling() && travel_->frames_back() > 0 && event == PagePointer::Event::kMove &&
+      input_.pointer().buttons() == MouseButtons{}) {
+    return;
+  }
+  pointer_.Handle(event, x, y, button);
+  if (!input_.pointer().empty()) acted_ = true;
 }
 
 void WebHost::TypedLine(std::string_view line) {
@@ -310,6 +433,16 @@ EMSCRIPTEN_KEEPALIVE int tw_web_key(const char* code, int down, int repeat) {
 EMSCRIPTEN_KEEPALIVE void tw_web_step_speed(int direction) {
   using tw::hosts::page_host;
   if (page_host != nullptr) page_host->StepSpeed(direction);
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_travel(int back, int down) {
+  using tw::hosts::page_host;
+  if (page_host != nullptr) page_host->Travel(back != 0, down != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_go_to(uint32_t boundary) {
+  using tw::hosts::page_host;
+  if (page_host != nullptr) page_host->GoTo(boundary);
 }
 
 EMSCRIPTEN_KEEPALIVE int tw_web_speed() {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "hosts/common/speed_choice.h"
 #include "hosts/common/status_texts.h"
 #include "hosts/common/system_view.h"
+#include "hosts/common/time_travel.h"
 #include "hosts/common/title_cache.h"
 #include "hosts/common/window_settings.h"
 #include "hosts/pictures/picture_import.h"
@@ -62,7 +64,8 @@ class WebHost final : public platform::Host {
 
   // The page's events, handled between frames. Key says whether the key is
   // one of the system's (it has a set-1 code), one of the host's own (F5, F6
-  // and F7, the speed, which the system never sees) or neither.
+  // and F7, the speed, F8 and F9, going back and forth, which the system
+  // never sees) or neither.
   using KeyKind = contract::KeyResult;
   KeyKind Key(std::string_view code, bool down, bool repeat);
   void FocusLost();
@@ -70,6 +73,14 @@ class WebHost final : public platform::Host {
   void StepSpeed(int direction);
   // Frames a second now, 0 unpaced.
   int frames_per_second() const { return pacer_.frames_per_second(); }
+  // The run's history is kept, so the page's timeline, Back and Forward (and
+  // F8 and F9) go back and forth in the runs the person plays; without it
+  // they do nothing.
+  void TravelWith(SystemCheckpoints system) { travel_ = std::make_unique<TimeTravel>(system); }
+  // Back held (down) or let go, or Forward pressed, as F8 and F9.
+  void Travel(bool back, bool down);
+  // The timeline's slider: the moment to show, taken at the next boundary.
+  void GoTo(uint32_t boundary);
   void Pointer(PagePointer::Event event, int x, int y, int button);
   void TypedLine(std::string_view line);
   // Ends the run as Esc does (a held picture lets go); the next run starts
@@ -106,6 +117,11 @@ class WebHost final : public platform::Host {
   void HoldPicture();
   void Present(bool held);
   void DeliverInput();
+  bool Travelling() const { return travel_ != nullptr && playback_ == nullptr; }
+  void TravelAndDeliver();
+  void LiveAndDeliver();
+  void ShowPast();
+  void ReportTimeline();
   void UpdateTitle();
   void ReportStatus();
   void ApplySpeed();
@@ -139,6 +155,17 @@ class WebHost final : public platform::Host {
   bool whole_picture_due_ = true;
   RecordingHook* recorder_ = nullptr;
   PlayedInput* playback_ = nullptr;
+  std::unique_ptr<TimeTravel> travel_;
+  // The person gave the system key or pointer input since the last boundary.
+  bool acted_ = false;
+  std::optional<uint32_t> go_to_;
+  // A tap of Back goes back a frame: a release that comes before any
+  // boundary saw the press waits for the next one.
+  bool back_press_unseen_ = false;
+  bool back_release_due_ = false;
+  // The timeline as the page last heard of it: oldest, newest, position.
+  std::array<uint32_t, 3> timeline_shown_{};
+  std::string time_back_text_;
 };
 
 }  // namespace tw::hosts

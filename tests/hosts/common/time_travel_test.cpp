@@ -269,6 +269,34 @@ TEST_F(TimeTravelTest, ActingWhileGoingBackLivesAndGoesBackNoMore) {
   EXPECT_EQ(boundary_, lived + 1);
 }
 
+// A timeline's slider: each moment asked for is shown as it was, held
+// within the kept moments, back and forward again; going back by the key
+// ends there; the present is live again along the same bytes.
+TEST_F(TimeTravelTest, TheSliderShowsAnyKeptMomentAndThePresentIsLiveAgain) {
+  LiveTo(500);
+  travel_.Back(true, now_);
+  struct Case {
+    uint32_t asked;
+    uint32_t shown;
+  } cases[] = {{120, 120}, {450, 450}, {0, 1}, {31, 31}, {499, 499}, {9999, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    ASSERT_TRUE(travel_.GoTo(c.asked));
+    boundary_ = travel_.history().position();
+    EXPECT_EQ(boundary_, c.shown);
+    EXPECT_EQ(fake.mix, states_[boundary_]) << "not the moment as it was";
+    now_ += 2s;  // the key held on no longer goes back
+    if (c.shown < 500) {
+      EXPECT_EQ(Boundary(), TimeTravel::Turn::kShow);
+      EXPECT_EQ(boundary_, c.shown);
+      EXPECT_EQ(travel_.frames_back(), 500 - c.shown);
+    }
+  }
+  EXPECT_EQ(Boundary(), TimeTravel::Turn::kLive);
+  EXPECT_EQ(boundary_, 501u);
+  EXPECT_TRUE(recorded_.cuts.empty()) << "the present reached along the same bytes is no branch";
+}
+
 TEST(TimeTravelTexts, TheDistanceBackAndTheRunTime) {
   struct Case {
     uint32_t frames;

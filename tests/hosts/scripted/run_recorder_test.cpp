@@ -106,6 +106,31 @@ TEST(SavedRecordings, EndAtTheBoundaryTheyWereSavedAtWithoutHandingAnything) {
   EXPECT_TRUE(script.actions[1].bytes.empty());
 }
 
+// Saved while gone back in time: what comes before the moment shown.
+TEST(SavedRecordings, SavedAtAnEarlierMomentEndBeforeItsKeptFuture) {
+  const std::string script =
+      "type 1001\nat 3 key 22\n# speed 140 fps\nat 30 mouse 40 01 00\nat 31 key A2\nat 300 key "
+      "01\n";
+  struct Case {
+    uint32_t boundary;
+    std::string kept;
+  } cases[] = {
+      {1, "type 1001\n"},
+      {3, "type 1001\n"},
+      {4, "type 1001\nat 3 key 22\n# speed 140 fps\n"},
+      {31, "type 1001\nat 3 key 22\n# speed 140 fps\nat 30 mouse 40 01 00\n"},
+      {301, script},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.boundary);
+    EXPECT_EQ(script.substr(0, RecordedBefore(script, c.boundary)), c.kept);
+  }
+  // A boundary past any a line can name, and lines that only look like one.
+  EXPECT_EQ(RecordedBefore("at 99999999999999 key\nat x\n", 4000000000u), 0u);
+  EXPECT_EQ(RecordedBefore("at  5 key\natom\nat 9", 6), std::string("at  5 key\natom\n").size());
+  EXPECT_EQ(RecordedBefore("", 6), 0u);
+}
+
 TEST_F(RunRecorderTest, WhatWasFlushedIsOnDiskWhileTheRunGoesOn) {
   RunRecorder recorder;
   ASSERT_EQ(recorder.Open(path_), 0);

@@ -166,5 +166,13 @@ TEST(KeyCodes, OnlyF5F6AndF7AreThePagesSpeedKeys) {
   }
 }
 
+TEST(KeyCodes, OnlyF8AndF9AreThePagesTravelKeys) {
+  EXPECT_EQ(TravelKeyForCode("F8"), TravelKey::kBack);
+  EXPECT_EQ(TravelKeyForCode("F9"), TravelKey::kForward);
+  for (const char* code : {"F7", "F10", "F89", "f8", "KeyF", ""}) {
+    EXPECT_EQ(TravelKeyForCode(code), TravelKey::kNone) << code;
+  }
+}
+
 }  // namespace
 }  // namespace tw::hosts

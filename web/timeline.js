@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// The timeline under the picture: a slider from the oldest moment the host
+// keeps to now, Back (held, it goes further the longer it is held; F8 on
+// the picture does the same) and Forward (along the kept future; F9). The
+// host says where the run stands and how far back that is; the page only
+// asks it for a moment. Drawing or a key at an earlier moment goes on from
+// there: the host branches, the page needs to do nothing.
+import { withIcon } from './action_icons.js';
+
+export class Timeline {
+  // slider, shown: the range input and where "−12.3 s" is written; back,
+  // forward: the buttons; travel(back, down) and goTo(boundary): the host's;
+  // afterUse(): where the focus goes back to after Forward (the picture).
+  constructor({ slider, shown, back, forward, travel, goTo, afterUse }) {
+    Object.assign(this, { slider, shown, back, forward });
+    this.dragging = false;
+    this.held = false;
+    withIcon(back, 'back', 'Back');
+    withIcon(forward, 'forward', 'Forward');
+    slider.addEventListener('input', () => goTo(Number(slider.value)));
+    slider.addEventListener('pointerdown', () => {
+      this.dragging = true;
+    });
+    for (const end of ['pointerup', 'pointercancel', 'change']) {
+      slider.addEventListener(end, () => {
+        this.dragging = false;
+      });
+    }
+    // Back is held as a key is: from the press to the release, however it
+    // came. A mouse press keeps the keyboard on the picture.
+    const hold = (down) => {
+      if (down === this.held) return;
+      this.held = down;
+      travel(true, down);
+    };
+    back.addEventListener('mousedown', (event) => event.preventDefault());
+    back.addEventListener('pointerdown', (event) => {
+      back.setPointerCapture?.(event.pointerId);
+      hold(true);
+    });
+    for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+      back.addEventListener(end, () => hold(false));
+    }
+    back.addEventListener('keydown', (event) => {
+      if ((event.key === 'Enter' || event.key === ' ') && !event.repeat) hold(true);
+    });
+    back.addEventListener('keyup', (event) => {
+      if (event.key === 'Enter' || event.key === ' ') hold(false);
+    });
+    back.addEventListener('blur', () => hold(false));
+    // A click of Back is the press and release above; a click of Forward is
+    // a press of F9.
+    back.addEventListener('contextmenu', (event) => event.preventDefault());
+    forward.addEventListener('click', () => {
+      travel(false, true);
+      travel(false, false);
+      afterUse();
+    });
+  }
+
+  // The host's moments: the oldest kept boundary, the newest (now), the one
+  // shown, and how far back it is in words ("now" when live).
+  show(oldest, newest, position, text) {
+    const { slider } = this;
+    slider.disabled = newest <= oldest;
+    this.back.disabled = slider.disabled;
+    this.forward.disabled = position >= newest;
+    slider.min = String(oldest);
+    slider.max = String(newest);
+    // While a finger or the pointer drags the slider, it is where they put it.
+    if (!this.dragging) slider.value = String(position);
+    slider.setAttribute('aria-valuetext', text);
+    this.shown.textContent = text;
+    document.body.dataset.back = String(newest - position);
+  }
+
+  // Before a run, or a run without a history (a recording played).
+  clear() {
+    this.show(0, 0, 0, 'now');
+  }
+}
