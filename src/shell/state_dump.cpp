@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/state_dump.h"
 
+#include <array>
+
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "input/cursor.h"
@@ -30,11 +32,6 @@ class DumpWriter {
       out_.push_back(static_cast<uint8_t>(value >> shift));
   }
   void Signed32(int32_t value) { Unsigned32(static_cast<uint32_t>(value)); }
-  void Signed16(int16_t value) {
-    const auto bits = static_cast<uint16_t>(value);
-    out_.push_back(static_cast<uint8_t>(bits));
-    out_.push_back(static_cast<uint8_t>(bits >> 8));
-  }
   // A screen that does not exist (yet, or any more) dumps as zeros.
   void ScreenOrZeros(const Screen* screen) {
     if (screen != nullptr) {
@@ -48,9 +45,18 @@ class DumpWriter {
   std::vector<uint8_t>& out_;
 };
 
+// Gathered first and written at once: a byte at a time, the writer's checks
+// took most of a dump's time.
 template <typename Array>
 void ParticleWords(DumpWriter& writer, const Array& values) {
-  for (int i = 1; i <= kParticleCapacity; ++i) writer.Signed16(values[static_cast<std::size_t>(i)]);
+  constexpr auto kCount = static_cast<std::size_t>(kParticleCapacity);
+  std::array<uint8_t, 2 * kCount> words;
+  for (std::size_t i = 1; i <= kCount; ++i) {
+    const auto bits = static_cast<uint16_t>(values[i]);
+    words[2 * i - 2] = static_cast<uint8_t>(bits);
+    words[2 * i - 1] = static_cast<uint8_t>(bits >> 8);
+  }
+  writer.Bytes(words.data(), words.size());
 }
 
 void WriteScalars(DumpWriter& w) {
