@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The background image file through its loaders, as the set-up calls them on a
-// real file: shorter than its 800-byte header it stops the program with error
-// 100; otherwise the palette is bytes 32..799 and the scene holds the pixel
-// bytes that follow, at most 64000, with nothing placed beyond them.
+// file (real, or served from memory as a script's carried file: OfferFile):
+// shorter than its 800-byte header it stops the program with error 100;
+// otherwise the palette is bytes 32..799 and the scene holds the pixel bytes
+// that follow, at most 64000, with nothing placed beyond them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "fuzz_support.h"
 #include "gfx/image_file.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
-#include "platform/services.h"
 #include "runtime/program_exit.h"
 #include "shell/program_state.h"
 
@@ -49,16 +48,6 @@ void CheckLoaded(const uint8_t* data, std::size_t size) {
          "pixels placed beyond the file's end");
 }
 
-// The palette is read a byte at a time, a system call each from a real
-// file: most inputs are served from memory, as a script's carried file is,
-// and one in eight (by its bytes, so an input always goes the same way)
-// from a real file.
-bool FromRealFile(const uint8_t* data, std::size_t size) {
-  unsigned sum = 0;
-  for (std::size_t i = 0; i < size; ++i) sum += data[i];
-  return sum % 8 == 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
@@ -67,16 +56,11 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::string path = "background.raw";
-  if (FromRealFile(data, size)) {
-    path = tw::fuzz::WriteScratchFile(path, data, size);
-  } else {
-    tw::platform::ProvideFiles({{path, std::vector<uint8_t>(data, data + size)}});
-  }
+  const std::string path = tw::fuzz::OfferFile("background.raw", data, size);
   tw::ResetProgramState();
   scene.fill(0);
   const int status = LoadStatus(path);
-  tw::platform::ProvideFiles({});
+  tw::fuzz::WithdrawFiles();
   if (size < kHeaderBytes) {
     tw::fuzz::Expect(status == 100, "a file shorter than its header did not stop with 100");
   } else {
