@@ -62,11 +62,12 @@ dictionary() {
   esac
 }
 
-# The edges the target's corpus covers, as libFuzzer counts them on reading it.
+# The edges the target's corpus covers, as libFuzzer counts them on reading
+# it; nothing when an input in it is a finding (it stops the reading).
 coverage() {
   local target=$1
-  "$bin/fuzz_$target" -runs=0 -timeout=10 -rss_limit_mb=2048 \
-    "$root/build/fuzz/corpus/$target" "$root/fuzz/corpus/$target" 2>&1 |
+  { "$bin/fuzz_$target" -runs=0 -timeout=10 -rss_limit_mb=2048 \
+    "$root/build/fuzz/corpus/$target" "$root/fuzz/corpus/$target" 2>&1 || true; } |
     sed -nE 's/^#[0-9]+[[:space:]]+INITED cov: ([0-9]+).*/\1/p' | tail -n1
 }
 
