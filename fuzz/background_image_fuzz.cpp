@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The background image file through its loaders, as the set-up calls them on a
-// real file: shorter than its 800-byte header it stops the program with error
-// 100; otherwise the palette is bytes 32..799 and the scene holds the pixel
-// bytes that follow, at most 64000, with nothing placed beyond them.
+// file (real, or served from memory as a script's carried file: OfferFile):
+// shorter than its 800-byte header it stops the program with error 100;
+// otherwise the palette is bytes 32..799 and the scene holds the pixel bytes
+// that follow, at most 64000, with nothing placed beyond them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -55,10 +56,11 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::string path = tw::fuzz::WriteScratchFile("background.raw", data, size);
+  const std::string path = tw::fuzz::OfferFile("background.raw", data, size);
   tw::ResetProgramState();
   scene.fill(0);
   const int status = LoadStatus(path);
+  tw::fuzz::WithdrawFiles();
   if (size < kHeaderBytes) {
     tw::fuzz::Expect(status == 100, "a file shorter than its header did not stop with 100");
   } else {

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include "platform/services.h"
 
 namespace tw::fuzz {
 
@@ -38,6 +41,18 @@ std::string WriteScratchFile(std::string_view name, const uint8_t* data, std::si
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   if (!out) Broken("cannot write " + path);
   return path;
+}
+
+std::string OfferFile(std::string_view name, const uint8_t* data, std::size_t size) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < size; ++i) sum += data[i];
+  if (sum % 8 == 0) return WriteScratchFile(name, data, size);
+  platform::ProvideFiles({{std::string(name), std::vector<uint8_t>(data, data + size)}});
+  return std::string(name);
+}
+
+void WithdrawFiles() {
+  platform::ProvideFiles({});
 }
 
 void SilenceStandardOutput() {

@@ -17,6 +17,14 @@ const std::string& ScratchFolder();
 // Writes the bytes as the file `name` in the scratch folder; returns its path.
 std::string WriteScratchFile(std::string_view name, const uint8_t* data, std::size_t size);
 
+// The path a loader opens to read these bytes as the file `name`. Most
+// inputs are served from memory, as a script's carried files are, which
+// spares the system calls (the palette is read a byte at a time); one in
+// eight, by its bytes so that an input always goes the same way, is a real
+// file in the scratch folder. WithdrawFiles ends the serving.
+std::string OfferFile(std::string_view name, const uint8_t* data, std::size_t size);
+void WithdrawFiles();
+
 // The program writes its console text to standard output; libFuzzer reports
 // on standard error, which stays.
 void SilenceStandardOutput();

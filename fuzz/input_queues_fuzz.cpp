@@ -118,9 +118,9 @@ void Step(Input& input) {
     case 5:
       KeyBoundary();
       break;
-    case 6: {  // a burst of taps, enough to fill the queue
+    case 6: {  // a burst of taps, up to half as many again as fill the queue
       const PcKey key = KeyFrom(input.Next());
-      const int taps = 8 * (input.Next() + 1);
+      const int taps = 8 * (input.Next() % 96 + 1);
       for (int i = 0; i < taps; ++i) {
         Press(key, false);
         Release(key);

@@ -3,12 +3,13 @@
 // a recording read as a replay script, and a picture the browser decoded to
 // RGBA pixels made into a background image file. The first byte says which;
 // the rest is the file (for a picture, two bytes of width and of height
-// first, then the pixels, the bytes repeated as far as the size needs, or cut
-// short to test a count that does not match). Never a crash; a recording the
-// page accepts, read in pieces as the page reads it, is one the runner
-// accepts from a file, read the same, and one it refuses the runner refuses
-// with the same line; a picture made into a file gives a file the program
-// reads back as the scene the import made.
+// first, small unless byte 3's top bit is set, then the pixels, the bytes
+// repeated as far as the size needs, or cut short to test a count that does
+// not match). Never a crash; a recording the page accepts, read in pieces as
+// the page reads it, is one the runner accepts from a file, read the same,
+// and one it refuses the runner refuses with the same line; a picture made
+// into a file gives a file the program reads back as the scene the import
+// made.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,9 +84,11 @@ void Recording(std::string_view text) {
 
 void Picture(const uint8_t* data, std::size_t size) {
   if (size < 4) return;
-  // Up to 511 x 511: fitting a picture larger than the scene is part of the import.
-  const int width = (data[0] | (data[1] << 8)) & 0x1FF;
-  const int height = (data[2] | (data[3] << 8)) & 0x1FF;
+  // Up to 63 x 63, which is quick, or with the top bit of byte 3 up to
+  // 511 x 511: fitting a picture larger than the scene is part of the import.
+  const int most = (data[3] & 0x80) != 0 ? 0x1FF : 0x3F;
+  const int width = (data[0] | (data[1] << 8)) & most;
+  const int height = (data[2] | (data[3] << 8)) & most;
   const bool cut_short = (data[1] & 0x80) != 0;
   std::vector<uint8_t> rgba(std::size_t{4} * static_cast<std::size_t>(width) *
                             static_cast<std::size_t>(height));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The palette file "aa.col" through its loader, on a real file: shorter than
-// 768 bytes it stops the program with error 100; otherwise the palette is its
-// first 768 bytes, unchanged.
+// The palette file "aa.col" through its loader, on a file (real, or served
+// from memory as a script's carried file: OfferFile): shorter than 768 bytes
+// it stops the program with error 100; otherwise the palette is its first
+// 768 bytes, unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::string path = tw::fuzz::WriteScratchFile("aa.col", data, size);
+  const std::string path = tw::fuzz::OfferFile("aa.col", data, size);
   tw::ResetProgramState();
   tw::Palette palette{};
   int status = 0;
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } catch (const tw::ProgramExit& exit) {
     status = exit.status;
   }
+  tw::fuzz::WithdrawFiles();
   if (size < palette.size()) {
     tw::fuzz::Expect(status == 100, "a short palette file did not stop with 100");
   } else {

@@ -5,6 +5,7 @@
 // top left with free space beyond it, and no pixel in the program's drawing
 // entries unless the result names them as taken.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -30,21 +31,23 @@ void CheckScene(const tw::hosts::ImportResult& result) {
              result.height <= tw::kScreenHeight,
          "the placed picture is not within the scene");
   Expect(tw::hosts::FreePixelsOf(scene) == result.free_pixels, "the free pixels are miscounted");
+  // Each row beyond the picture's right edge, then the rows below it.
   bool free_beyond = true;
-  for (int y = 0; y < tw::kScreenHeight; ++y) {
-    for (int x = 0; x < tw::kScreenWidth; ++x) {
-      if (x >= result.width || y >= result.height) {
-        free_beyond =
-            free_beyond && scene.pixels[static_cast<std::size_t>(x + tw::kScreenWidth * y)] == 0;
-      }
-    }
+  const auto free_from = [&](int x, int y) {
+    const auto row = scene.pixels.begin() + tw::kScreenWidth * y;
+    return std::all_of(row + x, row + tw::kScreenWidth, [](uint8_t pixel) { return pixel == 0; });
+  };
+  for (int y = 0; y < tw::kScreenHeight && free_beyond; ++y) {
+    free_beyond = free_from(y < result.height ? result.width : 0, y);
   }
   Expect(free_beyond, "a wall beyond the picture");
-  const std::set<uint8_t> used(scene.pixels.begin(), scene.pixels.end());
+  // A table of the entries used, not a set: this runs on every pixel.
+  std::array<bool, 256> used{};
+  for (const uint8_t pixel : scene.pixels) used[pixel] = true;
   const std::set<uint8_t> taken(result.drawing_entries_taken.begin(),
                                 result.drawing_entries_taken.end());
   for (const uint8_t entry : choices.drawing_indices) {
-    Expect(used.count(entry) == 0 || taken.count(entry) == 1,
+    Expect(!used[entry] || taken.count(entry) == 1,
            "a drawing entry holds picture colours without being named");
   }
   Expect(result.wall_entries <= 255 && result.wall_entries <= result.wall_colours,

@@ -3,14 +3,15 @@
 // scripted host behind a host that checks the run's invariants at every frame
 // boundary. Runs are kept short (at most 32 boundaries, a few hundred
 // particles) so that one execution is fast; a background named by the script
-// is looked up in a scratch folder that holds a few. Every run must give back what it took:
-// leak checking stays on.
+// is one of a few the target offers, most of them from memory. Every run must
+// give back what it took: leak checking stays on.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,9 +127,25 @@ bool ArgumentStaysInScratch(const std::optional<std::string>& argument) {
   return !argument || *argument == "/?" || argument->find('/') == std::string::npos;
 }
 
-std::vector<std::string> ArgumentsFor(const std::optional<std::string>& argument) {
+// The backgrounds runs read, served from memory as a script's own files are:
+// read from the disk, their one-byte reads of the palette took a sixth of
+// the time. The one that stops the set-up stays a file, so that path stays
+// covered.
+std::map<std::string, std::vector<uint8_t>> in_memory;
+
+bool Carries(const ReplayScript& script, const std::string& name) {
+  return std::any_of(script.files.begin(), script.files.end(),
+                     [&](const tw::platform::ProvidedFile& file) { return file.name == name; });
+}
+
+std::vector<std::string> ArgumentsFor(ReplayScript& script) {
+  const std::optional<std::string>& argument = script.argument;
   if (!argument) return {};
   if (*argument == "/?") return {*argument};
+  if (const auto found = in_memory.find(*argument); found != in_memory.end()) {
+    if (!Carries(script, *argument)) script.files.push_back({*argument, found->second});
+    return {*argument};
+  }
   return tw::platform::HandOverArguments({tw::fuzz::ScratchFolder() + "/" + *argument});
 }
 
@@ -172,12 +189,13 @@ void CheckGivenBack(const Vectors& before) {
          "the run ended with a handler of its own installed");
 }
 
-void WriteBackground(const char* name, std::size_t size, uint8_t wall_every) {
+std::vector<uint8_t> WriteBackground(const char* name, std::size_t size, uint8_t wall_every) {
   std::vector<uint8_t> bytes(size, 0);
   for (std::size_t i = 800; i < size; ++i) {
     if (i % wall_every == 0) bytes[i] = static_cast<uint8_t>(i);
   }
   tw::fuzz::WriteScratchFile(name, bytes.data(), bytes.size());
+  return bytes;
 }
 
 }  // namespace
@@ -185,9 +203,9 @@ void WriteBackground(const char* name, std::size_t size, uint8_t wall_every) {
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   tw::fuzz::SilenceStandardOutput();
   std::atexit(ReportRuns);
-  WriteBackground("scene.raw", 800 + 64000, 7);          // scattered walls everywhere
-  WriteBackground("half.raw", 800 + 100 * 320 + 17, 3);  // ends inside row 100
-  WriteBackground("short.raw", 100, 1);                  // stops the set-up with error 100
+  in_memory["scene.raw"] = WriteBackground("scene.raw", 800 + 64000, 7);         // walls everywhere
+  in_memory["half.raw"] = WriteBackground("half.raw", 800 + 100 * 320 + 17, 3);  // ends in row 100
+  WriteBackground("short.raw", 100, 1);  // stops the set-up with error 100
   return 0;
 }
 
@@ -204,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::optional<ReplayScript> script =
       RunnableScript(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!script) return -1;  // not worth keeping as a starting input
-  const std::vector<std::string> args = ArgumentsFor(script->argument);
+  const std::vector<std::string> args = ArgumentsFor(*script);
   tw::ResetProgramState();
   released.fill(false);
   CheckingHost host(std::move(*script));

@@ -7,10 +7,41 @@
 # timeout or out-of-memory input, kept in build/fuzz/findings/).
 # Usage: tools/fuzz.sh SECONDS
 # TRICKLEWORKS_FUZZ_FORK=N runs each target in N processes (libFuzzer -fork).
+#
+# A long campaign, outside CI: each target in turn for M minutes on W
+# processes (libFuzzer -fork=W), going on past findings (each is kept in
+# build/fuzz/findings/ and counted), then a table of each target's
+# executions, executions a second per process, coverage before and after
+# (edges, as libFuzzer counts them over the corpus) and findings.
+# Usage: tools/fuzz.sh --minutes M [--workers W] [TARGET...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-seconds=${1:-}
-[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: tools/fuzz.sh SECONDS" >&2; exit 2; }
+usage() {
+  echo "usage: tools/fuzz.sh SECONDS" >&2
+  echo "       tools/fuzz.sh --minutes M [--workers W] [TARGET...]" >&2
+  exit 2
+}
+seconds=""
+minutes=""
+workers=1
+chosen=()
+if [ "${1:-}" = --minutes ]; then
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --minutes) minutes=${2:-}; shift 2 || usage ;;
+      --workers) workers=${2:-}; shift 2 || usage ;;
+      -*) usage ;;
+      *) chosen+=("$1"); shift ;;
+    esac
+  done
+  [[ "$minutes" =~ ^[1-9][0-9]*$ && "$workers" =~ ^[1-9][0-9]*$ ]] || usage
+  for target in "${chosen[@]}"; do
+    [ -d "$root/fuzz/corpus/$target" ] || { echo "fuzz.sh: no target $target" >&2; exit 2; }
+  done
+else
+  seconds=${1:-}
+  [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || usage
+fi
 fork=${TRICKLEWORKS_FUZZ_FORK:-}
 
 bash "$root/tools/install-fuzz-deps.sh"
@@ -30,6 +61,55 @@ dictionary() {
     picture_import) echo "-dict=$root/fuzz/dictionaries/picture_import.dict" ;;
   esac
 }
+
+# The edges the target's corpus covers, as libFuzzer counts them on reading
+# it; nothing when an input in it is a finding (it stops the reading).
+coverage() {
+  local target=$1
+  { "$bin/fuzz_$target" -runs=0 -timeout=10 -rss_limit_mb=2048 \
+    "$root/build/fuzz/corpus/$target" "$root/fuzz/corpus/$target" 2>&1 || true; } |
+    sed -nE 's/^#[0-9]+[[:space:]]+INITED cov: ([0-9]+).*/\1/p' | tail -n1
+}
+
+inputs_in() {
+  find "$1" -type f | wc -l
+}
+
+if [ -n "$minutes" ]; then
+  [ ${#chosen[@]} -gt 0 ] || for corpus in "$root"/fuzz/corpus/*/; do chosen+=("$(basename "$corpus")"); done
+  table="$logs/campaign.txt"
+  printf '%-17s %14s %12s %9s %9s %7s %9s %s\n' target executions "exec/s/proc" "cov from" "cov to" new \
+    inputs "oom/timeout/crash" >"$table"
+  failed=0
+  for target in "${chosen[@]}"; do
+    work="$root/build/fuzz/corpus/$target"
+    mkdir -p "$work" "$counts/$target"
+    before=$(coverage "$target")
+    inputs_before=$(inputs_in "$work")
+    options=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
+             -max_total_time=$((minutes * 60)) -timeout=10 -rss_limit_mb=2048
+             -artifact_prefix="$findings/$target-" $(dictionary "$target"))
+    start=$(date +%s)
+    TRICKLEWORKS_FUZZ_COUNTS="$counts/$target" "$bin/fuzz_$target" "${options[@]}" "$work" \
+      "$root/fuzz/corpus/$target" >"$logs/$target.log" 2>&1 || true
+    elapsed=$(($(date +%s) - start))
+    # The fork run's last line: "#N: cov: ... oom/timeout/crash: O/T/C time: ...".
+    last=$(grep -E '^#[0-9]+: cov: ' "$logs/$target.log" | tail -n1 || true)
+    runs=$(sed -nE 's/^#([0-9]+):.*/\1/p' <<<"$last")
+    found=$(sed -nE 's/.*oom\/timeout\/crash: ([0-9]+\/[0-9]+\/[0-9]+).*/\1/p' <<<"$last")
+    after=$(coverage "$target")
+    line=$(printf '%-17s %14s %12s %9s %9s %7s %9s %s' "$target" "${runs:-?}" \
+      "$(( ${runs:-0} / (elapsed > 0 ? elapsed : 1) / workers ))" "${before:-?}" "${after:-?}" \
+      "$(( ${after:-0} - ${before:-0} ))" "+$(( $(inputs_in "$work") - inputs_before ))" "${found:-?}")
+    echo "$line"
+    echo "$line" >>"$table"
+    [ "${found:-0/0/0}" = 0/0/0 ] || failed=1
+  done
+  echo
+  cat "$table"
+  echo "findings (if any) in $findings; logs in $logs"
+  exit "$failed"
+fi
 
 failed=0
 for corpus in "$root"/fuzz/corpus/*/; do

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// A headless run, as the runner makes it, of a script made long from a small
+// input (script_expansion.h): up to 2^14 copies of a line or a few, such as
+// thousands of `gif` lines whose captures are all open at once. The run is
+// cut short at its 32nd boundary (what it holds by then is decided) and a
+// few hundred particles; its pictures go to a scratch folder, emptied after
+// each run. Every run ends with the program's status or a refusal to write
+// an output (one line); any other exception, or memory beyond libFuzzer's
+// -rss_limit_mb, is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "entry/program_wiring.h"
+#include "fuzz_support.h"
+#include "hosts/common/quit_key.h"
+#include "hosts/scripted/replay_script.h"
+#include "hosts/scripted/scripted_host.h"
+#include "platform/host.h"
+#include "script_expansion.h"
+#include "shell/program_state.h"
+#include "sim/particle_store.h"
+
+namespace {
+
+using tw::fuzz::Expect;
+using tw::hosts::ReplayScript;
+using tw::hosts::ScriptAction;
+
+constexpr tw::fuzz::ExpansionLimits kLimits{14, std::size_t{1} << 20};
+constexpr uint32_t kLastBoundary = 32;
+constexpr int kMostParticlesAsked = 301;
+
+std::string outputs;
+
+// The scripted host, ending the run once it has passed its last boundary.
+class ShortRunHost final : public tw::platform::Host {
+ public:
+  explicit ShortRunHost(tw::hosts::ScriptedHost& scripted) : scripted_(scripted) {}
+  int ReadLine(std::string& line) override { return scripted_.ReadLine(line); }
+  void FrameBoundary() override {
+    scripted_.FrameBoundary();
+    if (++boundaries_ >= kLastBoundary) tw::hosts::RaiseQuitKey();
+  }
+
+ private:
+  tw::hosts::ScriptedHost& scripted_;
+  uint32_t boundaries_ = 0;
+};
+
+// No background (the run reads none), a few particles, and outputs that are
+// names in the scratch folder's outputs.
+bool MakeRunnable(ReplayScript& script) {
+  if (script.argument) return false;
+  const std::string count_line = script.typed_lines.empty() ? "" : script.typed_lines.front();
+  if (tw::ParticleCountFromLine(count_line) > kMostParticlesAsked) return false;
+  for (ScriptAction& action : script.actions) {
+    if (action.kind == ScriptAction::Kind::kKey || action.kind == ScriptAction::Kind::kMouse)
+      continue;
+    if (action.path.find('/') != std::string::npos) return false;
+    action.path = outputs + "/" + action.path;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  tw::fuzz::SilenceStandardOutput();
+  outputs = tw::fuzz::ScratchFolder() + "/outputs";
+  std::filesystem::create_directory(outputs);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  auto parsed = tw::hosts::ParseReplayScript(tw::fuzz::ExpandScript(data, size, kLimits));
+  auto* script = std::get_if<ReplayScript>(&parsed);
+  if (script == nullptr || !MakeRunnable(*script)) return -1;  // not worth keeping
+  tw::ResetProgramState();
+  {
+    // Dumps are not written: the whole-run target checks them.
+    tw::hosts::ScriptedHost scripted(std::move(*script),
+                                     [](const std::string&, uint32_t) { return 0; });
+    ShortRunHost host(scripted);
+    try {
+      tw::entry::RunOnHost(host, {});
+      scripted.FinishCaptures();
+    } catch (const tw::hosts::ReplayOutputError& refused) {
+      const std::string why = refused.what();
+      Expect(!why.empty() && why.find('\n') == std::string::npos,
+             "a refused output without one line: " + why);
+    }
+  }
+  tw::ResetProgramState();
+  std::error_code ignored;
+  std::filesystem::remove_all(outputs, ignored);
+  std::filesystem::create_directory(outputs, ignored);
+  return 0;
+}
