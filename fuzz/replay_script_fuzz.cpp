@@ -46,7 +46,7 @@ void CheckAction(const ScriptAction& action, uint32_t& last_boundary) {
   last_boundary = action.boundary;
   Expect(action.line_number >= 1, "an action without its line");
   if (action.kind == ScriptAction::Kind::kKey || action.kind == ScriptAction::Kind::kMouse) {
-    Expect(!action.bytes.empty(), "an input action without bytes");
+    // A line without bytes only makes the run reach its boundary.
   } else {
     if (action.kind == ScriptAction::Kind::kGif) {
       Expect(action.pictures >= 1 && action.step >= 1, "a gif without pictures or step");

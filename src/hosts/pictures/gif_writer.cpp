@@ -295,11 +295,12 @@ void GifWriter::WriteImage(std::span<const uint8_t> stored, const Rectangle& are
     const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                               static_cast<std::size_t>(area.left);
     const uint8_t* row = stored.data() + start;
-    const uint8_t* before = previous_.data() + start;
+    // The first picture has none before it (and no transparent index).
+    const uint8_t* before = transparent >= 0 ? previous_.data() + start : nullptr;
     for (std::size_t copy = 0; copy < scale; ++copy) {
       for (std::size_t x = 0; x < static_cast<std::size_t>(area.width); ++x) {
         // Within one table, the same index is the same colour.
-        const bool unchanged = transparent >= 0 && row[x] == before[x];
+        const bool unchanged = before != nullptr && row[x] == before[x];
         std::fill_n(out, scale, unchanged ? static_cast<uint8_t>(transparent) : row[x]);
         out += scale;
       }

@@ -14,6 +14,12 @@ namespace {
 // the hash, in two stable passes of 16 bits each, so names of one hash stay
 // in list order. Reads and writes memory in order, unlike a hash table.
 void SortByHash(std::vector<uint64_t>& keys) {
+  // A few names: a plain sort of the keys (hash, then place) is the same
+  // order, without the passes' 512 KiB of counts.
+  if (keys.size() < (std::size_t{1} << 14)) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
   std::vector<uint64_t> sorted(keys.size());
   for (const int shift : {32, 48}) {
     std::vector<std::size_t> starts(std::size_t{1} << 16);
@@ -37,6 +43,7 @@ uint32_t HashOf(std::string_view name) {
 }  // namespace
 
 std::optional<RepeatedName> FirstRepeatedName(std::span<const platform::ProvidedFile> files) {
+  if (files.size() < 2) return std::nullopt;
   std::vector<uint64_t> keys;
   keys.reserve(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
