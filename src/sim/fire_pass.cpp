@@ -68,29 +68,6 @@ bool NeighboursStayInside(int16_t x, int16_t y) {
          static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
 }
 
-// The neighbours of the pixel at `from`, read byte by byte: a word that
-// overlaps a pixel the particle before has just drawn must wait for that
-// store, and without gravity the particles hang still beside each other.
-[[gnu::always_inline]] inline unsigned NeighbourBytesAt(const uint8_t* scene, std::size_t from) {
-  const uint8_t* p = scene + from;
-  auto occupied = [p](std::ptrdiff_t offset) { return p[offset] != 0 ? 1u : 0u; };
-  return occupied(-kScreenWidth - 1) | occupied(-kScreenWidth) << 1 |
-         occupied(-kScreenWidth + 1) << 2 | occupied(-1) << 3 | occupied(1) << 4 |
-         occupied(kScreenWidth - 1) << 5 | occupied(kScreenWidth) << 6 |
-         occupied(kScreenWidth + 1) << 7;
-}
-
-// The neighbours of the pixel at `from`, read as three words.
-[[gnu::always_inline]] inline unsigned NeighboursAt(const uint8_t* scene, std::size_t from) {
-  const uint32_t above = FourPixels(scene + from - kScreenWidth - 1);
-  const uint32_t row = FourPixels(scene + from - 1);
-  const uint32_t below = FourPixels(scene + from + kScreenWidth - 2);
-  const unsigned up = OccupiedBytes(above);
-  const unsigned level = OccupiedBytes(row);
-  const unsigned down = OccupiedBytes(below);
-  return (up & 7u) | (level & 1u) << 3 | (level & 4u) << 2 | (down >> 1) << 5;
-}
-
 struct FireLocals {
   uint8_t* scene;
   uint8_t* display;
@@ -123,8 +100,7 @@ template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
                                               std::size_t after_next, int16_t x, int16_t y,
                                               AlternationFlags& f) {
   const std::size_t from = At(x + kScreenWidth * y);
-  const unsigned occupied =
-      kGravity ? NeighboursAt(l.scene, from) : NeighbourBytesAt(l.scene, from);
+  const unsigned occupied = NeighboursAt(l.scene, from);
   const bool sits = (occupied & kBelow) != 0;
   bool hit = sits;
   bool successor_row_of_five = false;

@@ -47,13 +47,28 @@ inline PassLocals LocalsOf(const StepState& c) {
   return FreeIn(pixels, byte) ? 0u : 1u;
 }
 
-// Bit k: byte k of `pixels` is not 0, for the four bytes at once. The high
+// Bit k: byte k of `pixels` is not 0, for the eight bytes at once. The high
 // bit of each byte is set where the byte is not 0 (its low seven bits carry
-// into it, or it was set), and one multiply gathers the four high bits, each
+// into it, or it was set), and one multiply gathers the eight high bits, each
 // shifted to its place by one of the multiplier's bits and none carrying.
-[[gnu::always_inline]] constexpr unsigned OccupiedBytes(uint32_t pixels) {
-  const uint32_t high = (((pixels & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | pixels) & 0x80808080u;
-  return ((high >> 7) * 0x01020408u) >> 24;
+[[gnu::always_inline]] constexpr unsigned OccupiedBytes(uint64_t pixels) {
+  constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
+  const uint64_t high = (((pixels & kLow) + kLow) | pixels) & ~kLow;
+  return static_cast<unsigned>(((high >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// The eight neighbours of the pixel at `from` (columns 1..318, rows 1..198)
+// as bits, bit k set when the neighbour is occupied, in the order above-left,
+// above, above-right, left, right, below-left, below, below-right: the three
+// rows read as words and packed into one, without the pixel itself, so that
+// one OccupiedBytes tests them all. The row below is read from two columns
+// left, which keeps the last row's word inside the picture.
+[[gnu::always_inline]] inline unsigned NeighboursAt(const uint8_t* scene, std::size_t from) {
+  const uint64_t above = FourPixels(scene + from - kScreenWidth - 1) & 0xFFFFFFu;
+  const uint32_t row = FourPixels(scene + from - 1);
+  const uint64_t sides = (row & 0xFFu) | (row >> 8 & 0xFF00u);
+  const uint64_t below = FourPixels(scene + from + kScreenWidth - 2) >> 8;
+  return OccupiedBytes(above | sides << 24 | below << 40);
 }
 
 // What a particle on the last row but one has below its lower diagonals'
