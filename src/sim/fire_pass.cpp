@@ -68,6 +68,20 @@ bool NeighboursStayInside(int16_t x, int16_t y) {
          static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
 }
 
+// The neighbours of the pixel at `from`, read byte by byte: a word that
+// overlaps a pixel the particle before has just drawn must wait for that
+// store, and without gravity the particles hang still beside each other
+// (measured: the words take 1.7 times as long there, though fewer
+// instructions).
+[[gnu::always_inline]] inline unsigned NeighbourBytesAt(const uint8_t* scene, std::size_t from) {
+  const uint8_t* p = scene + from;
+  auto occupied = [p](std::ptrdiff_t offset) { return p[offset] != 0 ? 1u : 0u; };
+  return occupied(-kScreenWidth - 1) | occupied(-kScreenWidth) << 1 |
+         occupied(-kScreenWidth + 1) << 2 | occupied(-1) << 3 | occupied(1) << 4 |
+         occupied(kScreenWidth - 1) << 5 | occupied(kScreenWidth) << 6 |
+         occupied(kScreenWidth + 1) << 7;
+}
+
 struct FireLocals {
   uint8_t* scene;
   uint8_t* display;
@@ -100,7 +114,8 @@ template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
                                               std::size_t after_next, int16_t x, int16_t y,
                                               AlternationFlags& f) {
   const std::size_t from = At(x + kScreenWidth * y);
-  const unsigned occupied = NeighboursAt(l.scene, from);
+  const unsigned occupied =
+      kGravity ? NeighboursAt(l.scene, from) : NeighbourBytesAt(l.scene, from);
   const bool sits = (occupied & kBelow) != 0;
   bool hit = sits;
   bool successor_row_of_five = false;
