@@ -138,7 +138,8 @@ inline constexpr SidewaysTable kSideways = MakeSidewaysTable();
 // free (bit 0), right free (bit 1) and sway_left (bit 2).
 struct GasMoves {
   int8_t dy[8];
-  bool blocked[8];  // the first way was occupied: MarkHit
+  int16_t offset[8];  // dy rows, in bytes
+  bool blocked[8];    // the first way was occupied: MarkHit
   int8_t dx[8];
   bool leaves_occupied[8];  // marks it hit too, with hit colouring on
 };
@@ -150,7 +151,9 @@ constexpr GasMoves MakeGasMoves() {
     const bool b_free = (k & 2) != 0;  // below, or right
     bool gas_rise = (k & 4) != 0;
     bool blocked = false;
-    table.dy[k] = static_cast<int8_t>(GasVerticalRule(a_free, b_free, gas_rise, blocked));
+    const int dy = GasVerticalRule(a_free, b_free, gas_rise, blocked);
+    table.dy[k] = static_cast<int8_t>(dy);
+    table.offset[k] = static_cast<int16_t>(kScreenWidth * dy);
     table.blocked[k] = blocked;
     bool sway_left = (k & 4) != 0;
     const int step = SidewaysRule(a_free, b_free, false, false, false, sway_left);
@@ -196,6 +199,19 @@ class MultipleTest {
   uint32_t factor_;
   uint32_t offset_;
 };
+
+// Whether each row of the picture is a multiple of 5, looked up instead of
+// multiplied.
+struct RowsOfFive {
+  bool of_five[kScreenHeight];
+};
+
+constexpr RowsOfFive MakeRowsOfFive() {
+  RowsOfFive table{};
+  for (int row = 0; row < kScreenHeight; ++row) table.of_five[row] = row % 5 == 0;
+  return table;
+}
+inline constexpr RowsOfFive kRowsOfFive = MakeRowsOfFive();
 
 // Whether a row is a multiple of 5. WebAssembly keeps `% 5` a remainder for
 // the browser to work out, a longer sequence than this test's multiply.
