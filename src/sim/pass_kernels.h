@@ -47,10 +47,17 @@ inline PassLocals LocalsOf(const StepState& c) {
   return FreeIn(pixels, byte) ? 0u : 1u;
 }
 
-// Bit k: byte k of `pixels` is not 0, for the eight bytes at once. The high
-// bit of each byte is set where the byte is not 0 (its low seven bits carry
-// into it, or it was set), and one multiply gathers the eight high bits, each
-// shifted to its place by one of the multiplier's bits and none carrying.
+// Bit k: byte k of `pixels` is not 0, for the four or eight bytes at once.
+// The high bit of each byte is set where the byte is not 0 (its low seven
+// bits carry into it, or it was set), and one multiply gathers the high
+// bits, each shifted to its place by one of the multiplier's bits and none
+// carrying.
+[[gnu::always_inline]] constexpr unsigned OccupiedBytes(uint32_t pixels) {
+  constexpr uint32_t kLow = 0x7F7F7F7Fu;
+  const uint32_t high = (((pixels & kLow) + kLow) | pixels) & ~kLow;
+  return ((high >> 7) * 0x01020408u) >> 24;
+}
+
 [[gnu::always_inline]] constexpr unsigned OccupiedBytes(uint64_t pixels) {
   constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
   const uint64_t high = (((pixels & kLow) + kLow) | pixels) & ~kLow;
@@ -102,9 +109,9 @@ template <bool kSmooth>
   }
 }
 
-// SidewaysRule with gravity for every combination of its inputs: left free
-// (bit 0), right free (bit 1), below-left free (bit 2), below-right free
-// (bit 3), sway_left (bit 4). sway_left always toggles.
+// SidewaysRule with gravity for every combination of its inputs: left
+// occupied (bit 0), below-left occupied (bit 1), right occupied (bit 2),
+// below-right occupied (bit 3), sway_left (bit 4). sway_left always toggles.
 struct SidewaysTable {
   int8_t step[32];
   bool leaves_occupied[32];  // the move is away from an occupied side
@@ -113,11 +120,11 @@ struct SidewaysTable {
 constexpr SidewaysTable MakeSidewaysTable() {
   SidewaysTable table{};
   for (int k = 0; k < 32; ++k) {
-    const bool left_free = (k & 1) != 0;
-    const bool right_free = (k & 2) != 0;
+    const bool left_free = (k & 1) == 0;
+    const bool right_free = (k & 4) == 0;
     bool sway_left = (k & 16) != 0;
     const int step =
-        SidewaysRule(left_free, right_free, (k & 4) != 0, (k & 8) != 0, true, sway_left);
+        SidewaysRule(left_free, right_free, (k & 2) == 0, (k & 8) == 0, true, sway_left);
     table.step[k] = static_cast<int8_t>(step);
     table.leaves_occupied[k] = LeavesOccupied(step, left_free, right_free);
   }
@@ -125,11 +132,12 @@ constexpr SidewaysTable MakeSidewaysTable() {
 }
 inline constexpr SidewaysTable kSideways = MakeSidewaysTable();
 
+// The sides are bytes 0 and 2 of `sides`, the diagonals bytes 1 and 3 of
+// `diagonals`: one word holds all four in the table's order.
 [[gnu::always_inline]] inline unsigned SidewaysIndex(uint32_t sides, uint32_t diagonals,
                                                      bool sway_left) {
-  return unsigned{FreeIn(sides, 0)} | unsigned{FreeIn(sides, 2)} << 1 |
-         unsigned{FreeIn(diagonals, 1)} << 2 | unsigned{FreeIn(diagonals, 3)} << 3 |
-         unsigned{sway_left} << 4;
+  return OccupiedBytes((sides & 0x00FF00FFu) | (diagonals & 0xFF00FF00u)) | unsigned{sway_left}
+                                                                                << 4;
 }
 
 // The gas rules as tables: the vertical move (GasVerticalRule) for above free

@@ -51,6 +51,9 @@ TEST(OccupiedBytesTest, AgreesWithTheByteTestsForEveryPattern) {
           expected |= (byte != 0 ? 1u : 0u) << k;
         }
         EXPECT_EQ(OccupiedBytes(pixels), expected) << std::hex << pixels;
+        if (pattern < 16) {
+          EXPECT_EQ(OccupiedBytes(static_cast<uint32_t>(pixels)), expected) << std::hex << pixels;
+        }
       }
     }
   }
