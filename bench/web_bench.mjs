@@ -11,11 +11,12 @@
 // does) and for the program's page; the native window's (replay in
 // a window, paced, under the X server given); and the page's unpaced frames
 // per second against the native runner's. With --compare-* a second build is
-// measured in the same rounds. Every figure is the median of R rounds (2
-// with a second build, else 1 by default): on a shared machine a 10 s share
-// of a core moves by as much as a half between two measurements of the same
-// page. The paced measurements of a round go in turn, forwards in one
-// round and backwards in the next, each from the same time after the
+// measured in the same rounds. Every figure is the median of R rounds (5 by
+// default): on a shared machine a 10 s share of a core moves by as much as a
+// half between two measurements of the same page, so the page against the
+// least page redrawn whole is also given as the band from its lowest to its
+// highest round. The paced measurements of a round go in turn, forwards in
+// one round and backwards in the next, each from the same time after the
 // browser starts. A measurement, not a test: it judges nothing.
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -48,9 +49,11 @@ const kSettleFrames = 20;  // after the mode's keys, before measuring
 
 // Each mode: the frame its keys are pressed at (a settled pile from 600),
 // the keys, and how many frames the unpaced speed is measured over (about a
-// second's worth natively).
+// second's worth natively). The pour is over by frame 500, long before a
+// second's worth: its unpaced frames are `paced_to` up to `hold`, paced until
+// then (see pageUnpaced).
 const kModes = [
-  { name: 'liquid pour', at: 20, keys: [], unpaced: 100000 },
+  { name: 'liquid pour', at: 20, keys: [], paced_to: 60, hold: 500 },
   { name: 'settled', at: 600, keys: [], unpaced: 100000 },
   { name: 'smoothed view', at: 600, keys: ['o'], unpaced: 100000 },
   { name: 'gas', at: 20, keys: ['g'], unpaced: 10000 },
@@ -69,7 +72,8 @@ if (options['compare-url']) {
   builds.push({ label: 'compared', url: options['compare-url'], replay: options['compare-replay'] });
 }
 
-const rounds = Number(options.rounds ?? builds.length);
+const kLeastRounds = 5;
+const rounds = Number(options.rounds ?? Math.max(kLeastRounds, builds.length));
 if (!(Number.isInteger(rounds) && rounds >= 1)) throw new Error(`--rounds ${options.rounds}: not a count`);
 
 const ticks = Number(spawnSync('getconf', ['CLK_TCK']).stdout.toString()) || 100;
@@ -250,21 +254,42 @@ async function windowCost(build, mode) {
 // the measurement starts after that, and after as many frames again as it
 // measures: the browser first runs WebAssembly from quickly made code and
 // replaces it with its optimised code as it finishes that.
+// A mode with `paced_to` (the pour, which ends before a warm-up as long as
+// the others') goes at 70 frames a second up to that frame (the passes run
+// for every particle from the first frame, so the browser has their
+// optimised code by then; at 560 the page would be past the pour before a
+// key reached it), and is measured unpaced from the frame it reached, plus
+// the settling frames, up to its `hold`: a few tenths of a second, so the
+// first frame is taken in the page by a poll every millisecond.
 async function pageUnpaced(build, mode) {
-  const hold = mode.at + kSettleFrames + 2000 + 2 * mode.unpaced;
+  const hold = mode.hold ?? mode.at + kSettleFrames + 2000 + 2 * mode.unpaced;
   const browser = await launchChromium(options.chromium, options.work);
   try {
     const page = await browser.newPage();
     // ?test-hooks: the page's frame times and pacer (a build before it had them on window).
-    await page.goto(`${build.url}?n=${options.count}&speed=560&hold=${hold}&test-hooks`);
+    await page.goto(`${build.url}?n=${options.count}&speed=${mode.paced_to === undefined ? 560 : 70}&hold=${hold}&test-hooks`);
     await waitForFrame(page, mode.at);
     const keyFrame = await frameOf(page);
     await pressKeys(page, mode.keys);
-    await page.keyboard.press('F6');
+    if (mode.paced_to !== undefined) await waitForFrame(page, mode.paced_to);
+    // The first frame measured: the settling frames (and in a mode other
+    // than the pour, as many frames again as it measures) after the first
+    // frame shown unpaced, taken in the page by a poll that starts before F6
+    // (the pour may be far on by a turn of ours).
+    const firstFrame = page.waitForFunction((at, settle) => {
+      const hooks = window.trickleworksTest;
+      const last = (hooks?.timing ?? window.trickleworksTiming).last;
+      if ((hooks?.speed ?? window.trickleworksSpeed)() !== 0 || last === null) return null;
+      window.benchUnpacedFrom ??= Math.max(at, last.frame);
+      return last.frame >= window.benchUnpacedFrom + settle ? { ...last } : null;
+    }, { timeout: 300000, polling: 1 }, Math.max(keyFrame, mode.at),
+    kSettleFrames + (mode.paced_to === undefined ? mode.unpaced : 0));
+    // F6: one rung faster on the host's ladder, whose last is unpaced.
+    const speedNow = () => page.evaluate(() => (window.trickleworksTest?.speed ?? window.trickleworksSpeed)());
+    for (let rung = 0; rung < 8 && (await speedNow()) !== 0; ++rung) await page.keyboard.press('F6');
     await page.waitForFunction(() => (window.trickleworksTest?.speed ?? window.trickleworksSpeed)() === 0,
                               { timeout: 10000 });
-    await waitForFrame(page, Math.max(keyFrame, mode.at) + kSettleFrames + mode.unpaced);
-    const first = await page.evaluate(() => ({ ...(window.trickleworksTest?.timing ?? window.trickleworksTiming).last }));
+    const first = await (await firstFrame).jsonValue();
     await page.waitForFunction(
       (f) => document.getElementById('picture').dataset.held === 'true' &&
         document.getElementById('picture').dataset.frame === String(f),
@@ -281,11 +306,11 @@ async function pageUnpaced(build, mode) {
   }
 }
 
-// The runner's time to a frame, best of five: a run of a few tenths of a
+// The runner's time to a frame, best of `runs`: a run of a few tenths of a
 // second is easily disturbed.
-function runnerSeconds(build, mode, frame) {
+function runnerSeconds(build, mode, frame, runs) {
   let best = Infinity;
-  for (let i = 0; i < 5; ++i) {
+  for (let i = 0; i < runs; ++i) {
     const file = script(mode, frame, path.join(options.work, 'end.bin'));
     const start = process.hrtime.bigint();
     const run = spawnSync(build.replay, [file], { cwd: options.work, stdio: 'ignore' });
@@ -297,11 +322,18 @@ function runnerSeconds(build, mode, frame) {
 
 // The same frames natively, the keys at the frame the page had them; no
 // figure (NaN) when the two runs differ by less than their own unsteadiness.
+// The pour's frames take some 15 ms natively, against a run's 50: its runs
+// are the best of more.
 const kShortestDifference = 0.05;  // seconds
+const kShortestPourDifference = 0.005;
 function nativeUnpaced(build, mode, page) {
   const keyed = { ...mode, at: page.keyFrame };
-  const seconds = runnerSeconds(build, keyed, page.to) - runnerSeconds(build, keyed, page.from);
-  return seconds < kShortestDifference ? NaN : (page.to - page.from) / seconds;
+  const pour = mode.paced_to !== undefined;
+  const runs = pour ? 25 : 5;
+  const seconds = runnerSeconds(build, keyed, page.to, runs) -
+    runnerSeconds(build, keyed, page.from, runs);
+  return seconds < (pour ? kShortestPourDifference : kShortestDifference) ? NaN
+    : (page.to - page.from) / seconds;
 }
 
 function median(values) {
@@ -316,6 +348,8 @@ const percent = (share) => `${(100 * share).toFixed(1)} %`.padStart(7);
 // Each round's figure in brackets, when there was more than one round.
 const spread = (values) => (values.length > 1 ? ` [${values.map((v) => v.toFixed(2)).join(' ')}]` : '');
 const pad = (text, width) => String(text).padEnd(width);
+// The lowest and the highest of the rounds' figures.
+const band = (values) => `${Math.min(...values).toFixed(2)}-${Math.max(...values).toFixed(2)}`;
 
 console.log(`${options.count} particles; processor time over ${seconds} s, paced at 70 frames/s; ` +
   `builds: ${builds.map((b) => b.label).join(', ')}; medians of ${rounds} round(s)` +
@@ -346,8 +380,10 @@ for (const mode of modes) {
       const { window, unpaced } = perBuild[i];
       return {
         page: { core: medianOf(pages, 'core'), fps: medianOf(pages, 'fps') },
-        // Each round's page against that round's least page.
+        // Each round's page against that round's least page, and against
+        // that round's least page redrawn whole.
         pageRatios: paced.map((r) => r.pages[i].core / r.least.core),
+        wholeRatios: paced.map((r) => r.pages[i].core / r.whole.core),
         window: { core: medianOf(window, 'core'), x: medianOf(window, 'x') },
         unpaced: medianOf(unpaced, 'page'),
         native: medianOf(unpaced, 'native'),
@@ -362,6 +398,8 @@ for (const mode of modes) {
     if (!skipped.has('paced')) {
       said.push(`page ${percent(e.page.core)} = ${(e.page.core / row.least).toFixed(2)} x least` +
         `${spread(e.pageRatios)} (${e.page.fps.toFixed(1)} frames/s)`);
+      said.push(`${median(e.wholeRatios).toFixed(2)} x least redrawn whole, ` +
+        `${band(e.wholeRatios)} over ${e.wholeRatios.length} round(s)${spread(e.wholeRatios)}`);
     }
     if (!Number.isNaN(e.window.core)) {
       said.push(`window ${percent(e.window.core)} (X ${percent(e.window.x)})`);
@@ -383,11 +421,13 @@ const share = (value) => shown(value, percent);
 const fixed = (digits) => (value) => shown(value, (v) => v.toFixed(digits));
 for (const [i, build] of builds.entries()) {
   console.log(`\n${build.label}: mode | least page | least redrawn whole | page | page/least | ` +
-    'window | X server | unpaced page | native | page/native');
+    'page/least redrawn whole (median, band) | window | X server | unpaced page | native | page/native');
   for (const row of rows) {
     const e = row.builds[i];
     console.log([pad(row.mode, 17), share(row.least), share(row.whole), share(e.page.core),
-      fixed(2)(e.page.core / row.least), share(e.window.core),
+      fixed(2)(e.page.core / row.least),
+      skipped.has('paced') ? '-' : `${median(e.wholeRatios).toFixed(2)} (${band(e.wholeRatios)})`,
+      share(e.window.core),
       share(e.window.x), fixed(0)(e.unpaced), fixed(0)(e.native),
       fixed(2)(e.ratio)].join(' | '));
   }

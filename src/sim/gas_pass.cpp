@@ -35,8 +35,10 @@ struct GasLocals {
 
 // The gas VerticalStep, SidewaysStep and the draw for particle i >= 2 at
 // (x, y), whose successor is never itself. Without hit colouring a hit
-// particle is drawn in the same colour as any other.
-template <bool kSmooth, bool kDrift, bool kHitColours>
+// particle is drawn in the same colour as any other. With kDeferred the
+// inversion of gas_rise on the successor's row is left to the successor,
+// which looks its own row up before it moves (see GasVisit).
+template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
 [[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, std::size_t successor,
                                            int16_t x, int16_t y, AlternationFlags& f,
                                            LiquidColours colours) {
@@ -47,9 +49,10 @@ template <bool kSmooth, bool kDrift, bool kHitColours>
   const int dy = kGasMoves.dy[vertical];
   // Rows 0..199 here: never negative.
   auto row = static_cast<uint32_t>(y + dy);
-  f.sway_left = f.sway_left != IsNaturalMultipleOf5(row);
-  f.gas_rise = f.gas_rise != kMultipleOf5.Holds(l.ys[successor]);
-  auto at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * dy);
+  f.sway_left = f.sway_left != kRowsOfFive.of_five[row];
+  if constexpr (!kDeferred) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(l.ys[successor]);
+  auto at =
+      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kGasMoves.offset[vertical]);
   if constexpr (kDrift) {
     // About one successor in drift_period passes the test, so the probe
     // below is made only for those.
@@ -76,17 +79,26 @@ template <bool kSmooth, bool kDrift, bool kHitColours>
 }
 
 // Particle i >= 2 by the fast rules, or at the edges by the general ones.
-template <bool kSmooth, bool kDrift, bool kHitColours>
+// kOwnRow: the particle before deferred the inversion of gas_rise on this
+// particle's row, which nothing has moved since. kDeferred: this one defers
+// it to its successor, the next particle visited; at the edges the general
+// rules apply it, and it is undone here so that the successor's own does
+// not count twice.
+template <bool kSmooth, bool kDrift, bool kHitColours, bool kOwnRow, bool kDeferred>
 [[gnu::always_inline]] inline void GasVisit(StepState& context, const GasLocals& l, int32_t i,
                                             std::size_t successor, AlternationFlags& f,
                                             LiquidColours colours) {
   const int16_t x = l.xs[At(i)];
   const int16_t y = l.ys[At(i)];
   if (!GasProbesStayInside(x, y)) [[unlikely]] {
+    if constexpr (kOwnRow) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(y);
     f = StepByTheRules(context, i, f);
+    if constexpr (kDeferred) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(l.ys[successor]);
     return;
   }
-  GasStep<kSmooth, kDrift, kHitColours>(l, i, successor, x, y, f, colours);
+  // Rows 1..198 here.
+  if constexpr (kOwnRow) f.gas_rise = f.gas_rise != kRowsOfFive.of_five[y];
+  GasStep<kSmooth, kDrift, kHitColours, kDeferred>(l, i, successor, x, y, f, colours);
 }
 
 // Particles first..last, drawn in `colours` unless hit.
@@ -96,12 +108,22 @@ void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours col
                     context.particle_y, context.particle_count, MultipleTest(context.drift_period)};
   // A copy whose address is never taken, which the scene stores cannot alias.
   AlternationFlags f{context.sway_left, context.gas_rise};
-  // Up to the last particle but one, the successor is the next particle.
+  // Up to the last particle but one, the successor is the next particle:
+  // each defers to it but the last of them, whose successor may be visited
+  // in another range.
   const int32_t plain_last = std::min(last, l.count - 1);
   int32_t i = first;
+  if (i < plain_last) {
+    GasVisit<kSmooth, kDrift, kHitColours, false, true>(context, l, i, At(i + 1), f, colours);
+    for (++i; i < plain_last; ++i)
+      GasVisit<kSmooth, kDrift, kHitColours, true, true>(context, l, i, At(i + 1), f, colours);
+    GasVisit<kSmooth, kDrift, kHitColours, true, false>(context, l, i, At(i + 1), f, colours);
+    ++i;
+  }
   for (; i <= plain_last; ++i)
-    GasVisit<kSmooth, kDrift, kHitColours>(context, l, i, At(i + 1), f, colours);
-  for (; i <= last; ++i) GasVisit<kSmooth, kDrift, kHitColours>(context, l, i, 1, f, colours);
+    GasVisit<kSmooth, kDrift, kHitColours, false, false>(context, l, i, At(i + 1), f, colours);
+  for (; i <= last; ++i)
+    GasVisit<kSmooth, kDrift, kHitColours, false, false>(context, l, i, 1, f, colours);
   context.sway_left = f.sway_left;
   context.gas_rise = f.gas_rise;
 }

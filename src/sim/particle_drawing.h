@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "sim/step_state.h"
 
@@ -18,8 +17,42 @@ inline constexpr uint8_t kTracerColour = 255;
 inline constexpr int16_t kLastMarked = 101;
 
 // 32 for heat 17..19, one index further for every two steps away from 18.
-[[gnu::always_inline]] inline uint8_t HeatColour(uint8_t heat) {
-  return static_cast<uint8_t>(32 + std::abs(18 - int{heat}) / 2);
+[[gnu::always_inline]] constexpr uint8_t HeatColour(uint8_t heat) {
+  const int away = 18 - int{heat};
+  return static_cast<uint8_t>(32 + (away < 0 ? -away : away) / 2);
+}
+
+// HeatColour and a column's remainder looked up, for every heat and every
+// column on the picture: the arithmetic is longer than a load, and the draw
+// runs for every fire particle.
+struct FireDrawTables {
+  uint8_t heat_colour[256];
+  uint8_t column_mod_3[kScreenWidth];
+  uint8_t column_mod_5[kScreenWidth];
+};
+
+constexpr FireDrawTables MakeFireDrawTables() {
+  FireDrawTables table{};
+  for (int heat = 0; heat < 256; ++heat) {
+    table.heat_colour[heat] = HeatColour(static_cast<uint8_t>(heat));
+  }
+  for (int x = 0; x < kScreenWidth; ++x) {
+    table.column_mod_3[x] = static_cast<uint8_t>(x % 3);
+    table.column_mod_5[x] = static_cast<uint8_t>(x % 5);
+  }
+  return table;
+}
+inline constexpr FireDrawTables kFireDrawTables = MakeFireDrawTables();
+
+// x % 3 and x % 5, negative and off-picture columns included.
+[[gnu::always_inline]] inline int ColumnMod3(int16_t x) {
+  if (static_cast<uint16_t>(x) < kScreenWidth) return kFireDrawTables.column_mod_3[x];
+  return x % 3;
+}
+
+[[gnu::always_inline]] inline int ColumnMod5(int16_t x) {
+  if (static_cast<uint16_t>(x) < kScreenWidth) return kFireDrawTables.column_mod_5[x];
+  return x % 5;
 }
 
 // How the draw step treats a fire particle that is neither the tracer nor
@@ -35,12 +68,12 @@ template <typename SuccessorColumn, typename SecondSuccessorColumn>
                                             SuccessorColumn successor_column,
                                             SecondSuccessorColumn second_successor_column) {
   if (!hit) {
-    if (heat < 32) heat = static_cast<uint8_t>(heat + second_successor_column() % 5);
+    if (heat < 32) heat = static_cast<uint8_t>(heat + ColumnMod5(second_successor_column()));
     return false;
   }
   if (color_on_hit) return false;
-  colour = smooth_view ? kParticleColour : HeatColour(heat);
-  if (heat < 12) heat = static_cast<uint8_t>(heat + successor_column() % 3);
+  colour = smooth_view ? kParticleColour : kFireDrawTables.heat_colour[heat];
+  if (heat < 12) heat = static_cast<uint8_t>(heat + ColumnMod3(successor_column()));
   return true;
 }
 

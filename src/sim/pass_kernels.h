@@ -47,13 +47,35 @@ inline PassLocals LocalsOf(const StepState& c) {
   return FreeIn(pixels, byte) ? 0u : 1u;
 }
 
-// Bit k: byte k of `pixels` is not 0, for the four bytes at once. The high
-// bit of each byte is set where the byte is not 0 (its low seven bits carry
-// into it, or it was set), and one multiply gathers the four high bits, each
-// shifted to its place by one of the multiplier's bits and none carrying.
+// Bit k: byte k of `pixels` is not 0, for the four or eight bytes at once.
+// The high bit of each byte is set where the byte is not 0 (its low seven
+// bits carry into it, or it was set), and one multiply gathers the high
+// bits, each shifted to its place by one of the multiplier's bits and none
+// carrying.
 [[gnu::always_inline]] constexpr unsigned OccupiedBytes(uint32_t pixels) {
-  const uint32_t high = (((pixels & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | pixels) & 0x80808080u;
+  constexpr uint32_t kLow = 0x7F7F7F7Fu;
+  const uint32_t high = (((pixels & kLow) + kLow) | pixels) & ~kLow;
   return ((high >> 7) * 0x01020408u) >> 24;
+}
+
+[[gnu::always_inline]] constexpr unsigned OccupiedBytes(uint64_t pixels) {
+  constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
+  const uint64_t high = (((pixels & kLow) + kLow) | pixels) & ~kLow;
+  return static_cast<unsigned>(((high >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// The eight neighbours of the pixel at `from` (columns 1..318, rows 1..198)
+// as bits, bit k set when the neighbour is occupied, in the order above-left,
+// above, above-right, left, right, below-left, below, below-right: the three
+// rows read as words and packed into one, without the pixel itself, so that
+// one OccupiedBytes tests them all. The row below is read from two columns
+// left, which keeps the last row's word inside the picture.
+[[gnu::always_inline]] inline unsigned NeighboursAt(const uint8_t* scene, std::size_t from) {
+  const uint64_t above = FourPixels(scene + from - kScreenWidth - 1) & 0xFFFFFFu;
+  const uint32_t row = FourPixels(scene + from - 1);
+  const uint64_t sides = (row & 0xFFu) | (row >> 8 & 0xFF00u);
+  const uint64_t below = FourPixels(scene + from + kScreenWidth - 2) >> 8;
+  return OccupiedBytes(above | sides << 24 | below << 40);
 }
 
 // What a particle on the last row but one has below its lower diagonals'
@@ -87,9 +109,9 @@ template <bool kSmooth>
   }
 }
 
-// SidewaysRule with gravity for every combination of its inputs: left free
-// (bit 0), right free (bit 1), below-left free (bit 2), below-right free
-// (bit 3), sway_left (bit 4). sway_left always toggles.
+// SidewaysRule with gravity for every combination of its inputs: left
+// occupied (bit 0), below-left occupied (bit 1), right occupied (bit 2),
+// below-right occupied (bit 3), sway_left (bit 4). sway_left always toggles.
 struct SidewaysTable {
   int8_t step[32];
   bool leaves_occupied[32];  // the move is away from an occupied side
@@ -98,11 +120,11 @@ struct SidewaysTable {
 constexpr SidewaysTable MakeSidewaysTable() {
   SidewaysTable table{};
   for (int k = 0; k < 32; ++k) {
-    const bool left_free = (k & 1) != 0;
-    const bool right_free = (k & 2) != 0;
+    const bool left_free = (k & 1) == 0;
+    const bool right_free = (k & 4) == 0;
     bool sway_left = (k & 16) != 0;
     const int step =
-        SidewaysRule(left_free, right_free, (k & 4) != 0, (k & 8) != 0, true, sway_left);
+        SidewaysRule(left_free, right_free, (k & 2) == 0, (k & 8) == 0, true, sway_left);
     table.step[k] = static_cast<int8_t>(step);
     table.leaves_occupied[k] = LeavesOccupied(step, left_free, right_free);
   }
@@ -110,11 +132,12 @@ constexpr SidewaysTable MakeSidewaysTable() {
 }
 inline constexpr SidewaysTable kSideways = MakeSidewaysTable();
 
+// The sides are bytes 0 and 2 of `sides`, the diagonals bytes 1 and 3 of
+// `diagonals`: one word holds all four in the table's order.
 [[gnu::always_inline]] inline unsigned SidewaysIndex(uint32_t sides, uint32_t diagonals,
                                                      bool sway_left) {
-  return unsigned{FreeIn(sides, 0)} | unsigned{FreeIn(sides, 2)} << 1 |
-         unsigned{FreeIn(diagonals, 1)} << 2 | unsigned{FreeIn(diagonals, 3)} << 3 |
-         unsigned{sway_left} << 4;
+  return OccupiedBytes((sides & 0x00FF00FFu) | (diagonals & 0xFF00FF00u)) | unsigned{sway_left}
+                                                                                << 4;
 }
 
 // The gas rules as tables: the vertical move (GasVerticalRule) for above free
@@ -123,7 +146,8 @@ inline constexpr SidewaysTable kSideways = MakeSidewaysTable();
 // free (bit 0), right free (bit 1) and sway_left (bit 2).
 struct GasMoves {
   int8_t dy[8];
-  bool blocked[8];  // the first way was occupied: MarkHit
+  int16_t offset[8];  // dy rows, in bytes
+  bool blocked[8];    // the first way was occupied: MarkHit
   int8_t dx[8];
   bool leaves_occupied[8];  // marks it hit too, with hit colouring on
 };
@@ -135,7 +159,9 @@ constexpr GasMoves MakeGasMoves() {
     const bool b_free = (k & 2) != 0;  // below, or right
     bool gas_rise = (k & 4) != 0;
     bool blocked = false;
-    table.dy[k] = static_cast<int8_t>(GasVerticalRule(a_free, b_free, gas_rise, blocked));
+    const int dy = GasVerticalRule(a_free, b_free, gas_rise, blocked);
+    table.dy[k] = static_cast<int8_t>(dy);
+    table.offset[k] = static_cast<int16_t>(kScreenWidth * dy);
     table.blocked[k] = blocked;
     bool sway_left = (k & 4) != 0;
     const int step = SidewaysRule(a_free, b_free, false, false, false, sway_left);
@@ -181,6 +207,19 @@ class MultipleTest {
   uint32_t factor_;
   uint32_t offset_;
 };
+
+// Whether each row of the picture is a multiple of 5, looked up instead of
+// multiplied.
+struct RowsOfFive {
+  bool of_five[kScreenHeight];
+};
+
+constexpr RowsOfFive MakeRowsOfFive() {
+  RowsOfFive table{};
+  for (int row = 0; row < kScreenHeight; ++row) table.of_five[row] = row % 5 == 0;
+  return table;
+}
+inline constexpr RowsOfFive kRowsOfFive = MakeRowsOfFive();
 
 // Whether a row is a multiple of 5. WebAssembly keeps `% 5` a remainder for
 // the browser to work out, a longer sequence than this test's multiply.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "sim/motion.h"
 #include "sim_fixture.h"
 #include "support/case_names.h"
@@ -167,6 +169,18 @@ TEST_F(SimTest, ParticlesOffThePictureAreNotDrawn) {
   Screen black{};
   EXPECT_EQ(*scene_, black);
   EXPECT_EQ(*display_, black);
+}
+
+// The warming's remainders of a successor's column, looked up on the
+// picture, against the remainder itself for every column a particle can
+// hold, negative and off-picture ones included.
+TEST(ColumnRemainders, AgreeWithTheRemainderForEveryColumn) {
+  int wrong = 0;
+  for (int x = INT16_MIN; x <= INT16_MAX; ++x) {
+    const auto column = static_cast<int16_t>(x);
+    if (ColumnMod3(column) != x % 3 || ColumnMod5(column) != x % 5) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
