@@ -62,11 +62,20 @@ dictionary() {
   esac
 }
 
+# Seconds one input may take: a target that expands a small input into
+# thousands of captures does that much real work on its largest inputs.
+input_seconds() {
+  case "$1" in
+    many_captures | long_script) echo 60 ;;
+    *) echo 10 ;;
+  esac
+}
+
 # The edges the target's corpus covers, as libFuzzer counts them on reading
 # it; nothing when an input in it is a finding (it stops the reading).
 coverage() {
   local target=$1
-  { "$bin/fuzz_$target" -runs=0 -timeout=10 -rss_limit_mb=2048 \
+  { "$bin/fuzz_$target" -runs=0 -timeout="$(input_seconds "$target")" -rss_limit_mb=2048 \
     "$root/build/fuzz/corpus/$target" "$root/fuzz/corpus/$target" 2>&1 || true; } |
     sed -nE 's/^#[0-9]+[[:space:]]+INITED cov: ([0-9]+).*/\1/p' | tail -n1
 }
@@ -87,7 +96,7 @@ if [ -n "$minutes" ]; then
     before=$(coverage "$target")
     inputs_before=$(inputs_in "$work")
     options=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
-             -max_total_time=$((minutes * 60)) -timeout=10 -rss_limit_mb=2048
+             -max_total_time=$((minutes * 60)) -timeout="$(input_seconds "$target")" -rss_limit_mb=2048
              -artifact_prefix="$findings/$target-" $(dictionary "$target"))
     start=$(date +%s)
     TRICKLEWORKS_FUZZ_COUNTS="$counts/$target" "$bin/fuzz_$target" "${options[@]}" "$work" \
@@ -116,7 +125,8 @@ for corpus in "$root"/fuzz/corpus/*/; do
   target=$(basename "$corpus")
   work="$root/build/fuzz/corpus/$target"
   mkdir -p "$work"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  options=(-max_total_time="$seconds" -timeout="$(input_seconds "$target")" -rss_limit_mb=2048
+           -print_final_stats=1
            -artifact_prefix="$findings/$target-" $(dictionary "$target"))
   [ -n "$fork" ] && options+=(-fork="$fork")
   status=0
