@@ -70,15 +70,15 @@ std::vector<uint32_t> GroupRanks(const ColourGroups& groups,
   return rank;
 }
 
-// Free for every colour of the tally (and, last, transparency): within the
-// tolerance of a centre.
-std::vector<bool> FreeColours(const ColourTally& tally, const std::vector<Colour6>& centres,
-                              int tolerance) {
-  std::vector<bool> is_free(tally.keys.size() + 1);
-  is_free[tally.keys.size()] = true;
+// Free (1) for every colour of the tally (and, last, transparency): within
+// the tolerance of a centre. Bytes rather than bits: read for every pixel.
+std::vector<uint8_t> FreeColours(const ColourTally& tally, const std::vector<Colour6>& centres,
+                                 int tolerance) {
+  std::vector<uint8_t> is_free(tally.keys.size() + 1);
+  is_free[tally.keys.size()] = 1;
   for (std::size_t i = 0; i < tally.keys.size(); ++i) {
     for (const Colour6& centre : centres) {
-      if (WithinTolerance(ColourOf(tally.keys[i]), centre, tolerance)) is_free[i] = true;
+      if (WithinTolerance(ColourOf(tally.keys[i]), centre, tolerance)) is_free[i] = 1;
     }
   }
   return is_free;
@@ -91,7 +91,7 @@ std::size_t PixelAt(const RgbaPicture& picture, int x, int y) {
 
 // The scene's free space alone: 0 free, 1 wall.
 Scene MaskOf(const RgbaPicture& picture, const std::vector<uint32_t>& places,
-             const std::vector<bool>& is_free) {
+             const std::vector<uint8_t>& is_free) {
   Scene mask;
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
@@ -118,8 +118,8 @@ struct FreeSpace {
   std::optional<Colour6> free_colour;
   std::optional<Colour6> start_colour;
   std::vector<Colour6> centres;
-  std::vector<bool> is_free;  // for every colour of the tally, then transparency
-  std::size_t pixels = 0;     // of the scene
+  std::vector<uint8_t> is_free;  // for every colour of the tally, then transparency
+  std::size_t pixels = 0;        // of the scene
 };
 
 // The pixels' keys and their places in the tally, side by side.
@@ -237,7 +237,7 @@ std::vector<WeightedColour> WallColoursOf(const ColourTally& tally, const FreeSp
 // The wall colours grouped into the entries they may take, the palette set
 // and the scene's pixels drawn: free space 0, a wall its group's entry.
 void PaintScene(const RgbaPicture& picture, const PixelColours& pixels, const ColourTally& tally,
-                const std::vector<bool>& is_free, const std::vector<WeightedColour>& walls,
+                const std::vector<uint8_t>& is_free, const std::vector<WeightedColour>& walls,
                 const ImportChoices& choices, ImportResult& result) {
   const WallEntries entries = WallEntriesOf(choices.drawing_indices);
   const std::size_t all_entries = entries.own.size() + entries.drawing.size();
