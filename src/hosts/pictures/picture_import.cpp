@@ -70,15 +70,15 @@ std::vector<uint32_t> GroupRanks(const ColourGroups& groups,
   return rank;
 }
 
-// Free for every key (and the transparent key): within the tolerance of a centre.
-std::vector<bool> FreeKeys(const std::vector<uint32_t>& counts, const std::vector<Colour6>& centres,
-                           int tolerance) {
-  std::vector<bool> is_free(kColourKeys + 1);
-  is_free[kTransparentKey] = true;
-  for (uint32_t key = 0; key < kColourKeys; ++key) {
-    if (counts[key] == 0) continue;
+// Free (1) for every colour of the tally (and, last, transparency): within
+// the tolerance of a centre. Bytes rather than bits: read for every pixel.
+std::vector<uint8_t> FreeColours(const ColourTally& tally, const std::vector<Colour6>& centres,
+                                 int tolerance) {
+  std::vector<uint8_t> is_free(tally.keys.size() + 1);
+  is_free[tally.keys.size()] = 1;
+  for (std::size_t i = 0; i < tally.keys.size(); ++i) {
     for (const Colour6& centre : centres) {
-      if (WithinTolerance(ColourOf(key), centre, tolerance)) is_free[key] = true;
+      if (WithinTolerance(ColourOf(tally.keys[i]), centre, tolerance)) is_free[i] = 1;
     }
   }
   return is_free;
@@ -90,13 +90,13 @@ std::size_t PixelAt(const RgbaPicture& picture, int x, int y) {
 }
 
 // The scene's free space alone: 0 free, 1 wall.
-Scene MaskOf(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
-             const std::vector<bool>& is_free) {
+Scene MaskOf(const RgbaPicture& picture, const std::vector<uint32_t>& places,
+             const std::vector<uint8_t>& is_free) {
   Scene mask;
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       mask.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
-          is_free[keys[PixelAt(picture, x, y)]] ? 0 : 1;
+          is_free[places[PixelAt(picture, x, y)]] ? 0 : 1;
     }
   }
   return mask;
@@ -104,14 +104,13 @@ Scene MaskOf(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
 
 // The most common colour of the picture's opaque pixels in the seeding block.
 std::optional<uint32_t> StartColour(const RgbaPicture& picture, const std::vector<uint32_t>& keys) {
-  std::vector<uint32_t> counts(kColourKeys);
+  std::vector<uint32_t> block;
   for (int y = kSeedingTop; y <= std::min(kSeedingBottom, picture.height - 1); ++y) {
     for (int x = kSeedingLeft; x <= std::min(kSeedingRight, picture.width - 1); ++x) {
-      const uint32_t key = keys[PixelAt(picture, x, y)];
-      if (key != kTransparentKey) ++counts[key];
+      block.push_back(keys[PixelAt(picture, x, y)]);
     }
   }
-  return MostCommonColour(counts);
+  return MostCommonColour(TallyColours(block));
 }
 
 // The free space for one tolerance.
@@ -119,32 +118,40 @@ struct FreeSpace {
   std::optional<Colour6> free_colour;
   std::optional<Colour6> start_colour;
   std::vector<Colour6> centres;
-  std::vector<bool> keys;  // free or not, for every key
-  std::size_t pixels = 0;  // of the scene
+  std::vector<uint8_t> is_free;  // for every colour of the tally, then transparency
+  std::size_t pixels = 0;        // of the scene
 };
 
-FreeSpace ChooseFreeSpace(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
-                          const std::vector<uint32_t>& counts, const ImportChoices& choices,
-                          bool transparent, bool photo_like, int tolerance) {
+// The pixels' keys and their places in the tally, side by side.
+struct PixelColours {
+  std::vector<uint32_t> keys;
+  std::vector<uint32_t> places;
+};
+
+// Nearby pixels are counted for photo-like pictures alone.
+FreeSpace ChooseFreeSpace(const RgbaPicture& picture, const PixelColours& pixels,
+                          const ColourTally& tally, const NearbyPixels* nearby,
+                          const ImportChoices& choices, bool transparent, int tolerance) {
+  const bool photo_like = nearby != nullptr;
   FreeSpace free;
   if (choices.free_colour) {
     free.free_colour = choices.free_colour;
   } else if (!transparent) {
     const std::optional<uint32_t> most =
-        photo_like ? DensestColour(counts, tolerance) : MostCommonColour(counts);
+        photo_like ? DensestColour(tally, *nearby, tolerance) : MostCommonColour(tally);
     if (most) free.free_colour = ColourOf(*most);
   }
   if (free.free_colour) free.centres.push_back(*free.free_colour);
-  free.keys = FreeKeys(counts, free.centres, tolerance);
-  Scene mask = MaskOf(picture, keys, free.keys);
+  free.is_free = FreeColours(tally, free.centres, tolerance);
+  Scene mask = MaskOf(picture, pixels.places, free.is_free);
   // A photo gives no walls of its own to keep: where it walls in the block
   // the particles start in, the colour there is free space too.
   if (photo_like && !choices.free_colour && !transparent && SeedingBlockWalledIn(mask)) {
-    if (const std::optional<uint32_t> start = StartColour(picture, keys)) {
+    if (const std::optional<uint32_t> start = StartColour(picture, pixels.keys)) {
       free.start_colour = ColourOf(*start);
       free.centres.push_back(*free.start_colour);
-      free.keys = FreeKeys(counts, free.centres, tolerance);
-      mask = MaskOf(picture, keys, free.keys);
+      free.is_free = FreeColours(tally, free.centres, tolerance);
+      mask = MaskOf(picture, pixels.places, free.is_free);
     }
   }
   free.pixels = FreePixelsOf(mask);
@@ -175,36 +182,25 @@ std::string PlacePicture(RgbaPicture& picture, const ImportChoices& choices) {
   return {};
 }
 
-// The pixels of every opaque colour; whether any pixel is transparent.
-std::vector<uint32_t> ColourCounts(const std::vector<uint32_t>& keys, bool& transparent) {
-  std::vector<uint32_t> counts(kColourKeys);
-  for (const uint32_t key : keys) {
-    if (key == kTransparentKey) {
-      transparent = true;
-    } else {
-      ++counts[key];
-    }
-  }
-  return counts;
-}
-
 // The free space, and in result the tolerance it was chosen with.
 // Photo-like pictures have more colours than the palette holds; their
 // single most common shade says little, so colours within the tolerance
 // count as one, and unless a tolerance is given it widens until a fifth of
 // the scene is free.
-FreeSpace FreeSpaceOf(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
-                      const std::vector<uint32_t>& counts, const ImportChoices& choices,
+FreeSpace FreeSpaceOf(const RgbaPicture& picture, const PixelColours& pixels,
+                      const ColourTally& tally, const ImportChoices& choices,
                       ImportResult& result) {
-  const bool photo_like =
-      std::count_if(counts.begin(), counts.end(), [](uint32_t n) { return n != 0; }) > 256;
+  const bool photo_like = tally.keys.size() > 256;
+  std::optional<NearbyPixels> nearby;
+  if (photo_like) nearby.emplace(tally);
+  const NearbyPixels* near = nearby ? &*nearby : nullptr;
   int tolerance = std::clamp(choices.tolerance.value_or(kDefaultTolerance), 0, kLargestTolerance);
   FreeSpace free =
-      ChooseFreeSpace(picture, keys, counts, choices, result.transparent, photo_like, tolerance);
+      ChooseFreeSpace(picture, pixels, tally, near, choices, result.transparent, tolerance);
   if (photo_like && !choices.tolerance && !choices.free_colour && !result.transparent) {
     while (5 * free.pixels < kScenePixels && tolerance < kLargestTolerance) {
-      free = ChooseFreeSpace(picture, keys, counts, choices, result.transparent, photo_like,
-                             ++tolerance);
+      free =
+          ChooseFreeSpace(picture, pixels, tally, near, choices, result.transparent, ++tolerance);
     }
   }
   result.tolerance = tolerance;
@@ -216,20 +212,19 @@ FreeSpace FreeSpaceOf(const RgbaPicture& picture, const std::vector<uint32_t>& k
 // The colours that became walls, most pixels first (ties by colour), so the
 // commonest colours get the entries the program does not draw in; the
 // colour figures go into result.
-std::vector<WeightedColour> WallColoursOf(const std::vector<uint32_t>& counts,
-                                          const FreeSpace& free, ImportResult& result) {
+std::vector<WeightedColour> WallColoursOf(const ColourTally& tally, const FreeSpace& free,
+                                          ImportResult& result) {
   std::vector<WeightedColour> walls;
-  for (uint32_t key = 0; key < kColourKeys; ++key) {
-    if (counts[key] == 0) continue;
+  for (std::size_t i = 0; i < tally.keys.size(); ++i) {
+    const Colour6 colour = ColourOf(tally.keys[i]);
     ++result.colours;
-    if (free.keys[key]) {
-      result.free_colour_pixels += counts[key];
-      if (std::find(free.centres.begin(), free.centres.end(), ColourOf(key)) ==
-          free.centres.end()) {
+    if (free.is_free[i]) {
+      result.free_colour_pixels += tally.pixels[i];
+      if (std::find(free.centres.begin(), free.centres.end(), colour) == free.centres.end()) {
         ++result.merged_into_free;
       }
     } else {
-      walls.push_back({ColourOf(key), counts[key]});
+      walls.push_back({colour, tally.pixels[i]});
     }
   }
   std::stable_sort(
@@ -241,8 +236,8 @@ std::vector<WeightedColour> WallColoursOf(const std::vector<uint32_t>& counts,
 
 // The wall colours grouped into the entries they may take, the palette set
 // and the scene's pixels drawn: free space 0, a wall its group's entry.
-void PaintScene(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
-                const std::vector<bool>& is_free, const std::vector<WeightedColour>& walls,
+void PaintScene(const RgbaPicture& picture, const PixelColours& pixels, const ColourTally& tally,
+                const std::vector<uint8_t>& is_free, const std::vector<WeightedColour>& walls,
                 const ImportChoices& choices, ImportResult& result) {
   const WallEntries entries = WallEntriesOf(choices.drawing_indices);
   const std::size_t all_entries = entries.own.size() + entries.drawing.size();
@@ -253,14 +248,16 @@ void PaintScene(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
 
   result.scene.palette = choices.base_palette;
   if (result.free_colour) SetEntry(result.scene.palette, 0, *result.free_colour);
-  std::vector<uint8_t> index_of_key(kColourKeys + 1, 0);
+  std::vector<uint8_t> index_of_place(tally.keys.size() + 1, 0);
   const auto entry_of_rank = [&](uint32_t r) {
     return r < entries.own.size() ? entries.own[r] : entries.drawing[r - entries.own.size()];
   };
   for (std::size_t i = 0; i < walls.size(); ++i) {
     const uint32_t group = groups.group_of[i];
     const uint8_t entry = entry_of_rank(rank[group]);
-    index_of_key[KeyOf(walls[i].colour)] = entry;
+    const auto place =
+        std::lower_bound(tally.keys.begin(), tally.keys.end(), KeyOf(walls[i].colour));
+    index_of_place[static_cast<std::size_t>(place - tally.keys.begin())] = entry;
     SetEntry(result.scene.palette, entry, groups.colours[group]);
   }
   for (std::size_t r = entries.own.size(); r < groups.colours.size(); ++r) {
@@ -268,9 +265,9 @@ void PaintScene(const RgbaPicture& picture, const std::vector<uint32_t>& keys,
   }
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
-      const uint32_t key = keys[PixelAt(picture, x, y)];
+      const uint32_t place = pixels.places[PixelAt(picture, x, y)];
       result.scene.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
-          is_free[key] ? uint8_t{0} : index_of_key[key];
+          is_free[place] ? uint8_t{0} : index_of_place[place];
     }
   }
 }
@@ -286,11 +283,15 @@ ImportResult ImportPicture(RgbaPicture picture, const ImportChoices& choices) {
   result.width = picture.width;
   result.height = picture.height;
 
-  const std::vector<uint32_t> keys = PixelKeys(picture);
-  const std::vector<uint32_t> counts = ColourCounts(keys, result.transparent);
-  const FreeSpace free = FreeSpaceOf(picture, keys, counts, choices, result);
-  const std::vector<WeightedColour> walls = WallColoursOf(counts, free, result);
-  PaintScene(picture, keys, free.keys, walls, choices, result);
+  PixelColours pixels;
+  pixels.keys = PixelKeys(picture);
+  result.transparent =
+      std::find(pixels.keys.begin(), pixels.keys.end(), kTransparentKey) != pixels.keys.end();
+  const ColourTally tally = TallyColours(pixels.keys);
+  pixels.places = PlacesInTally(pixels.keys, tally);
+  const FreeSpace free = FreeSpaceOf(picture, pixels, tally, choices, result);
+  const std::vector<WeightedColour> walls = WallColoursOf(tally, free, result);
+  PaintScene(picture, pixels, tally, free.is_free, walls, choices, result);
   result.free_pixels = FreePixelsOf(result.scene);
   result.seeding_block_walled_in = SeedingBlockWalledIn(result.scene);
   return result;
