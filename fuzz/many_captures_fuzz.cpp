@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A headless run, as the runner makes it, of a script made long from a small
-// input (script_expansion.h): up to 2^14 copies of a line or a few, such as
+// input (script_expansion.h): up to 2^13 copies of a line or a few, such as
 // thousands of `gif` lines whose captures are all open at once. The run is
 // cut short at its 32nd boundary (what it holds by then is decided) and a
 // few hundred particles; its pictures go to a scratch folder, emptied after
@@ -30,7 +30,9 @@ using tw::fuzz::Expect;
 using tw::hosts::ReplayScript;
 using tw::hosts::ScriptAction;
 
-constexpr tw::fuzz::ExpansionLimits kLimits{14, std::size_t{1} << 20};
+// Each capture encodes a whole first picture: 2^13 of them stay well within
+// the time an input may take under the sanitizers.
+constexpr tw::fuzz::ExpansionLimits kLimits{13, std::size_t{1} << 20};
 constexpr uint32_t kLastBoundary = 32;
 constexpr int kMostParticlesAsked = 301;
 

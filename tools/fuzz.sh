@@ -62,8 +62,9 @@ dictionary() {
   esac
 }
 
-# Seconds one input may take: a target that expands a small input into
-# thousands of captures does that much real work on its largest inputs.
+# Seconds one input may take (and may take before it counts as slow): a
+# target that expands a small input into thousands of captures does that
+# much real work on its largest inputs.
 input_seconds() {
   case "$1" in
     many_captures | long_script) echo 60 ;;
@@ -97,6 +98,7 @@ if [ -n "$minutes" ]; then
     inputs_before=$(inputs_in "$work")
     options=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
              -max_total_time=$((minutes * 60)) -timeout="$(input_seconds "$target")" -rss_limit_mb=2048
+             -report_slow_units="$(input_seconds "$target")"
              -artifact_prefix="$findings/$target-" $(dictionary "$target"))
     start=$(date +%s)
     TRICKLEWORKS_FUZZ_COUNTS="$counts/$target" "$bin/fuzz_$target" "${options[@]}" "$work" \
@@ -126,7 +128,7 @@ for corpus in "$root"/fuzz/corpus/*/; do
   work="$root/build/fuzz/corpus/$target"
   mkdir -p "$work"
   options=(-max_total_time="$seconds" -timeout="$(input_seconds "$target")" -rss_limit_mb=2048
-           -print_final_stats=1
+           -report_slow_units="$(input_seconds "$target")" -print_final_stats=1
            -artifact_prefix="$findings/$target-" $(dictionary "$target"))
   [ -n "$fork" ] && options+=(-fork="$fork")
   status=0
