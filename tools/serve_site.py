@@ -15,9 +15,11 @@ import http.server
 import io
 import os
 import sys
+import threading
 
 # What is worth compressing: the page's text, its program and the scenes
 # (mostly runs of one colour). The icons are PNGs, compressed already.
+LOG_LOCK = threading.Lock()
 COMPRESSED_ENDINGS = (".html", ".js", ".css", ".json", ".webmanifest", ".wasm", ".raw", ".col")
 
 
@@ -107,7 +109,10 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         # the log after the answer has the line.
         if self.log_requests and self.command == "GET":
             status, length = self.answer
-            print(f"GET {self.path} {status} {length if status == 200 else 0}", flush=True)
+            line = f"GET {self.path} {status} {length if status == 200 else 0}\n"
+            with LOG_LOCK:  # one whole line at a time, whichever thread answers
+                sys.stdout.write(line)
+                sys.stdout.flush()
         super().end_headers()
 
     def log_request(self, code="-", size="-"):  # end_headers logs, with the body's size
