@@ -11,11 +11,14 @@ namespace {
 
 using Block = std::vector<uint8_t>;
 
-Block Noise(std::size_t size, uint32_t seed) {
+// Bytes with hardly a run of zeros, the worst case for the difference's
+// zero runs: the top byte of a linear congruential sequence from `start`.
+Block Scrambled(std::size_t size, uint32_t start) {
   Block block(size);
+  uint32_t state = start;
   for (uint8_t& byte : block) {
-    seed = seed * 1664525u + 1013904223u;
-    byte = static_cast<uint8_t>(seed >> 24);
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<uint8_t>(state >> 24);
   }
   return block;
 }
@@ -37,7 +40,7 @@ class XorDeltaRoundTrip : public ::testing::TestWithParam<Change> {};
 // Applied to either block, the difference gives the other.
 TEST_P(XorDeltaRoundTrip, GivesEachBlockFromTheOther) {
   const std::size_t size = 1000;
-  const Block before = Noise(size, 7);
+  const Block before = Scrambled(size, 7);
   Block now = before;
   for (const std::size_t at : GetParam().changed) now[at] ^= 0x5A;
   if (GetParam().every > 0) {
@@ -64,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Change>& change) { return std::string(change.param.name); });
 
 TEST(XorDelta, EqualBlocksTakeNoBytesAndASparseChangeFew) {
-  const Block block = Noise(64000, 3);
+  const Block block = Scrambled(64000, 3);
   EXPECT_TRUE(Encoded(block, block).empty());
   Block now = block;
   for (std::size_t at = 0; at < now.size(); at += 6400) now[at] ^= 1;
