@@ -16,6 +16,7 @@ const kPaths = {
   more: 'M5 12h.01 M12 12h.01 M19 12h.01',
   back: 'M11 6l-6 6 6 6 M19 6l-6 6 6 6',
   forward: 'M13 6l6 6-6 6 M5 6l6 6-6 6',
+  takeOver: 'M7 5l11 7-11 7z',
 };
 
 const kSvg = 'http://www.w3.org/2000/svg';

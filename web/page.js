@@ -125,6 +125,8 @@ const timeline = new Timeline({
   travel: (back, down) => wasm?.travel(back, down),
   goTo: (boundary) => wasm?.goTo(boundary),
   afterUse: focusPicture,
+  takeOver: byId('take-over'),
+  takeOverHere: () => wasm?.takeOver(),
 });
 
 // What only the tests and the benchmark read, with ?test-hooks in the
@@ -152,6 +154,8 @@ const asksCount = () => runArgument !== '/?';
 let countAnswered = false;
 let endedText = '';  // the status a run's end left
 let statusLineShown = false;  // this run's status line is in the status bar
+let statusLine = '';  // the host's, as it came
+let replayWord = '';  // "replay · " while a recording plays
 
 function setStatus(text) {
   byId('status').textContent = text;
@@ -225,7 +229,13 @@ const page = {
   // of what changed, in the words the window shows.
   statusLine: (text) => {
     statusLineShown = true;
-    setStatus(text);
+    statusLine = text;
+    setStatus(replayWord + text);
+  },
+  replay: (state) => {
+    timeline.replay(state);
+    replayWord = ['', 'replay · ', 'replay paused · '][state] ?? '';
+    if (statusLineShown) setStatus(replayWord + statusLine);
   },
   notice: (text) => notice.show(text),
   speed: (framesPerSecond, text) => speed.show(framesPerSecond, text),
@@ -238,6 +248,7 @@ const page = {
     rememberBase(argument);
     countAnswered = false;
     statusLineShown = false;
+    replayWord = '';
     notice.clear();
     timeline.clear();
     runs += 1;
@@ -636,7 +647,8 @@ async function start() {
       note(`[${runRefused(refusal)}]`);
     } else {
       document.body.dataset.playing = 'the linked run';
-      note('[Playing the run this link carries; the page\'s keys and pointer wait until it has ended.]');
+      note('[Playing the run this link carries: go back and forth on the timeline, P pauses it, and ' +
+        'Take over plays on yourself from the moment shown.]');
     }
   }
   keepNow.listen();

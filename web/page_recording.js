@@ -3,7 +3,8 @@
 // recording, with a file line for each file the run read), which the native
 // trickleworks-replay plays to the same state in any folder. "Open
 // recording": a replay script played in the page, paced, as the runner
-// plays it; the page's keys and pointer wait until it has ended. A recording
+// plays it, with the timeline; the page's keys and pointer reach it only
+// once the person takes it over. A recording
 // is read a piece at a time between the page's turns, so a large one keeps
 // the tab answering, and the status bar says how far it got. A run's link
 // brings its recording to be read the same way.
@@ -131,7 +132,7 @@ export function listenForOpenRecording({ input, contract, note, progress }) {
       return;
     }
     document.body.dataset.playing = file.name;
-    note(`[Playing ${file.name}; the run starts again with it.]`);
+    note(`[Playing ${file.name}; the run starts again with it. Take over plays on yourself from the moment shown.]`);
   });
 }
 

@@ -4,19 +4,28 @@
 // the picture does the same) and Forward (along the kept future; F9). The
 // host says where the run stands and how far back that is; the page only
 // asks it for a moment. Drawing or a key at an earlier moment goes on from
-// there: the host branches, the page needs to do nothing.
+// there: the host branches, the page needs to do nothing. A recording
+// played has the same timeline, and it plays on from wherever it is put
+// (P pauses it); the person's input reaches nothing there until Take over,
+// from the moment shown on, makes the run theirs.
 import { withIcon } from './action_icons.js';
 
 export class Timeline {
   // slider, shown: the range input and where "−12.3 s" is written; back,
   // forward: the buttons; travel(back, down) and goTo(boundary): the host's;
-  // afterUse(): where the focus goes back to after Forward (the picture).
-  constructor({ slider, shown, back, forward, travel, goTo, afterUse }) {
-    Object.assign(this, { slider, shown, back, forward });
+  // afterUse(): where the focus goes back to after Forward (the picture);
+  // takeOver: its button, and takeOverHere(), the host's.
+  constructor({ slider, shown, back, forward, travel, goTo, afterUse, takeOver, takeOverHere }) {
+    Object.assign(this, { slider, shown, back, forward, takeOver });
     this.dragging = false;
     this.held = false;
     withIcon(back, 'back', 'Back');
     withIcon(forward, 'forward', 'Forward');
+    withIcon(takeOver, 'takeOver', 'Take over');
+    takeOver.addEventListener('click', () => {
+      takeOverHere();
+      afterUse();
+    });
     slider.addEventListener('input', () => goTo(Number(slider.value)));
     slider.addEventListener('pointerdown', () => {
       this.dragging = true;
@@ -74,8 +83,20 @@ export class Timeline {
     document.body.dataset.back = String(newest - position);
   }
 
-  // Before a run, or a run without a history (a recording played).
+  // Before a run, or a run without a history.
   clear() {
     this.show(0, 0, 0, 'now');
+    this.replay(0);
+  }
+
+  // The host's word on a recording played: 0 none (or taken over), 1
+  // playing, 2 paused. Take over is there only while one plays.
+  replay(state) {
+    this.takeOver.hidden = state === 0;
+    if (state === 0) {
+      delete document.body.dataset.replay;
+    } else {
+      document.body.dataset.replay = state === 2 ? 'paused' : 'playing';
+    }
   }
 }

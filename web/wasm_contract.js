@@ -117,6 +117,11 @@ export class WasmContract {
     this.program._tw_web_go_to(boundary >>> 0);
   }
 
+  // A recording played: the page plays on from the moment shown.
+  takeOver() {
+    this.program._tw_web_take_over();
+  }
+
   // Frames a second, 0 unpaced.
   speed() {
     return this.program._tw_web_speed();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/scan_codes.h"
 
@@ -25,6 +26,16 @@ void TimeTravel::Clear() {
   back_held_ = false;
   forward_ = false;
   notice_pending_ = false;
+  replaying_ = false;
+  paused_ = false;
+  taking_over_ = false;
+}
+
+void TimeTravel::TakeOver() {
+  if (!replaying_) return;
+  replaying_ = false;
+  paused_ = false;
+  taking_over_ = true;
 }
 
 void TimeTravel::Back(bool held, Clock::time_point now) {
@@ -86,7 +97,7 @@ TimeTravel::Step TimeTravel::AtBoundary(uint32_t boundary, bool person_acted,
   if (!history_.enabled() || history_.empty() || boundary != history_.position()) {
     return {Turn::kLive, boundary};
   }
-  if (person_acted) {
+  if (person_acted || taking_over_) {
     // What the person does ends going back and forth: holding the key on
     // goes back only after another press.
     back_held_ = false;
@@ -105,21 +116,26 @@ TimeTravel::Step TimeTravel::AtBoundary(uint32_t boundary, bool person_acted,
     return {Turn::kShow, history_.position()};
   }
   if (history_.position() < history_.newest()) {
-    return {forward_ ? Turn::kKept : Turn::kShow, history_.position()};
+    const bool on = forward_ || (replaying_ && !paused_);
+    return {on ? Turn::kKept : Turn::kShow, history_.position()};
   }
   if (forward_) {
     forward_ = false;
     notice_ = "back to the present";
     notice_pending_ = true;
   }
+  if (replaying_ && paused_) return {Turn::kShow, boundary};
   return {Turn::kLive, boundary};
 }
 
 std::span<const uint8_t> TimeTravel::Live(uint32_t boundary, const KeyByteQueue& held,
                                           RecordingHook* recorder) {
   std::size_t count = 0;
+  // Taking over a recording at its newest boundary drops the future it had
+  // not played yet: a branch too, with nothing kept to cut.
+  const bool taking_over = std::exchange(taking_over_, false);
   if (history_.enabled() && !history_.empty() && boundary == history_.position() &&
-      boundary < history_.newest()) {
+      (boundary < history_.newest() || taking_over)) {
     // The restored moment may have keys down that went up since; a
     // keyboard would have sent their releases, so the branch gets them and
     // its recording holds them.
@@ -131,7 +147,7 @@ std::span<const uint8_t> TimeTravel::Live(uint32_t boundary, const KeyByteQueue&
       }
     }
     if (recorder != nullptr) {
-      recorder->CutBackTo(boundary);
+      if (boundary < history_.newest()) recorder->CutBackTo(boundary);
       notice_ = "a new branch from boundary " + std::to_string(boundary) + " (";
       AppendRunTime(notice_, boundary);
       notice_ += "): what followed it was dropped";

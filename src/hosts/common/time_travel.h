@@ -15,6 +15,12 @@
 //   kKept:  DeliverKept(), then let the loop run the frame
 //   kLive:  Live(step.boundary, recorder), deliver the releases it gives and
 //           the person's bytes, then Keep(keys, mouse)
+//
+// A recording played takes the person's place at the newest boundary: kLive
+// then means the recording's bytes. Between the kept moments it plays on
+// along the kept bytes (kKept) unless paused, paused it stays (kShow), and
+// the person's input branches nothing: TakeOver() does, from the moment
+// shown, dropping the recording's future whether it was played or not.
 #pragma once
 
 #include <array>
@@ -45,6 +51,16 @@ class TimeTravel {
   // The host keys: going back while held; going forward from a press on.
   void Back(bool held, Clock::time_point now);
   void Forward(bool held);
+  // A recording plays from now on (until Clear or TakeOver): see above.
+  void Replay() { replaying_ = true; }
+  bool replaying() const { return replaying_; }
+  // Paused, a recording played keeps the moment shown still; played on, it
+  // goes on from there. Nothing of it reaches the system.
+  void Pause(bool paused) { paused_ = paused; }
+  bool paused() const { return replaying_ && paused_; }
+  // The person plays from the moment shown: the next AtBoundary lives it,
+  // and Live starts a new branch there.
+  void TakeOver();
   // The host lost the keyboard: nothing is held.
   void LetGo(Clock::time_point now) { Back(false, now); }
   // A timeline's slider, from inside the boundary the system stands at
@@ -100,6 +116,9 @@ class TimeTravel {
   bool forward_ = false;
   Clock::time_point back_since_{};
   uint32_t back_from_ = 0;  // the position when going back began
+  bool replaying_ = false;
+  bool paused_ = false;
+  bool taking_over_ = false;
   std::array<uint8_t, 128> releases_{};
   std::string notice_;
   bool notice_pending_ = false;

@@ -74,6 +74,9 @@ int tw_web_speed();
 // (held within the kept ones), shown from the next boundary on.
 void tw_web_travel(int back, int down);
 void tw_web_go_to(uint32_t boundary);
+// A recording played: from the moment shown on, the page plays (a new
+// branch there, the rest of the recording dropped); nothing otherwise.
+void tw_web_take_over();
 // A console line typed; the run ended as Esc ends it, the next one started
 // with this argument (null: none).
 void tw_web_typed_line(const char* line);

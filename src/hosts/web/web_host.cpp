@@ -35,6 +35,8 @@ EM_JS(void, tw_page_notice, (const char* text), { Module.page.notice(UTF8ToStrin
 EM_JS(void, tw_page_timeline,
       (uint32_t oldest, uint32_t newest, uint32_t position, const char* back),
       { Module.page.timeline(oldest >>> 0, newest >>> 0, position >>> 0, UTF8ToString(back)); });
+// A recording played: 0 none (or taken over), 1 playing, 2 paused.
+EM_JS(void, tw_page_replay, (int state), { Module.page.replay(state); });
 EM_JS(void, tw_page_speed, (int frames_per_second, const char* text),
       { Module.page.speed(frames_per_second, UTF8ToString(text)); });
 EM_JS(void, tw_page_reading, (int on), { Module.page.reading(on != 0); });
@@ -51,6 +53,9 @@ namespace {
 constexpr unsigned kPollMilliseconds = 20;
 // Unpaced, the browser gets its turn (and the picture is shown) this often.
 constexpr auto kUnpacedTurn = std::chrono::microseconds(1'000'000 / 60);
+// The system's pause key, which pauses a recording played in the host
+// instead, since its bytes are the recording's alone.
+constexpr std::string_view kPauseCode = "KeyP";
 // No reader looks further into a line than this, as on a terminal.
 constexpr std::size_t kLongestKeptLine = 4096;
 
@@ -118,7 +123,11 @@ void WebHost::OnEnterGraphics() {
   frames_per_check_ = 1;
   frames_this_turn_ = 0;
   last_yield_ = Clock::now();
-  if (travel_) travel_->Clear();
+  if (travel_) {
+    travel_->Clear();
+    if (playback_ != nullptr) travel_->Replay();
+  }
+  ReportReplay();
   acted_ = false;
   back_press_unseen_ = false;
   back_release_due_ = false;
@@ -135,6 +144,7 @@ void WebHost::OnEnterGraphics() {
 
 void WebHost::OnLeaveGraphics() {
   graphics_ = false;
+  tw_page_replay(0);
   tw_page_graphics(0);
 }
 
@@ -212,15 +222,24 @@ void WebHost::DeliverInput() {
     input_.Deliver(boundary_, quit_, system_.cursor ? system_.cursor() : CursorPosition{});
     return;
   }
+  DeliverPlayed();
+}
+
+const DeliveredBytes& WebHost::DeliverPlayed() {
   // The page ends a played run at once; else, as the runner, the script's
   // bytes, then Esc once every line is carried out.
-  input_.DeliverFrom(boundary_, [this](DeliveredBytes& delivered) {
+  return input_.DeliverFrom(boundary_, [this](DeliveredBytes& delivered) {
     quit_.Raise();
     if (playback_->HandOver(boundary_, delivered)) delivered.Key(kScanEsc);
   });
 }
 
 void WebHost::TravelAndDeliver() {
+  // A played run the page ends goes nowhere else: Esc, wherever it stands.
+  if (Replaying() && quit_.requested()) {
+    DeliverPlayed();
+    return;
+  }
   for (;;) {
     if (go_to_) {
       travel_->GoTo(*go_to_);
@@ -254,8 +273,16 @@ void WebHost::TravelAndDeliver() {
 void WebHost::LiveAndDeliver() {
   const std::span<const uint8_t> releases = travel_->Live(boundary_, input_.keys(), recorder_);
   acted_ = false;
-  const DeliveredBytes& delivered = input_.Deliver(
-      boundary_, quit_, system_.cursor ? system_.cursor() : CursorPosition{}, releases);
+  if (playback_ != nullptr && !travel_->replaying()) {
+    // Taken over: from here the page plays, and the script's lines are done.
+    playback_ = nullptr;
+    ReportReplay();
+  }
+  const DeliveredBytes& delivered =
+      playback_ != nullptr
+          ? DeliverPlayed()
+          : input_.Deliver(boundary_, quit_, system_.cursor ? system_.cursor() : CursorPosition{},
+                           releases);
   travel_->Keep(delivered.key_bytes(), delivered.mouse_bytes());
   if (travel_->has_notice()) tw_page_notice(travel_->TakeNotice().c_str());
 }
@@ -306,6 +333,26 @@ void WebHost::GoTo(uint32_t boundary) {
   if (Travelling() && graphics_) go_to_ = boundary;
 }
 
+void WebHost::TakeOver() {
+  if (!graphics_ || !Replaying()) return;
+  travel_->TakeOver();
+  ReportReplay();
+}
+
+void WebHost::PauseReplay(bool paused) {
+  travel_->Pause(paused);
+  tw_page_notice(paused ? "replay paused" : "replay playing");
+  ReportReplay();
+}
+
+void WebHost::IgnoredWhileReplaying() {
+  tw_page_notice("Take over to play from here");
+}
+
+void WebHost::ReportReplay() {
+  tw_page_replay(!Replaying() ? 0 : travel_->paused() ? 2 : 1);
+}
+
 void WebHost::UpdateTitle() {
   if (!system_.title) return;
   system_.title(title_.Compose());
@@ -348,7 +395,16 @@ WebHost::KeyKind WebHost::Key(std::string_view code, bool down, bool repeat) {
   if (!key) return KeyKind::kUnknown;
   // Keys reach the system only while it has the keyboard, as in a window, and
   // never while a recording plays.
-  if (!graphics_ || playback_ != nullptr) return KeyKind::kSystem;
+  if (!graphics_ || playback_ != nullptr) {
+    if (graphics_ && Replaying() && down && !repeat) {
+      if (code == kPauseCode) {
+        PauseReplay(!travel_->paused());
+      } else {
+        IgnoredWhileReplaying();
+      }
+    }
+    return KeyKind::kSystem;
+  }
   // A key held on while the page shows the past repeats nothing there: a
   // repeat is no new act of the person's.
   if (repeat && Travelling() && travel_->frames_back() > 0) return KeyKind::kSystem;
@@ -374,7 +430,10 @@ void WebHost::StepSpeed(int direction) {
 }
 
 void WebHost::Pointer(PagePointer::Event event, int x, int y, int button) {
-  if (!graphics_ || playback_ != nullptr) return;
+  if (!graphics_ || playback_ != nullptr) {
+    if (graphics_ && Replaying() && event == PagePointer::Event::kPress) IgnoredWhileReplaying();
+    return;
+  }
   // Over a moment of the past, the pointer passing by is no act: only a
   // press, or a drag with a button down, branches there.
   if (Travelling() && travel_->frames_back() > 0 && event == PagePointer::Event::kMove &&
@@ -443,6 +502,11 @@ EMSCRIPTEN_KEEPALIVE void tw_web_travel(int back, int down) {
 EMSCRIPTEN_KEEPALIVE void tw_web_go_to(uint32_t boundary) {
   using tw::hosts::page_host;
   if (page_host != nullptr) page_host->GoTo(boundary);
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_take_over() {
+  using tw::hosts::page_host;
+  if (page_host != nullptr) page_host->TakeOver();
 }
 
 EMSCRIPTEN_KEEPALIVE int tw_web_speed() {

@@ -81,6 +81,9 @@ class WebHost final : public platform::Host {
   void Travel(bool back, bool down);
   // The timeline's slider: the moment to show, taken at the next boundary.
   void GoTo(uint32_t boundary);
+  // A recording played: the page's Take over, from the moment shown on the
+  // person plays (a new branch there; the recording's future is dropped).
+  void TakeOver();
   void Pointer(PagePointer::Event event, int x, int y, int button);
   void TypedLine(std::string_view line);
   // Ends the run as Esc does (a held picture lets go); the next run starts
@@ -117,8 +120,17 @@ class WebHost final : public platform::Host {
   void HoldPicture();
   void Present(bool held);
   void DeliverInput();
-  bool Travelling() const { return travel_ != nullptr && playback_ == nullptr; }
+  bool Travelling() const { return travel_ != nullptr; }
+  bool Replaying() const {
+    return playback_ != nullptr && travel_ != nullptr && travel_->replaying();
+  }
   void TravelAndDeliver();
+  const DeliveredBytes& DeliverPlayed();
+  // A recording played: the person's input reaches nothing, and a notice
+  // says how to play from there; P pauses and plays it on.
+  void IgnoredWhileReplaying();
+  void PauseReplay(bool paused);
+  void ReportReplay();
   void LiveAndDeliver();
   void ShowPast();
   void ReportTimeline();

@@ -297,6 +297,105 @@ TEST_F(TimeTravelTest, TheSliderShowsAnyKeptMomentAndThePresentIsLiveAgain) {
   EXPECT_TRUE(recorded_.cuts.empty()) << "the present reached along the same bytes is no branch";
 }
 
+// A recording played: at the newest boundary the host delivers its bytes
+// (kLive); put back on the slider it plays on along the kept bytes through
+// the same states; paused it stays wherever it is, at the newest boundary
+// too. Nothing of the person's branches it (the host gives none); Take over
+// does, from the moment shown, also at the newest boundary, where only the
+// comment and the notice say so since nothing after it was recorded yet.
+TEST_F(TimeTravelTest, ARecordingPlayedPlaysOnPausesAndIsTakenOverAtTheMomentShown) {
+  struct Case {
+    const char* name;
+    uint32_t shown;  // where it is taken over; 300, the newest, or earlier
+    bool paused;
+  } cases[] = {
+      {"at the newest boundary, playing", 300, false},
+      {"at the newest boundary, paused", 300, true},
+      {"scrubbed back, paused", 120, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    travel_.Clear();
+    recorded_ = {};
+    held_ = {};
+    boundary_ = 1;
+    travel_.Replay();
+    LiveTo(200);
+    // Scrubbed back while it plays: it plays on from there, frame by frame
+    // along the same states, and the recording takes the newest boundary
+    // again where it had stopped.
+    ASSERT_TRUE(travel_.GoTo(80));
+    boundary_ = travel_.history().position();
+    while (boundary_ < 200) {
+      const uint32_t before = boundary_;
+      ASSERT_EQ(Boundary(), TimeTravel::Turn::kKept) << before;
+      EXPECT_EQ(fake.mix, states_[boundary_]) << boundary_;
+    }
+    LiveTo(300);
+    EXPECT_FALSE(travel_.has_notice()) << "playing on along the recording is no news";
+    ASSERT_TRUE(travel_.GoTo(c.shown));
+    boundary_ = travel_.history().position();
+    travel_.Pause(c.paused);
+    EXPECT_EQ(travel_.paused(), c.paused);
+    if (c.paused) {
+      for (int k = 0; k < 3; ++k) {
+        now_ += 1s;
+        EXPECT_EQ(Boundary(), TimeTravel::Turn::kShow);
+        EXPECT_EQ(boundary_, c.shown) << "the picture moved while paused";
+        EXPECT_EQ(fake.mix, states_[c.shown]);
+      }
+    }
+    // Space is down from 31 to 60 and the mouse goes on: taken over, the
+    // person's bytes (a gas key) come at the moment shown, and the history
+    // goes on from there.
+    travel_.TakeOver();
+    EXPECT_FALSE(travel_.replaying());
+    EXPECT_FALSE(travel_.paused());
+    ASSERT_EQ(Boundary({0x22}), TimeTravel::Turn::kLive) << "not taken over without an act";
+    EXPECT_EQ(last_delivered_, Bytes{0x22});
+    EXPECT_EQ(travel_.TakeNotice(),
+              c.shown == 300 ? "new branch from 00:04" : "new branch from 00:01");
+    const std::vector<uint32_t> cut =
+        c.shown < 300 ? std::vector<uint32_t>{c.shown} : std::vector<uint32_t>{};
+    EXPECT_EQ(recorded_.cuts, cut) << "cut back where nothing of it was recorded, or not cut";
+    ASSERT_EQ(recorded_.comments.size(), 1u);
+    EXPECT_NE(recorded_.comments[0].find("boundary " + std::to_string(c.shown)), std::string::npos);
+    EXPECT_EQ(travel_.history().newest(), c.shown + 1);
+    // Live from there: the person's run, which goes back and forth as any.
+    EXPECT_EQ(Boundary(), TimeTravel::Turn::kLive);
+    travel_.Back(true, now_);
+    ASSERT_EQ(Boundary(), TimeTravel::Turn::kShow);
+    travel_.Back(false, now_);
+    now_ += 1s;
+    EXPECT_EQ(Boundary(), TimeTravel::Turn::kShow) << "the person's run plays on by itself";
+  }
+}
+
+// Going back held while a recording plays shows earlier moments as it does
+// in a run of the person's; let go, the recording plays on from there, and
+// a second Take over or a pause after it changes nothing.
+TEST_F(TimeTravelTest, ARecordingPlayedGoesBackHeldAndPlaysOnWhenLetGo) {
+  travel_.Replay();
+  LiveTo(400);
+  travel_.Back(true, now_);
+  now_ += 1s;
+  ASSERT_EQ(Boundary(), TimeTravel::Turn::kShow);
+  EXPECT_EQ(boundary_, 400u - 71);
+  travel_.Back(false, now_);
+  EXPECT_EQ(travel_.TakeNotice(), "back 1.0 s");
+  EXPECT_EQ(Boundary(), TimeTravel::Turn::kKept);
+  EXPECT_EQ(boundary_, 400u - 70);
+  travel_.Clear();
+  EXPECT_FALSE(travel_.replaying()) << "a new run plays no recording unless told";
+  travel_.TakeOver();
+  travel_.Pause(true);
+  EXPECT_FALSE(travel_.paused());
+  boundary_ = 1;
+  LiveTo(5);
+  EXPECT_TRUE(recorded_.comments.empty()) << "a run of the person's was taken over";
+}
+
 TEST(TimeTravelTexts, TheDistanceBackAndTheRunTime) {
   struct Case {
     uint32_t frames;
