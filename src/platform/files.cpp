@@ -53,6 +53,11 @@ void ProvideFiles(std::vector<ProvidedFile> files) {
   provided_files = std::move(files);
 }
 
+const std::vector<uint8_t>* ProvidedBytes(const std::string& name) {
+  const ProvidedFile* provided = FindProvided(name);
+  return provided == nullptr ? nullptr : &provided->bytes;
+}
+
 void ObserveFileOpens(std::function<void(const std::string& name)> observer) {
   open_observer = std::move(observer);
 }

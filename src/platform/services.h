@@ -56,6 +56,9 @@ struct ProvidedFile {
   std::vector<uint8_t> bytes;
 };
 void ProvideFiles(std::vector<ProvidedFile> files);
+// The bytes a run opening this name reads, when a provided file has it;
+// null when the disk has the say.
+const std::vector<uint8_t>* ProvidedBytes(const std::string& name);
 
 // Told the name of every file opened for reading, as it was asked for (a
 // recording notes what the run read). An empty function stops it.

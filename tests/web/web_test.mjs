@@ -1068,6 +1068,134 @@ await check('Copy link to this run: a fresh page plays it to the same picture at
   await closePage(held);
 });
 
+// ---- a recording played, with the timeline and Take over -----------------
+
+// A script's key and pointer lines, each with its boundary.
+const inputLines = (script) => script.split('\n').filter((line) => /^at \d+ (?:key|mouse) [0-9A-F]/.test(line))
+  .map((line) => ({ line, frame: Number(/^at (\d+)/.exec(line)[1]) }));
+
+// A recording played and taken over at `frame`, saved: it holds the played
+// script's input lines before that boundary as they were and nothing else
+// there, none of the played script's from the boundary on, and a note of the
+// branch.
+function expectTakenOverAt(saved, played, frame) {
+  const kept = inputLines(saved);
+  const before = inputLines(played).filter((input) => input.frame < frame).map((input) => input.line);
+  expect(kept.filter((input) => input.frame < frame).map((input) => input.line).join('|') === before.join('|'),
+         `before boundary ${frame} the saved recording is not the played one`);
+  const dropped = inputLines(played).filter((input) => input.frame >= frame).map((input) => input.line);
+  expect(dropped.length > 0, `the played script has no input from boundary ${frame} on to drop`);
+  for (const line of dropped) {
+    expect(!kept.some((input) => input.line === line), `the recording's future "${line}" was kept`);
+  }
+  expect(saved.includes(`# a new branch from boundary ${frame} `), 'no note of the branch');
+}
+
+const replayState = (page) => page.evaluate(() => document.body.dataset.replay ?? 'none');
+
+// The slider put at a boundary as a drag puts it.
+async function scrubTo(page, frame) {
+  await page.$eval('#timeline-slider', (slider, f) => {
+    slider.value = String(f);
+    slider.dispatchEvent(new Event('input', { bubbles: true }));
+  }, frame);
+  await waitForFrame(page, frame);
+}
+
+// Where the picture stands, a while apart: the same boundary twice when it
+// stays still.
+async function framesApart(page, milliseconds = 400) {
+  const first = await frameOf(page);
+  await new Promise((resume) => setTimeout(resume, milliseconds));
+  return [first, await frameOf(page)];
+}
+
+await check('a run link plays with the timeline: scrubbed back while paused it shows the run\'s moment; P pauses ' +
+            'and plays on in the page, keys wait for Take over, which goes on live from the moment shown',
+            async () => {
+  // A run with two strokes and two mode changes, the second ones well after
+  // the boundaries the replay is taken over at.
+  const making = await openPage('scene=shelves&n=300&speed=280&hold=700');
+  await waitForFrames(making, 5);
+  await making.focus('#picture');
+  await making.keyboard.press('KeyG');
+  await drag(making, 'left', { x: 50, y: 100 }, { x: 250, y: 110 });
+  await making.waitForFunction(() => Number(document.getElementById('picture').dataset.frame) >= 320, kWait);
+  await making.keyboard.press('KeyB');
+  await drag(making, 'left', { x: 40, y: 60 }, { x: 280, y: 70 });
+  await waitForHeld(making, 700);
+  const link = await copiedRunLink(making);
+  await closePage(making);
+  const played = runOfLink(link);
+  const url = new URL(link);
+  url.searchParams.set('speed', '70');
+  url.searchParams.set('hold', '900');
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const page = await openPage(url.search.slice(1) + url.hash, { viewport: kDesktop });
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.waitForFunction(() => Number(document.getElementById('picture').dataset.frame) >= 220, kWait);
+  expect(await replayState(page) === 'playing', 'the link does not say it plays a recording');
+  const takeOver = await page.$eval('#take-over', (b) => ({ hidden: b.hidden, height: b.getBoundingClientRect().height }));
+  expect(!takeOver.hidden && takeOver.height >= 44, `Take over: ${JSON.stringify(takeOver)}`);
+  const status = await page.$eval('#status', (s) => s.textContent);
+  expect(status.startsWith('replay · '), `the status says ${status}`);
+  if (process.env.TRICKLEWORKS_WEB_SHOTS) {
+    await page.screenshot({ path: path.join(process.env.TRICKLEWORKS_WEB_SHOTS, 'replay-1280x800.png') });
+  }
+  expect(await page.evaluate(onScreen, '#take-over'), 'Take over is not on screen');
+  // Paused in the page: the picture stays.
+  await page.focus('#picture');
+  await page.keyboard.press('KeyP');
+  await waitForNotice(page, 'replay paused');
+  let [was, now] = await framesApart(page);
+  expect(was === now && await replayState(page) === 'paused', `paused, the picture went from ${was} to ${now}`);
+  const timeline = await timelineState(page);
+  expect(timeline.min === 1 && timeline.max === now && timeline.value === now,
+         `the timeline spans ${timeline.min} to ${timeline.max} at ${timeline.value}`);
+  // Scrubbed back: the moment as the runner has it, and it stays there.
+  const scrubbed = 120;
+  await scrubTo(page, scrubbed);
+  const past = await canvasPixels(page);
+  let apart = difference(past, nativeReplayPicture(scriptUpTo(played, scrubbed), scrubbed));
+  expect(apart === null, `the moment scrubbed to is not the run's: ${apart}`);
+  [was, now] = await framesApart(page);
+  expect(was === scrubbed && now === scrubbed, `paused and scrubbed, the picture went from ${was} to ${now}`);
+  // A key there reaches nothing and says how to play.
+  await page.focus('#picture');
+  await page.keyboard.press('KeyF');
+  await waitForNotice(page, 'Take over to play from here');
+  expect(await frameOf(page) === scrubbed, 'a key moved the picture');
+  // Played on from there, along the recording, and paused again before
+  // where it had got to.
+  await page.keyboard.press('KeyP');
+  await waitForNotice(page, 'replay playing');
+  await page.waitForFunction((f) => Number(document.getElementById('picture').dataset.frame) >= f, kWait, scrubbed + 40);
+  await page.keyboard.press('KeyP');
+  await waitForNotice(page, 'replay paused');
+  const taken = await frameOf(page);
+  expect(taken < 220 && (await timelineState(page)).back > 0, `played on from ${scrubbed}, paused at ${taken}`);
+  // Take over by the keyboard, then a stroke of the person's.
+  await page.focus('#take-over');
+  await page.keyboard.press('Enter');
+  await waitForNotice(page, `new branch from 00:0${Math.floor((taken - 1) / 70)}`);
+  expect(await replayState(page) === 'none' && await page.$eval('#take-over', (b) => b.hidden),
+         'Take over is still offered after the take over');
+  await drag(page, 'left', { x: 30, y: 150 }, { x: 290, y: 160 });
+  await waitForHeld(page, 900);
+  await reach(page, '#save-recording');
+  const saved = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
+  const shown = await canvasPixels(page);
+  await closePage(page);
+  expectTakenOverAt(saved, played, taken);
+  expect(!/^at \d+ key (?:[0-9A-F]{2} )*(?:19|99|21|A1)\b/m.test(saved), 'a key pressed during the replay was recorded');
+  expect(/^file [A-Za-z0-9+/=]+ shelves\.raw$/m.test(saved) && /^type 300$/m.test(saved), 'the run\'s start is lost');
+  expect(inputLines(saved).some((input) => input.frame > taken && input.line.includes(' mouse ')),
+         'the person\'s stroke is not in the recording');
+  apart = difference(shown, nativeReplayPicture(saved, 900));
+  expect(apart === null, `the taken over run replays natively elsewhere: ${apart}`);
+});
+
 // A stroke drawn as a hand draws: a pointer move about every 16 ms.
 async function slowStroke(page, from, to, moves) {
   const start = await pointAt(page, from.x, from.y);

@@ -12,6 +12,7 @@
 #include "hosts/scripted/base64.h"
 #include "hosts/scripted/script_file.h"
 #include "platform/file_reading.h"
+#include "platform/services.h"
 
 namespace tw::hosts {
 
@@ -27,10 +28,17 @@ constexpr std::size_t kLargestCarriedFile = kLargestScriptBytes / 2;
 constexpr std::size_t kPendingBytes = 48 * 1024;
 constexpr std::size_t kPendingRoom = 64 * 1024;
 
-// The whole regular file, at most `limit` bytes; returns an empty string or
-// why it cannot be had. Never waits: the file was just opened by the run.
+// The whole regular file, at most `limit` bytes, as the run read it (a
+// recording played provides its own files before the disk's); returns an
+// empty string or why it cannot be had. Never waits: the file was just
+// opened by the run.
 std::string ReadCarriedFile(const std::string& name, std::size_t limit,
                             std::vector<uint8_t>& bytes) {
+  if (const std::vector<uint8_t>* provided = platform::ProvidedBytes(name)) {
+    if (provided->size() > limit) return "larger than a replay script can carry";
+    bytes = *provided;
+    return {};
+  }
   switch (const int error = platform::ReadWholeFile(name, limit, bytes)) {
     case 0:
       return {};

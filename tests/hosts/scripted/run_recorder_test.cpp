@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <variant>
 
 #include "hosts/scripted/replay_script.h"
+#include "platform/services.h"
 
 namespace tw::hosts {
 namespace {
@@ -294,6 +296,38 @@ TEST_F(RunRecorderTest, FilesTheRunReadAreCarriedUnderTheirBaseNames) {
   EXPECT_NE(recorder.Flush(), "");
   unlink(scene.c_str());
   rmdir(folder.c_str());
+}
+
+// A recording played provides its files ahead of the disk's: the run read
+// those bytes, so a recording of it carries them, not the disk's file of
+// the same name, nor loses itself for a file the disk lacks.
+TEST_F(RunRecorderTest, FilesProvidedToTheRunAreCarriedAsTheRunReadThem) {
+  const std::string folder = path_ + ".d";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  std::ofstream("on disk.raw", std::ios::binary) << "the disk's";
+  const std::vector<uint8_t> provided = {0x00, 0x0A, 0xFF, 'p'};
+  platform::ProvideFiles({{"on disk.raw", provided}, {"only provided.raw", {0x42}}});
+  RunRecorder recorder;
+  ASSERT_EQ(recorder.Open(path_), 0);
+  recorder.Argument("on disk.raw");
+  recorder.FileRead("on disk.raw");
+  recorder.FileRead("./only provided.raw");
+  const uint8_t escape[] = {0x01};
+  recorder.KeyBytes(1, escape);
+  const std::string flushed = recorder.Flush();
+  platform::ProvideFiles({});
+  unlink("on disk.raw");
+  std::filesystem::current_path(was);
+  rmdir(folder.c_str());
+  ASSERT_EQ(flushed, "");
+  const ReplayScript script = Parsed();
+  ASSERT_EQ(script.files.size(), 2u);
+  EXPECT_EQ(script.files[0].name, "on disk.raw");
+  EXPECT_EQ(script.files[0].bytes, provided);
+  EXPECT_EQ(script.files[1].name, "only provided.raw");
+  EXPECT_EQ(script.files[1].bytes, std::vector<uint8_t>{0x42});
 }
 
 TEST_F(RunRecorderTest, AnArgumentThatNamesNoFileReadIsKeptAsGiven) {
