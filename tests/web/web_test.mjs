@@ -1301,6 +1301,73 @@ await check('Open recording plays a script in the page, paced, to the runner\'s 
   await closePage(page);
 });
 
+await check('Open recording by touch on a phone: the timeline, Pause and Take over on screen upright and turned; ' +
+            'taken over at the moment scrubbed to, the saved recording keeps its file and replays natively',
+            async () => {
+  const lines = [
+    `file ${Buffer.from(scenes.basin).toString('base64')} my basin.raw`, 'arg my basin.raw', 'type 500',
+    'at 10 key 39 4D', 'at 40 key CD B9', 'at 110 key 22', 'at 111 key A2', 'at 200 key 21', 'at 201 key A1',
+    'at 400 key',
+  ];
+  const played = lines.join('\n') + '\n';
+  const script = path.join(options.work, 'taken-over.txt');
+  fs.writeFileSync(script, played);
+  const hold = 700;
+  const page = await openPage(`hold=${hold}`, { viewport: kPhone });
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await waitForConsole(page, 'Amount of moleculae');
+  expect(await page.$eval('#take-over', (b) => b.hidden), 'Take over is offered without a recording');
+  await (await page.$('#open-recording')).uploadFile(script);
+  await page.waitForFunction(() => document.body.dataset.runs === '2' &&
+    Number(document.getElementById('picture').dataset.frame) >= 150, kWait);
+  expect(await replayState(page) === 'playing', 'the recording does not say it plays');
+  await reach(page, 'button[data-code="KeyP"]', 'tap');
+  await waitForNotice(page, 'replay paused');
+  const shots = process.env.TRICKLEWORKS_WEB_SHOTS;
+  for (const viewport of [{ width: 844, height: 390, hasTouch: true, isMobile: true }, kPhone]) {
+    await page.setViewport(viewport);
+    await new Promise((resume) => setTimeout(resume, 300));
+    if (shots) await page.screenshot({ path: path.join(shots, `replay-${viewport.width}x${viewport.height}.png`) });
+    const box = await page.$eval('#take-over', (b) => b.getBoundingClientRect().toJSON());
+    expect(await page.evaluate(onScreen, '#take-over') && box.height >= 44 && box.width >= 44,
+           `at ${viewport.width} px Take over is at ${JSON.stringify(box)}`);
+    expect(await page.evaluate(onScreen, '#picture'), `at ${viewport.width} px the picture is not on screen`);
+  }
+  // A touch on the slider's first part: the replay shows that moment, and
+  // paused it stays there.
+  const slider = await page.$eval('#timeline-slider', (s) => s.getBoundingClientRect().toJSON());
+  await page.touchscreen.tap(slider.left + slider.width * 0.4, slider.top + slider.height / 2);
+  await page.waitForFunction(() => Number(document.body.dataset.back ?? 0) > 50, kWait);
+  await new Promise((resume) => setTimeout(resume, 300));
+  const [scrubbed, still] = await framesApart(page);
+  expect(scrubbed === still && scrubbed > 1 && scrubbed < 110, `scrubbed to ${scrubbed}, then ${still}`);
+  let apart = difference(await canvasPixels(page), nativeReplayPicture(scriptUpTo(played, scrubbed), scrubbed));
+  expect(apart === null, `the moment scrubbed to is not the recording's: ${apart}`);
+  // A finger on the picture reaches nothing; Take over, tapped, plays from there.
+  const area = await page.$eval('#picture', (c) => c.getBoundingClientRect().toJSON());
+  await page.touchscreen.tap(area.left + area.width / 2, area.top + area.height / 2);
+  await waitForNotice(page, 'Take over to play from here');
+  expect(await frameOf(page) === scrubbed, 'a touch moved the picture');
+  await page.tap('#take-over');
+  await waitForNotice(page, `new branch from 00:0${Math.floor((scrubbed - 1) / 70)}`);
+  const y = area.top + area.height * 0.3;
+  await fingerStroke(page, { x: area.left + 30, y }, { x: area.right - 30, y });
+  await waitForHeld(page, hold, 2);
+  await reach(page, '#save-recording', 'tap');
+  const saved = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
+  const shown = await canvasPixels(page);
+  await closePage(page);
+  expect(saved.includes(`\n${lines[0]}\n`) && /^arg my basin\.raw$/m.test(saved) && /^type 500$/m.test(saved),
+         `the recording's start is lost: ${saved.slice(0, 80)}`);
+  expectTakenOverAt(saved, played, scrubbed);
+  expect(inputLines(saved).some((input) => input.frame >= scrubbed && input.line.includes(' mouse ')),
+         'the finger\'s stroke is not in the recording');
+  apart = difference(shown, nativeReplayPicture(saved, hold));
+  expect(apart === null, `the taken over recording replays natively elsewhere: ${apart}`);
+});
+
 // A recording of `files` file lines (each name compared with the others),
 // `megabytes` of comment lines, then the count: what costs the reading time
 // and nothing else.
