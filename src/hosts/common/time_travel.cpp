@@ -93,11 +93,13 @@ uint32_t TimeTravel::BackDistance(Clock::time_point now) const {
 
 TimeTravel::Step TimeTravel::AtBoundary(uint32_t boundary, bool person_acted,
                                         Clock::time_point now) {
+  const bool acting = person_acted || taking_over_;
   // A host that lost count lives its boundary: the history starts again there.
+  // A recording paused stays paused without a history too.
   if (!history_.enabled() || history_.empty() || boundary != history_.position()) {
-    return {Turn::kLive, boundary};
+    return {replaying_ && paused_ && !acting ? Turn::kShow : Turn::kLive, boundary};
   }
-  if (person_acted || taking_over_) {
+  if (acting) {
     // What the person does ends going back and forth: holding the key on
     // goes back only after another press.
     back_held_ = false;

@@ -396,6 +396,23 @@ TEST_F(TimeTravelTest, ARecordingPlayedGoesBackHeldAndPlaysOnWhenLetGo) {
   EXPECT_TRUE(recorded_.comments.empty()) << "a run of the person's was taken over";
 }
 
+// Without a history (its budget could not be had) a recording still pauses
+// where it is and is taken over there.
+TEST_F(TimeTravelTest, ARecordingPlayedWithoutAHistoryPausesAndIsTakenOver) {
+  HistoryLimits none = SmallHistory();
+  none.budget_bytes = 0;
+  TimeTravel travel(kFake, none);
+  ASSERT_FALSE(travel.history().enabled());
+  travel.Replay();
+  EXPECT_EQ(travel.AtBoundary(7, false, now_).turn, TimeTravel::Turn::kLive);
+  travel.Pause(true);
+  const TimeTravel::Step paused = travel.AtBoundary(8, false, now_);
+  EXPECT_EQ(paused.turn, TimeTravel::Turn::kShow);
+  EXPECT_EQ(paused.boundary, 8u);
+  travel.TakeOver();
+  EXPECT_EQ(travel.AtBoundary(8, false, now_).turn, TimeTravel::Turn::kLive);
+}
+
 TEST(TimeTravelTexts, TheDistanceBackAndTheRunTime) {
   struct Case {
     uint32_t frames;
