@@ -3,7 +3,8 @@
 # Builds the web site and tests it in headless Chromium against the native
 # runner: pictures at held boundaries pixel for pixel, keys, the pointer,
 # the console (help pages, credits) and the page's files, run links and
-# recordings saved to the boundary shown; on a phone-sized
+# recordings saved to the boundary shown, played with the timeline and
+# taken over; on a phone-sized
 # touch screen, finger strokes, the layout, the count prompt and the command
 # bar; links that fail, pictures the browser decodes (and those refused from
 # their headers), files of gigabytes, large recordings read in pieces, and a

@@ -98,7 +98,8 @@ class WebHost final : public platform::Host {
     recorder_ = recorder;
     input_.RecordInto(recorder);
   }
-  // The run's input comes from there, not from the page (null: the page).
+  // The run's input comes from there, not from the page (null: the page),
+  // with the timeline, until the page takes it over.
   void PlayFrom(PlayedInput* playback) { playback_ = playback; }
   // What the page saves and converts, each kept until the next call of its
   // kind. The scene as a background image file (as F2 saves it), empty
