@@ -16,55 +16,41 @@ namespace {
 // the passes take turns, and each slot replays every other one.
 std::array<IdleFirePass, 2> idle_fire_passes;
 
-// A particle's heat after an idle pass, by the draw step's own rules with
-// the successors' columns fixed: kept (the tracer or a marked particle not
-// hit), cooled (those hit, or a particle hit while hit colouring leaves it
-// undrawn), cooled and then warmed by its successor's column remainder, or
-// warmed by its successor's successor's.
-enum HeatRule : uint8_t {
-  kKept = 0,
-  kCooled = 1,
-  kCooledThenWarmed = 4,  // + the remainder of 3, -2..2
-  kWarmed = 11,           // + the remainder of 5, -4..4
-  kHeatRules = 16,
+// The colour of each heat once cooled, as the draw step gives it.
+struct CooledColours {
+  uint8_t of[256];
 };
 
-struct HeatRuleTable {
-  uint8_t after[kHeatRules][256];
-  uint8_t cooled_colour[256];
-};
-
-HeatRuleTable MakeHeatRuleTable() {
-  HeatRuleTable table{};
+CooledColours MakeCooledColours() {
+  CooledColours table{};
   for (int h = 0; h < 256; ++h) {
-    const auto heat = static_cast<uint8_t>(h);
-    table.after[kKept][h] = heat;
-    table.after[kCooled][h] = Cooled(heat);
-    // A column whose remainder is m is m itself.
-    for (int m = -2; m <= 2; ++m) {
-      uint8_t warmed = Cooled(heat);
-      uint8_t colour = 0;
-      DrawFire(
-          true, false, false, warmed, colour, [m] { return static_cast<int16_t>(m); },
-          [m] { return static_cast<int16_t>(m); });
-      table.after[kCooledThenWarmed + m][h] = warmed;
-    }
-    for (int m = -4; m <= 4; ++m) {
-      uint8_t warmed = heat;
-      uint8_t colour = 0;
-      DrawFire(
-          false, false, false, warmed, colour, [m] { return static_cast<int16_t>(m); },
-          [m] { return static_cast<int16_t>(m); });
-      table.after[kWarmed + m][h] = warmed;
-    }
-    uint8_t cooled = Cooled(heat);
+    uint8_t cooled = Cooled(static_cast<uint8_t>(h));
     DrawFire(
-        true, false, false, cooled, table.cooled_colour[h], [] { return int16_t{0}; },
+        true, false, false, cooled, table.of[h], [] { return int16_t{0}; },
         [] { return int16_t{0}; });
   }
   return table;
 }
-const HeatRuleTable kHeatRuleTable = MakeHeatRuleTable();
+const CooledColours kCooledColours = MakeCooledColours();
+
+// Sixteen heats at once by their rules: every lane is its own particle.
+using HeatLanes = uint8_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline HeatLanes LanesAt(const uint8_t* at) {
+  HeatLanes lanes{};
+  std::memcpy(&lanes, at, sizeof lanes);
+  return lanes;
+}
+
+[[gnu::always_inline]] inline void HeatsAfter(uint8_t* heat, const uint8_t* cools,
+                                              const uint8_t* warms_below, const uint8_t* adds) {
+  const HeatLanes h = LanesAt(heat);
+  const HeatLanes zero{};
+  const HeatLanes cooled = h + (static_cast<HeatLanes>(h != zero) & LanesAt(cools));
+  const HeatLanes after =
+      cooled + (static_cast<HeatLanes>(cooled < LanesAt(warms_below)) & LanesAt(adds));
+  std::memcpy(heat, &after, sizeof after);
+}
 
 bool SameRules(const IdleFirePass& pass, const StepState& c) {
   return pass.particle_count == c.particle_count && pass.smooth_view == c.smooth_view &&
@@ -90,25 +76,27 @@ bool PixelOf(int16_t x, int16_t y, std::size_t& pixel) {
 
 // What the draw step does with particle i of the kept pass: its heat rule,
 // and the colour it leaves on its pixel.
-void Classify(IdleFirePass& pass, int16_t i, uint8_t& rule, IdleFireOwner& owner) {
+void Classify(IdleFirePass& pass, int16_t i, IdleFireOwner& owner) {
   const int16_t count = pass.particle_count;
   const bool hit = pass.hit[At(i)] != 0;
+  // MarkHit cools every particle it marks; the draw step may warm it.
+  pass.cools[At(i)] = hit ? 0xFF : 0;
+  pass.warms_below[At(i)] = 0;
+  pass.adds[At(i)] = 0;
   owner.by_heat = false;
   owner.colour = kFreeColour;
   if (i == 1 && !pass.smooth_view) {
     owner.colour = kTracerColour;
-    rule = hit ? kCooled : kKept;
   } else if (pass.mark_first_hundred && i <= kLastMarked) {
     owner.colour = kMarkedColour;
-    rule = hit ? kCooled : kKept;
   } else if (!hit) {
     const int16_t second = SuccessorAmong(SuccessorAmong(i, count), count);
-    rule = static_cast<uint8_t>(kWarmed + ColumnMod5(pass.x[At(second)]));
-  } else if (pass.color_on_hit) {
-    rule = kCooled;
-  } else {
+    pass.warms_below[At(i)] = kFreeWarmsBelow;
+    pass.adds[At(i)] = static_cast<uint8_t>(ColumnMod5(pass.x[At(second)]));
+  } else if (!pass.color_on_hit) {
     const int16_t next = SuccessorAmong(i, count);
-    rule = static_cast<uint8_t>(kCooledThenWarmed + ColumnMod3(pass.x[At(next)]));
+    pass.warms_below[At(i)] = kHitWarmsBelow;
+    pass.adds[At(i)] = static_cast<uint8_t>(ColumnMod3(pass.x[At(next)]));
     owner.by_heat = !pass.smooth_view;
     owner.colour = kParticleColour;
   }
@@ -152,7 +140,7 @@ void FinishIdleFirePass(IdleFirePass& pass, const StepState& c, bool sway_left_b
   int32_t owners = 0;
   for (int16_t i = 1; i <= count; ++i) {
     IdleFireOwner owner{};
-    Classify(pass, i, pass.heat_rule[At(i)], owner);
+    Classify(pass, i, owner);
     std::size_t pixel = 0;
     if (!PixelOf(pass.x[At(i)], pass.y[At(i)], pixel) || last_on_pixel[pixel] != i) continue;
     owner.pixel = static_cast<uint32_t>(pixel);
@@ -172,15 +160,28 @@ void ReplayIdleFirePass(StepState& c, const IdleFirePass& pass) {
   const uint8_t* const heats = c.particle_heat;
   for (int32_t k = 0; k < pass.owner_count; ++k) {
     const IdleFireOwner& owner = pass.owners[At(k)];
-    const uint8_t colour =
-        owner.by_heat ? kHeatRuleTable.cooled_colour[heats[owner.particle]] : owner.colour;
+    const uint8_t colour = owner.by_heat ? kCooledColours.of[heats[owner.particle]] : owner.colour;
     scene[owner.pixel] = colour;
     if (display != nullptr) display[owner.pixel] = colour;
   }
-  uint8_t* const heat = c.particle_heat;
-  const int16_t count = c.particle_count;
-  for (int16_t i = 1; i <= count; ++i) {
-    heat[At(i)] = kHeatRuleTable.after[pass.heat_rule[At(i)]][heat[At(i)]];
+  // Then the heats, sixteen at a time, the last few through a copy.
+  const std::size_t last = At(c.particle_count);
+  std::size_t i = 1;
+  for (; i + sizeof(HeatLanes) <= last + 1; i += sizeof(HeatLanes)) {
+    HeatsAfter(&c.particle_heat[i], &pass.cools[i], &pass.warms_below[i], &pass.adds[i]);
+  }
+  if (i <= last) {
+    const std::size_t n = last + 1 - i;
+    std::array<uint8_t, sizeof(HeatLanes)> heat{};
+    std::array<uint8_t, sizeof(HeatLanes)> cools{};
+    std::array<uint8_t, sizeof(HeatLanes)> warms_below{};
+    std::array<uint8_t, sizeof(HeatLanes)> adds{};
+    std::memcpy(heat.data(), &c.particle_heat[i], n);
+    std::memcpy(cools.data(), &pass.cools[i], n);
+    std::memcpy(warms_below.data(), &pass.warms_below[i], n);
+    std::memcpy(adds.data(), &pass.adds[i], n);
+    HeatsAfter(heat.data(), cools.data(), warms_below.data(), adds.data());
+    std::memcpy(&c.particle_heat[i], heat.data(), n);
   }
   c.sway_left = c.sway_left != pass.inverts_sway_left;
   c.gas_rise = pass.gas_rise_after;

@@ -49,7 +49,11 @@ struct IdleFirePass {
   // Written by the pass: whether each particle's move marked it hit.
   std::array<uint8_t, kParticleCapacity + 1> hit{};
   // Made from the hits once nothing moved.
-  std::array<uint8_t, kParticleCapacity + 1> heat_rule{};
+  // Each heat's rule: cooled by 1 (not below 0) where `cools` is 0xFF,
+  // then raised by `adds` (modulo 256) while below `warms_below`.
+  std::array<uint8_t, kParticleCapacity + 1> cools{};
+  std::array<uint8_t, kParticleCapacity + 1> warms_below{};
+  std::array<uint8_t, kParticleCapacity + 1> adds{};
   std::array<IdleFireOwner, kParticleCapacity> owners{};
   int32_t owner_count = 0;
   bool inverts_sway_left = false;
