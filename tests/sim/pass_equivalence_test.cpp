@@ -585,20 +585,30 @@ TEST_F(OtherModesTest, IdleFireWithoutGravityAfterChangesFromOutside) {
            particles.particle_y[1200] = static_cast<int16_t>(particles.particle_y[1200] - 1);
            MarkPosition(1200);
          }),
+      // Particles on and beyond the picture's edges, which the general
+      // rules take and the draw leaves off the picture.
+      At(470,
+         [](int) {
+           particles.particle_x[5] = -1;
+           particles.particle_x[6] = 320;
+           particles.particle_y[8] = 0;
+           particles.particle_y[9] = 199;
+           particles.particle_x[10] = 0;
+           MarkPositions(5, 10);
+         }),
       At(480, ToggleSmoothView),
       At(501, ToggleSmoothView),
       At(520, [](int) { Toggle(settings.mark_first_hundred); }),
       At(541, [](int) { Toggle(settings.mark_first_hundred); }),
-      At(560, [](int) { Toggle(settings.color_on_hit); }),
-      At(580, ToggleSmoothView),
-      At(601, ToggleSmoothView),
-      At(620, [](int) { RemoveParticles(); }),
-      At(640, [](int) { AddParticles(); }),
-      At(660, [](int) { settings.running = false; }),
-      At(662, [](int) { settings.running = true; }),
-      At(700, [](int) { Toggle(settings.color_on_hit); }),
+      At(640, [](int) { Toggle(settings.color_on_hit); }),
+      At(660, ToggleSmoothView),
+      At(681, ToggleSmoothView),
+      At(700, [](int) { RemoveParticles(); }),
+      At(720, [](int) { AddParticles(); }),
+      At(740, [](int) { settings.running = false; }),
+      At(742, [](int) { settings.running = true; }),
   };
-  const FormTally changed = Run(800, changes);
+  const FormTally changed = Run(840, changes);
   ExpectRan(changed, {PassForm::kFireWithoutGravity, PassForm::kFireIdle});
   const FormTally after = Run(100, {});
   ExpectRan(after, {PassForm::kFireIdle});
