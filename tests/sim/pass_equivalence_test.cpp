@@ -353,6 +353,18 @@ void ToggleSmoothView(int /*frame*/) {
   CopyScreen(*screens.scene_buffer, *screens.image_buffer);
 }
 
+// Particles 5..11 written onto and beyond the picture's edges.
+void PutParticlesOnTheEdges(int /*frame*/) {
+  particles.particle_x[5] = -1;
+  particles.particle_x[6] = 320;
+  particles.particle_x[7] = 1;
+  particles.particle_y[8] = 0;
+  particles.particle_y[9] = 198;
+  particles.particle_y[10] = 199;
+  particles.particle_x[11] = 318;
+  MarkPositions(5, 11);
+}
+
 // A frame's changes at one frame only.
 Change At(int frame, std::function<void(int)> after) {
   return {frame, frame, nullptr, std::move(after)};
@@ -585,17 +597,8 @@ TEST_F(OtherModesTest, IdleFireWithoutGravityAfterChangesFromOutside) {
            particles.particle_y[1200] = static_cast<int16_t>(particles.particle_y[1200] - 1);
            MarkPosition(1200);
          }),
-      // Particles on and beyond the picture's edges, which the general
-      // rules take and the draw leaves off the picture.
-      At(470,
-         [](int) {
-           particles.particle_x[5] = -1;
-           particles.particle_x[6] = 320;
-           particles.particle_y[8] = 0;
-           particles.particle_y[9] = 199;
-           particles.particle_x[10] = 0;
-           MarkPositions(5, 10);
-         }),
+      // The general rules take these, and the draw leaves some off the picture.
+      At(470, PutParticlesOnTheEdges),
       At(480, ToggleSmoothView),
       At(501, ToggleSmoothView),
       At(520, [](int) { Toggle(settings.mark_first_hundred); }),
@@ -668,16 +671,9 @@ TEST_P(HeldModeTest, EveryPassAsTheGeneralRulesWithTheSceneChangedFromOutside) {
       At(160, ToggleSmoothView),
       At(170, [](int) { FillScreen(*screens.display, 7); }),
       At(175, [](int) { ShowScene(); }),
-      // Particles written onto and beyond the picture's edges.
       At(180,
-         [](int) {
-           particles.particle_x[5] = -1;
-           particles.particle_x[6] = 320;
-           particles.particle_x[7] = 1;
-           particles.particle_y[8] = 0;
-           particles.particle_y[9] = 198;
-           particles.particle_y[10] = 199;
-           particles.particle_x[11] = 318;
+         [](int f) {
+           PutParticlesOnTheEdges(f);
            // The bottom right corner opened: particles move onto the last
            // row in the last columns.
            DrawLine(300, 199, 319, 199, 0, *screens.scene_buffer);
