@@ -8,6 +8,7 @@
 #include "sim/fire_motion.h"
 #include "sim/flag_dispatch.h"
 #include "sim/general_step.h"
+#include "sim/idle_fire.h"
 #include "sim/motion.h"
 #include "sim/particle_drawing.h"
 #include "sim/pass_counts.h"
@@ -89,6 +90,7 @@ struct FireLocals {
   int16_t* ys;
   uint8_t* heats;
   int32_t count;
+  uint8_t* hits;  // without gravity, where each particle's hit is recorded
 };
 
 [[gnu::always_inline]] inline std::size_t Next(const FireLocals& l, int32_t i) {
@@ -155,6 +157,7 @@ template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
     }
   }
   l.heats[At(i)] = heat;
+  if constexpr (!kGravity) l.hits[At(i)] = hit ? 1 : 0;
 }
 
 // Particle i >= 2 by the fast rules, or at the edges by the general ones.
@@ -165,16 +168,28 @@ template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
   const int16_t x = l.xs[At(i)];
   const int16_t y = l.ys[At(i)];
   if (!NeighboursStayInside(x, y)) [[unlikely]] {
-    f = StepByTheRules(context, i, f);
+    if constexpr (kGravity) {
+      f = StepByTheRules(context, i, f);
+    } else {
+      context.sway_left = f.sway_left;
+      context.gas_rise = f.gas_rise;
+      l.hits[At(i)] = StepByTheRulesTellingHit(context, i) ? 1 : 0;
+      f = {context.sway_left, context.gas_rise};
+    }
     return;
   }
   FireStepAt<kSmooth, kMarked, kGravity, kHitColours>(l, i, next, after_next, x, y, f);
 }
 
 template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
-void FireRange(StepState& context, int32_t first, int32_t last) {
-  const FireLocals l{context.scene,      context.display,       context.particle_x,
-                     context.particle_y, context.particle_heat, context.particle_count};
+void FireRange(StepState& context, int32_t first, int32_t last, uint8_t* hits) {
+  const FireLocals l{context.scene,
+                     context.display,
+                     context.particle_x,
+                     context.particle_y,
+                     context.particle_heat,
+                     context.particle_count,
+                     hits};
   // A copy whose address is never taken, which the scene stores cannot alias.
   AlternationFlags f{context.sway_left, context.gas_rise};
   // Up to the last particle but two, the successor and its successor are
@@ -194,25 +209,55 @@ void FireRange(StepState& context, int32_t first, int32_t last) {
 }
 
 template <bool kSmooth, bool kGravity, bool kHitColours>
-void FirePass(StepState& context) {
-  TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
+void FirePass(StepState& context, uint8_t* hits) {
+  auto groups = [&context, hits](int32_t first, int32_t last, bool marked) {
     WithFlagsFixed(
-        [&context, first, last]<bool kMarked>() {
-          FireRange<kSmooth, kMarked, kGravity, kHitColours>(context, first, last);
+        [&context, first, last, hits]<bool kMarked>() {
+          FireRange<kSmooth, kMarked, kGravity, kHitColours>(context, first, last, hits);
         },
         marked);
-  });
+  };
+  if constexpr (kGravity) {
+    TracerThenGroups(context, groups);
+  } else {
+    if (context.particle_count < 1) return;
+    hits[1] = StepByTheRulesTellingHit(context, 1) ? 1 : 0;
+    GroupsAfterTracer(context, groups);
+  }
+}
+
+// Without gravity a pass in which nothing moved is kept, and a later pass
+// from the same start replays it (sim/idle_fire.h).
+void RunFireWithoutGravity(StepState& context) {
+  if (const IdleFirePass* idle = IdleFirePassFor(context)) {
+    CountPass(PassForm::kFireIdle);
+    ReplayIdleFirePass(context, *idle);
+    return;
+  }
+  CountPass(PassForm::kFireWithoutGravity);
+  const bool sway_left_before = context.sway_left;
+  IdleFirePass& pass = BeginIdleFirePass(context);
+  WithFlagsFixed(
+      [&context, &pass]<bool kSmooth, bool kHitColours>() {
+        FirePass<kSmooth, false, kHitColours>(context, pass.hit.data());
+      },
+      context.smooth_view, context.color_on_hit);
+  FinishIdleFirePass(pass, context, sway_left_before);
 }
 
 }  // namespace
 
 void RunFirePass(StepState& context) {
-  CountPass(context.gravity ? PassForm::kFire : PassForm::kFireWithoutGravity);
+  if (!context.gravity) {
+    RunFireWithoutGravity(context);
+    return;
+  }
+  CountPass(PassForm::kFire);
   WithFlagsFixed(
-      [&context]<bool kSmooth, bool kGravity, bool kHitColours>() {
-        FirePass<kSmooth, kGravity, kHitColours>(context);
+      [&context]<bool kSmooth, bool kHitColours>() {
+        FirePass<kSmooth, true, kHitColours>(context, nullptr);
       },
-      context.smooth_view, context.gravity, context.color_on_hit);
+      context.smooth_view, context.color_on_hit);
 }
 
 }  // namespace tw

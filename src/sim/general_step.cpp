@@ -12,4 +12,12 @@ void StepByTheRules(StepState& c, int32_t i) {
   DrawParticle(c);
 }
 
+bool StepByTheRulesTellingHit(StepState& c, int32_t i) {
+  BeginStep(c, static_cast<int16_t>(i));
+  MoveParticle(c);
+  const bool hit = c.hit;
+  DrawParticle(c);
+  return hit;
+}
+
 }  // namespace tw

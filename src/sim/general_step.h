@@ -16,6 +16,9 @@ namespace tw {
 // BeginStep, MoveParticle and DrawParticle for particle i, with the
 // alternation flags as the pass has them, which the step then changes.
 void StepByTheRules(StepState& c, int32_t i);
+// The same, saying whether the move marked the particle hit (which the draw
+// then clears).
+bool StepByTheRulesTellingHit(StepState& c, int32_t i);
 
 // The alternation flags as a fast pass keeps them, on locals whose address is
 // never taken (which the scene's byte stores cannot alias).
@@ -34,18 +37,24 @@ struct AlternationFlags {
   return {c.sway_left, c.gas_rise};
 }
 
-// The tracer by the general rules, then the marked particles (up to 101,
-// while marking is on) and the others, so that a pass's colours are
-// constants of each group's loop: group(first, last, marked), with the
-// alternation flags in `c` between the groups.
+// After the tracer, the marked particles (up to 101, while marking is on)
+// and the others, so that a pass's colours are constants of each group's
+// loop: group(first, last, marked), with the alternation flags in `c`
+// between the groups.
 template <typename Group>
-void TracerThenGroups(StepState& c, Group group) {
+void GroupsAfterTracer(StepState& c, Group group) {
   const int32_t count = c.particle_count;
-  if (count < 1) return;
-  StepByTheRules(c, 1);
   const int32_t last_marked = c.mark_first_hundred ? std::min<int32_t>(kLastMarked, count) : 1;
   group(2, last_marked, true);
   group(last_marked + 1, count, false);
+}
+
+// The tracer by the general rules, then the groups.
+template <typename Group>
+void TracerThenGroups(StepState& c, Group group) {
+  if (c.particle_count < 1) return;
+  StepByTheRules(c, 1);
+  GroupsAfterTracer(c, group);
 }
 
 }  // namespace tw

@@ -55,6 +55,11 @@ inline constexpr FireDrawTables kFireDrawTables = MakeFireDrawTables();
   return x % 5;
 }
 
+// A fire particle warms only while its heat is below these: a blocked one
+// (once cooled) and a free one.
+inline constexpr uint8_t kHitWarmsBelow = 12;
+inline constexpr uint8_t kFreeWarmsBelow = 32;
+
 // How the draw step treats a fire particle that is neither the tracer nor
 // marked: a blocked one is drawn in its heat colour (28 in the smoothed view)
 // and, while cold, warms by its successor's column; hit colouring leaves it
@@ -68,12 +73,14 @@ template <typename SuccessorColumn, typename SecondSuccessorColumn>
                                             SuccessorColumn successor_column,
                                             SecondSuccessorColumn second_successor_column) {
   if (!hit) {
-    if (heat < 32) heat = static_cast<uint8_t>(heat + ColumnMod5(second_successor_column()));
+    if (heat < kFreeWarmsBelow) {
+      heat = static_cast<uint8_t>(heat + ColumnMod5(second_successor_column()));
+    }
     return false;
   }
   if (color_on_hit) return false;
   colour = smooth_view ? kParticleColour : kFireDrawTables.heat_colour[heat];
-  if (heat < 12) heat = static_cast<uint8_t>(heat + ColumnMod3(successor_column()));
+  if (heat < kHitWarmsBelow) heat = static_cast<uint8_t>(heat + ColumnMod3(successor_column()));
   return true;
 }
 

@@ -22,6 +22,7 @@ enum class PassForm : std::size_t {
   kGasDrift,
   kFire,
   kFireWithoutGravity,
+  kFireIdle,  // without gravity, a pass in which nothing moves replayed
   kSmoothRendered,
   kSmoothUnchanged,  // the smoothed view's inputs as its last render left them
   kCount,

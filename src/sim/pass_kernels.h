@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gfx/screen.h"
 #include "sim/motion.h"
 #include "sim/particle_drawing.h"
@@ -67,9 +71,47 @@ inline PassLocals LocalsOf(const StepState& c) {
 // The eight neighbours of the pixel at `from` (columns 1..318, rows 1..198)
 // as bits, bit k set when the neighbour is occupied, in the order above-left,
 // above, above-right, left, right, below-left, below, below-right: the three
-// rows read as words and packed into one, without the pixel itself, so that
-// one OccupiedBytes tests them all. The row below is read from two columns
-// left, which keeps the last row's word inside the picture.
+// rows read as words. The row below is read from two columns left, which
+// keeps the last row's word inside the picture.
+#if defined(__SSE2__)
+// The words side by side in one vector, compared with 0 at once: bit b of
+// the mask is set when byte b is free, bytes 0-2 the row above, 4 and 6 the
+// sides, 9-11 the row below; a table turns the mask into the bits.
+struct NeighbourBits {
+  uint8_t of_free_mask[1u << 12];
+};
+
+constexpr NeighbourBits MakeNeighbourBits() {
+  constexpr unsigned kByteOf[8] = {0, 1, 2, 4, 6, 9, 10, 11};
+  NeighbourBits table{};
+  for (unsigned mask = 0; mask < (1u << 12); ++mask) {
+    unsigned occupied = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+      if ((mask >> kByteOf[k] & 1u) == 0) occupied |= 1u << k;
+    }
+    table.of_free_mask[mask] = static_cast<uint8_t>(occupied);
+  }
+  return table;
+}
+inline constexpr NeighbourBits kNeighbourBits = MakeNeighbourBits();
+
+[[gnu::always_inline]] inline int WordAt(const uint8_t* at) {
+  int word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+[[gnu::always_inline]] inline unsigned NeighboursAt(const uint8_t* scene, std::size_t from) {
+  const __m128i above = _mm_cvtsi32_si128(WordAt(scene + from - kScreenWidth - 1));
+  const __m128i row = _mm_cvtsi32_si128(WordAt(scene + from - 1));
+  const __m128i below = _mm_cvtsi32_si128(WordAt(scene + from + kScreenWidth - 2));
+  const __m128i rows = _mm_unpacklo_epi64(_mm_unpacklo_epi32(above, row), below);
+  const auto free = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(rows, __m128i{})));
+  return kNeighbourBits.of_free_mask[free & 0xFFFu];
+}
+#else
+// Packed into one word without the pixel itself, so that one OccupiedBytes
+// tests them all.
 [[gnu::always_inline]] inline unsigned NeighboursAt(const uint8_t* scene, std::size_t from) {
   const uint64_t above = FourPixels(scene + from - kScreenWidth - 1) & 0xFFFFFFu;
   const uint32_t row = FourPixels(scene + from - 1);
@@ -77,6 +119,7 @@ inline PassLocals LocalsOf(const StepState& c) {
   const uint64_t below = FourPixels(scene + from + kScreenWidth - 2) >> 8;
   return OccupiedBytes(above | sides << 24 | below << 40);
 }
+#endif
 
 // What a particle on the last row but one has below its lower diagonals'
 // row: what GetPixel gives off the picture.

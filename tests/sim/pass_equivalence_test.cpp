@@ -110,6 +110,8 @@ const char* NameOf(PassForm form) {
       return "fire";
     case PassForm::kFireWithoutGravity:
       return "fire without gravity";
+    case PassForm::kFireIdle:
+      return "fire without gravity, idle pass replayed";
     case PassForm::kSmoothRendered:
       return "smoothed view rendered";
     case PassForm::kSmoothUnchanged:
@@ -123,7 +125,8 @@ const char* NameOf(PassForm form) {
 // The fast forms a pass in these modes may take (the liquid pass decides
 // for itself whether to leave resting particles out).
 std::vector<PassForm> FastFormsFor(const RunSettings& modes) {
-  if (modes.fire_mode) return {modes.gravity ? PassForm::kFire : PassForm::kFireWithoutGravity};
+  if (modes.fire_mode && modes.gravity) return {PassForm::kFire};
+  if (modes.fire_mode) return {PassForm::kFireWithoutGravity, PassForm::kFireIdle};
   if (!modes.gravity) return {modes.drift_mode ? PassForm::kGasDrift : PassForm::kGas};
   if (modes.boil_mode) return {PassForm::kBoil};
   return {PassForm::kLiquid, PassForm::kLiquidResting};
@@ -350,6 +353,18 @@ void ToggleSmoothView(int /*frame*/) {
   CopyScreen(*screens.scene_buffer, *screens.image_buffer);
 }
 
+// Particles 5..11 written onto and beyond the picture's edges.
+void PutParticlesOnTheEdges(int /*frame*/) {
+  particles.particle_x[5] = -1;
+  particles.particle_x[6] = 320;
+  particles.particle_x[7] = 1;
+  particles.particle_y[8] = 0;
+  particles.particle_y[9] = 198;
+  particles.particle_y[10] = 199;
+  particles.particle_x[11] = 318;
+  MarkPositions(5, 11);
+}
+
 // A frame's changes at one frame only.
 Change At(int frame, std::function<void(int)> after) {
   return {frame, frame, nullptr, std::move(after)};
@@ -558,6 +573,50 @@ TEST_F(OtherModesTest, GasAndFireWithTheSceneChangedFromOutside) {
                     PassForm::kFire, PassForm::kFireWithoutGravity});
 }
 
+// Fire without gravity until nothing moves, then passes that start as an
+// earlier one did are replayed; each change from outside breaks that
+// (heats, the flags, a pixel, a position, the colour rules, the view, the
+// population) and the replay comes back once nothing moves again.
+TEST_F(OtherModesTest, IdleFireWithoutGravityAfterChangesFromOutside) {
+  Start([] {
+    StartInTheBox();
+    settings.gravity = false;
+    settings.fire_mode = true;
+  });
+  const std::vector<Change> changes = {
+      At(400, [](int) { particles.particle_heat[700] = 3; }),
+      At(410, [](int) { Toggle(motion.sway_left); }),
+      At(420, [](int) { Toggle(motion.gas_rise); }),
+      At(430,
+         [](int) {
+           Plot(static_cast<int16_t>(particles.particle_x[900] + 1), particles.particle_y[900],
+                kWall);
+         }),
+      At(460,
+         [](int) {
+           particles.particle_y[1200] = static_cast<int16_t>(particles.particle_y[1200] - 1);
+           MarkPosition(1200);
+         }),
+      // The general rules take these, and the draw leaves some off the picture.
+      At(470, PutParticlesOnTheEdges),
+      At(480, ToggleSmoothView),
+      At(501, ToggleSmoothView),
+      At(520, [](int) { Toggle(settings.mark_first_hundred); }),
+      At(541, [](int) { Toggle(settings.mark_first_hundred); }),
+      At(640, [](int) { Toggle(settings.color_on_hit); }),
+      At(660, ToggleSmoothView),
+      At(681, ToggleSmoothView),
+      At(700, [](int) { RemoveParticles(); }),
+      At(720, [](int) { AddParticles(); }),
+      At(740, [](int) { settings.running = false; }),
+      At(742, [](int) { settings.running = true; }),
+  };
+  const FormTally changed = Run(840, changes);
+  ExpectRan(changed, {PassForm::kFireWithoutGravity, PassForm::kFireIdle});
+  const FormTally after = Run(100, {});
+  ExpectRan(after, {PassForm::kFireIdle});
+}
+
 // One mode held for a whole run, from the box start: what users change from
 // outside meets every part of that mode's fast pass.
 struct HeldMode {
@@ -568,6 +627,8 @@ struct HeldMode {
   bool drift_mode;
   uint16_t drift_period;
   PassForm form;
+  // The form its passes take once nothing moves, if it has one.
+  PassForm idle_form = PassForm::kCount;
 };
 
 void PrintTo(const HeldMode& mode, std::ostream* out) {
@@ -610,16 +671,9 @@ TEST_P(HeldModeTest, EveryPassAsTheGeneralRulesWithTheSceneChangedFromOutside) {
       At(160, ToggleSmoothView),
       At(170, [](int) { FillScreen(*screens.display, 7); }),
       At(175, [](int) { ShowScene(); }),
-      // Particles written onto and beyond the picture's edges.
       At(180,
-         [](int) {
-           particles.particle_x[5] = -1;
-           particles.particle_x[6] = 320;
-           particles.particle_x[7] = 1;
-           particles.particle_y[8] = 0;
-           particles.particle_y[9] = 198;
-           particles.particle_y[10] = 199;
-           particles.particle_x[11] = 318;
+         [](int f) {
+           PutParticlesOnTheEdges(f);
            // The bottom right corner opened: particles move onto the last
            // row in the last columns.
            DrawLine(300, 199, 319, 199, 0, *screens.scene_buffer);
@@ -639,16 +693,21 @@ TEST_P(HeldModeTest, EveryPassAsTheGeneralRulesWithTheSceneChangedFromOutside) {
       At(260, [](int) { Toggle(settings.mark_first_hundred); }),
   };
   const FormTally tally = Run(300, changes);
-  EXPECT_EQ(Passes(tally, mode.form), 300 - 5) << "every running pass in the held mode's form";
+  const int idle = mode.idle_form == PassForm::kCount ? 0 : Passes(tally, mode.idle_form);
+  EXPECT_EQ(Passes(tally, mode.form) + idle, 300 - 5)
+      << "every running pass in the held mode's form";
+  if (mode.idle_form != PassForm::kCount) {
+    EXPECT_GT(idle, 0) << NameOf(mode.idle_form);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, HeldModeTest,
     ::testing::Values(HeldMode{"Boil", true, true, false, false, 4, PassForm::kBoil},
                       HeldMode{"FireWithoutGravity", false, false, true, false, 4,
-                               PassForm::kFireWithoutGravity},
+                               PassForm::kFireWithoutGravity, PassForm::kFireIdle},
                       HeldMode{"FireWithoutGravityDrifting", false, false, true, true, 1,
-                               PassForm::kFireWithoutGravity},
+                               PassForm::kFireWithoutGravity, PassForm::kFireIdle},
                       HeldMode{"FireBoiling", true, true, true, false, 4, PassForm::kFire},
                       HeldMode{"DriftEveryPass", false, false, false, true, 1, PassForm::kGasDrift},
                       HeldMode{"DriftEvery20", false, false, false, true, 20, PassForm::kGasDrift}),
