@@ -26,6 +26,14 @@ constexpr tw::fuzz::ExpansionLimits kLimits{18, std::size_t{4} << 20};
 
 }  // namespace
 
+extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t max_size);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned int entropy) {
+  return tw::fuzz::MutateExpansion(data, size, max_size, entropy, kLimits.largest_exponent,
+                                   LLVMFuzzerMutate);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text = tw::fuzz::ExpandScript(data, size, kLimits);
   const auto parsed = tw::hosts::ParseReplayScript(text);

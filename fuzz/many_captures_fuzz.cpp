@@ -77,6 +77,14 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   return 0;
 }
 
+extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t max_size);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned int entropy) {
+  return tw::fuzz::MutateExpansion(data, size, max_size, entropy, kLimits.largest_exponent,
+                                   LLVMFuzzerMutate);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   auto parsed = tw::hosts::ParseReplayScript(tw::fuzz::ExpandScript(data, size, kLimits));
   auto* script = std::get_if<ReplayScript>(&parsed);
