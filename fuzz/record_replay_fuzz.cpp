@@ -101,6 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Input input(data, size);
   const LiveRun run = RunFrom(input, background_path);
   const tw::tools::RoundTrip trip = tw::tools::RecordAndReplay(run, recording_path);
-  tw::fuzz::Expect(trip.broken.empty(), trip.broken + "; the recording:\n" + trip.script);
+  if (!trip.broken.empty()) tw::fuzz::Broken(trip.broken + "; the recording:\n" + trip.script);
   return 0;
 }

@@ -90,12 +90,19 @@ void CheckScreenMarks(const char* writer) {
     if (screen_check.of[s] != now) {
       copy = *now;
     } else {
-      for (std::size_t chunk = 0; chunk < kMarkChunks; ++chunk) {
-        if (Marked(marks, chunk)) continue;
+      // Each run of unmarked chunks in one comparison.
+      for (std::size_t chunk = 0; chunk < kMarkChunks;) {
+        if (Marked(marks, chunk)) {
+          ++chunk;
+          continue;
+        }
+        std::size_t end = chunk + 1;
+        while (end < kMarkChunks && !Marked(marks, end)) ++end;
         const std::size_t first = chunk * kMarkChunk;
-        const std::size_t bytes = std::min(kMarkChunk, std::size_t{kScreenBytes} - first);
-        if (std::memcmp(now->data() + first, copy.data() + first, bytes) == 0) continue;
-        for (std::size_t k = first; k < first + bytes; ++k) {
+        const std::size_t last = std::min(end * kMarkChunk, std::size_t{kScreenBytes});
+        chunk = end;
+        if (std::memcmp(now->data() + first, copy.data() + first, last - first) == 0) continue;
+        for (std::size_t k = first; k < last; ++k) {
           if ((*now)[k] == copy[k]) continue;
           std::fprintf(
               stderr, "writer marks: %s changed the %s at byte %zu (%u to %u) without marking it\n",
