@@ -41,4 +41,10 @@ inline void Expect(bool holds, const std::string& what) {
   if (!holds) Broken(what);
 }
 
+// The same for a fixed message, which then costs no string where it holds
+// (the targets check in their innermost loops).
+inline void Expect(bool holds, const char* what) {
+  if (!holds) Broken(what);
+}
+
 }  // namespace tw::fuzz

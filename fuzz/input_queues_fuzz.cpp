@@ -27,6 +27,7 @@ namespace {
 using tw::fuzz::Input;
 using tw::fuzz::KeyFrom;
 
+using tw::fuzz::Broken;
 using tw::fuzz::Expect;
 using tw::hosts::KeyByteQueue;
 using tw::hosts::MouseButtons;
@@ -70,7 +71,7 @@ void KeyBoundary() {
     ended = make;
   });
   Expect(!extended, "a prefix without its code");
-  Expect(bytes <= kMostBytesPerBoundary, "a boundary of " + std::to_string(bytes) + " bytes");
+  if (bytes > kMostBytesPerBoundary) Broken("a boundary of " + std::to_string(bytes) + " bytes");
 }
 
 void PointerBoundary() {
@@ -165,14 +166,15 @@ void CheckDrained() {
       // The injected Esc is a make code no key holds; it ends the run.
       if (injected && make == std::size_t{tw::kScanEsc}) continue;
       const bool held = model.held[prefix][make];
-      Expect(model.in_system[prefix][make] == held,
-             "key " + std::to_string(make) + (prefix ? " (E0)" : "") +
-                 (held ? " is held but up in the system" : " is up but down in the system"));
+      if (model.in_system[prefix][make] != held) {
+        Broken("key " + std::to_string(make) + (prefix ? " (E0)" : "") +
+               (held ? " is held but up in the system" : " is up but down in the system"));
+      }
       // The system tells the two keys of a code apart no more than the
       // original keyboard did; a code neither of them holds is up.
       if (!model.held[0][make] && !model.held[1][make]) {
-        Expect(tw::keyboard.key_down[make] == 0,
-               "key_down[" + std::to_string(make) + "] stays set after its release");
+        if (tw::keyboard.key_down[make] != 0)
+          Broken("key_down[" + std::to_string(make) + "] stays set after its release");
       }
     }
   }

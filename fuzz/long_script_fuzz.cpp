@@ -22,9 +22,19 @@ namespace {
 
 using tw::fuzz::Expect;
 
-constexpr tw::fuzz::ExpansionLimits kLimits{18, std::size_t{4} << 20};
+// Each two doublings of the count half as likely: a script of 2^17 `file`
+// lines needs both the count and a template that makes one, and the
+// reader's time per line is small.
+constexpr tw::fuzz::ExpansionLimits kLimits{18, std::size_t{4} << 20, 2};
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t max_size);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned int entropy) {
+  return tw::fuzz::MutateExpansion(data, size, max_size, entropy, kLimits, LLVMFuzzerMutate);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text = tw::fuzz::ExpandScript(data, size, kLimits);

@@ -88,7 +88,9 @@ std::string recording_path;
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   tw::fuzz::SilenceStandardOutput();
-  std::vector<uint8_t> scene(800 + 64000, 0);
+  // A background that ends in its eighth row: the run reads it and carries
+  // it in the recording as a whole one, at an eighth of the bytes to encode.
+  std::vector<uint8_t> scene(800 + 8 * 320, 0);
   for (std::size_t i = 800; i < scene.size(); ++i) {
     if (i % 5 == 0) scene[i] = static_cast<uint8_t>(i);
   }
@@ -101,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Input input(data, size);
   const LiveRun run = RunFrom(input, background_path);
   const tw::tools::RoundTrip trip = tw::tools::RecordAndReplay(run, recording_path);
-  tw::fuzz::Expect(trip.broken.empty(), trip.broken + "; the recording:\n" + trip.script);
+  if (!trip.broken.empty()) tw::fuzz::Broken(trip.broken + "; the recording:\n" + trip.script);
   return 0;
 }

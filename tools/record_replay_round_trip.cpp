@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "record_replay_round_trip.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -14,16 +17,70 @@
 #include "hosts/scripted/run_recorder.h"
 #include "hosts/scripted/script_file.h"
 #include "hosts/scripted/scripted_host.h"
+#include "input/cursor.h"
+#include "input/keyboard.h"
+#include "input/serial_mouse.h"
 #include "platform/host.h"
 #include "platform/services.h"
+#include "runtime/run_settings.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
+#include "sim/particle_store.h"
 
 namespace tw::tools {
 
 namespace {
 
-using Dumps = std::vector<std::vector<uint8_t>>;
+// At every boundary what the handed-over bytes act on first (keys, cursor,
+// buttons, mouse packets, settings, particle count); the whole state once,
+// at the boundary the window closes at, where a difference earlier would
+// have left its trace. A whole dump at every boundary of both runs was
+// most of the round trip's time.
+struct InputState {
+  std::array<uint8_t, 256> key_down{};
+  uint8_t last_scan = 0;
+  int32_t cursor[4]{};
+  bool buttons[2]{};
+  std::array<uint8_t, 3> packet{};
+  uint16_t packet_byte = 0;
+  bool settings[9]{};
+  uint16_t drift_period = 0;
+  int16_t particle_count = 0;
+  bool operator==(const InputState&) const = default;
+};
+
+InputState TakeInputState() {
+  InputState s;
+  s.key_down = keyboard.key_down;
+  s.last_scan = keyboard.last_scan;
+  s.cursor[0] = cursor.cursor_x;
+  s.cursor[1] = cursor.cursor_y;
+  s.cursor[2] = cursor.prev_cursor_x;
+  s.cursor[3] = cursor.prev_cursor_y;
+  s.buttons[0] = cursor.draw_pressed;
+  s.buttons[1] = cursor.erase_pressed;
+  s.packet = mouse.mouse_packet;
+  s.packet_byte = mouse.mouse_byte_index;
+  const RunSettings& r = settings;
+  const bool flags[9] = {r.running,    r.gravity,     r.boil_mode,    r.fire_mode,
+                         r.drift_mode, r.smooth_view, r.color_on_hit, r.mark_first_hundred,
+                         r.sound_on};
+  std::copy(std::begin(flags), std::end(flags), std::begin(s.settings));
+  s.drift_period = r.drift_period;
+  s.particle_count = particles.particle_count;
+  return s;
+}
+
+struct Dumps {
+  std::vector<InputState> inputs;           // one a boundary
+  std::vector<std::vector<uint8_t>> whole;  // at boundary whole_from
+  uint32_t whole_from = 0;
+
+  void Take(uint32_t boundary) {
+    inputs.push_back(TakeInputState());
+    if (boundary == whole_from) whole.push_back(EncodeStateDump(boundary));
+  }
+};
 
 // Far more boundaries than any run given here has frames: a run that has not
 // ended by then would never end.
@@ -59,7 +116,7 @@ class LiveHost final : public platform::Host {
     ++boundary_;
     if (boundary_ > run_.frames.size() + kMostBoundariesAfterClose)
       throw StopRun{"the live run goes on after its window closed"};
-    dumps_.push_back(EncodeStateDump(boundary_));
+    dumps_.Take(boundary_);
     if (boundary_ <= run_.frames.size()) {
       for (const LiveEvent& event : run_.frames[boundary_ - 1]) Handle(event);
     }
@@ -119,7 +176,7 @@ class ReplayHost final : public platform::Host {
   int ReadLine(std::string& line) override { return scripted_.ReadLine(line); }
   void FrameBoundary() override {
     ++boundary_;
-    dumps_.push_back(EncodeStateDump(boundary_));
+    dumps_.Take(boundary_);
     scripted_.FrameBoundary();
   }
   uint32_t boundaries() const { return boundary_; }
@@ -180,8 +237,13 @@ std::string Compare(const RoundTrip& trip, const Dumps& live, const Dumps& repla
     return "the live run had " + std::to_string(trip.live_boundaries) + " boundaries, its replay " +
            std::to_string(trip.replay_boundaries);
   }
-  for (std::size_t i = 0; i < live.size() && i < replayed.size(); ++i) {
-    if (live[i] != replayed[i]) return "the state differs at boundary " + std::to_string(i + 1);
+  for (std::size_t i = 0; i < live.inputs.size() && i < replayed.inputs.size(); ++i) {
+    if (live.inputs[i] != replayed.inputs[i])
+      return "the state differs at boundary " + std::to_string(i + 1);
+  }
+  for (std::size_t i = 0; i < live.whole.size() && i < replayed.whole.size(); ++i) {
+    if (live.whole[i] != replayed.whole[i])
+      return "the state differs at boundary " + std::to_string(live.whole_from + i);
   }
   return {};
 }
@@ -192,6 +254,9 @@ RoundTrip RecordAndReplay(const LiveRun& run, const std::string& recording_path)
   RoundTrip trip;
   Dumps live;
   Dumps replayed;
+  // The window closes at the last frame's boundary (at least the first).
+  live.whole_from = replayed.whole_from =
+      static_cast<uint32_t>(std::max<std::size_t>(run.frames.size(), 1));
   ResetProgramState();
   trip.broken = Record(run, recording_path, trip, live);
   ResetProgramState();

@@ -3,7 +3,9 @@
 // events go through the hosts' shared queues and are handed over as the window
 // hands them over, with the run recorder writing the replay script; the
 // script is then read as the runner reads it and played by the scripted host.
-// Both runs must pass the same boundaries in the same state. For the
+// Both runs must pass the same boundaries in the same state: the input's
+// state (keys, cursor, buttons, mouse packets, settings, particle count) at
+// every boundary, the whole state at the boundary the window closes at. For the
 // round-trip fuzz target and its unit test.
 #pragma once
 

@@ -75,6 +75,9 @@ bool Marked(const ChunkMarks& marks, std::size_t chunk) {
 
 }  // namespace
 
+// Only the unmarked chunks are compared and only the marked ones copied: the
+// check runs after every writer, and whole-screen copies were most of a
+// short run's time.
 void CheckScreenMarks(const char* writer) {
   for (std::size_t s = 0; s < kMarkedScreens; ++s) {
     const Screen* now = ScreenAt(s);
@@ -84,17 +87,34 @@ void CheckScreenMarks(const char* writer) {
     }
     Screen& copy = screen_check.copy[s];
     const ChunkMarks& marks = MarksOf(MarkReader::kCheck, static_cast<MarkedScreen>(s));
-    if (screen_check.of[s] == now && std::memcmp(now->data(), copy.data(), kScreenBytes) != 0) {
-      for (std::size_t k = 0; k < std::size_t{kScreenBytes}; ++k) {
-        if ((*now)[k] == copy[k] || Marked(marks, k / kMarkChunk)) continue;
-        std::fprintf(stderr,
-                     "writer marks: %s changed the %s at byte %zu (%u to %u) without marking it\n",
-                     writer, kScreenNames[s], k, unsigned{copy[k]}, unsigned{(*now)[k]});
-        std::abort();
+    if (screen_check.of[s] != now) {
+      copy = *now;
+    } else {
+      // Each run of unmarked chunks in one comparison.
+      for (std::size_t chunk = 0; chunk < kMarkChunks;) {
+        if (Marked(marks, chunk)) {
+          ++chunk;
+          continue;
+        }
+        std::size_t end = chunk + 1;
+        while (end < kMarkChunks && !Marked(marks, end)) ++end;
+        const std::size_t first = chunk * kMarkChunk;
+        const std::size_t last = std::min(end * kMarkChunk, std::size_t{kScreenBytes});
+        chunk = end;
+        if (std::memcmp(now->data() + first, copy.data() + first, last - first) == 0) continue;
+        for (std::size_t k = first; k < last; ++k) {
+          if ((*now)[k] == copy[k]) continue;
+          std::fprintf(
+              stderr, "writer marks: %s changed the %s at byte %zu (%u to %u) without marking it\n",
+              writer, kScreenNames[s], k, unsigned{copy[k]}, unsigned{(*now)[k]});
+          std::abort();
+        }
       }
+      ForEachMarkedRun(marks, [&](std::size_t first, std::size_t last) {
+        std::memcpy(copy.data() + first, now->data() + first, last - first);
+      });
     }
     screen_check.of[s] = now;
-    copy = *now;
     ClearMarks(MarkReader::kCheck, static_cast<MarkedScreen>(s));
   }
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "sim/change_marks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "sim/particle_store.h"
 
@@ -44,23 +46,48 @@ struct PositionCheck {
 };
 PositionCheck position_check;
 
+// The unmarked particles are compared and the marked ones copied, each range
+// at once: the check runs after every writer.
+bool SameOutside(int32_t first, int32_t last, int32_t from, int32_t to) {
+  const auto same = [](int32_t a, int32_t b) {
+    if (a > b) return true;
+    const auto at = static_cast<std::size_t>(a);
+    const std::size_t bytes = static_cast<std::size_t>(b - a + 1) * sizeof(int16_t);
+    return std::memcmp(&particles.particle_x[at], &position_check.x[at], bytes) == 0 &&
+           std::memcmp(&particles.particle_y[at], &position_check.y[at], bytes) == 0;
+  };
+  if (first > last) return same(from, to);
+  return same(from, std::min(first - 1, to)) && same(std::max(last + 1, from), to);
+}
+
 void CheckPositions(const char* writer) {
   const MarkedParticles marked = PositionsMarkedFor(MarkReader::kCheck);
   if (position_check.taken) {
-    for (int32_t i = 0; i <= kParticleCapacity; ++i) {
-      const auto at = static_cast<std::size_t>(i);
-      if (i >= marked.first && i <= marked.last) continue;
-      if (particles.particle_x[at] == position_check.x[at] &&
-          particles.particle_y[at] == position_check.y[at]) {
-        continue;
+    if (!SameOutside(marked.first, marked.last, 0, kParticleCapacity)) {
+      for (int32_t i = 0; i <= kParticleCapacity; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (i >= marked.first && i <= marked.last) continue;
+        if (particles.particle_x[at] == position_check.x[at] &&
+            particles.particle_y[at] == position_check.y[at]) {
+          continue;
+        }
+        std::fprintf(stderr, "writer marks: %s moved particle %d without marking it\n", writer, i);
+        std::abort();
       }
-      std::fprintf(stderr, "writer marks: %s moved particle %d without marking it\n", writer, i);
-      std::abort();
     }
+    const int32_t first = std::max(marked.first, int32_t{0});
+    const int32_t last = std::min(marked.last, int32_t{kParticleCapacity});
+    if (first <= last) {
+      const auto at = static_cast<std::size_t>(first);
+      const std::size_t bytes = static_cast<std::size_t>(last - first + 1) * sizeof(int16_t);
+      std::memcpy(&position_check.x[at], &particles.particle_x[at], bytes);
+      std::memcpy(&position_check.y[at], &particles.particle_y[at], bytes);
+    }
+  } else {
+    position_check.x = particles.particle_x;
+    position_check.y = particles.particle_y;
+    position_check.taken = true;
   }
-  position_check.x = particles.particle_x;
-  position_check.y = particles.particle_y;
-  position_check.taken = true;
   ClearPositionMarks(MarkReader::kCheck);
 }
 

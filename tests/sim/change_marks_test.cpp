@@ -101,6 +101,21 @@ TEST_F(ChangeMarksDeathTest, TheCheckStopsOnAChangeNoMarkCoversAndNamesItsWriter
   PutPixel(100, 100, 7, *scene_);
   Place(3, 50, 60);
   CheckWriterMarks("marked writers");  // passes: every change is marked
+  // What a check passed is its copy from then on: the marked pixel and
+  // particle are compared again, unmarked, at the next check.
+  CheckWriterMarks("nothing since");
+  EXPECT_DEATH(
+      {
+        (*scene_)[100 * 320 + 100] = 9;
+        CheckWriterMarks("a second write");
+      },
+      "a second write changed the scene buffer at byte 32100 \\(7 to 9\\) without marking it");
+  EXPECT_DEATH(
+      {
+        particles.particle_x[3] = 51;
+        CheckWriterMarks("a second move");
+      },
+      "a second move moved particle 3 without marking it");
   EXPECT_DEATH(
       {
         (*display_)[12345] = 8;
