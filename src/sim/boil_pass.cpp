@@ -29,7 +29,7 @@ bool BoilProbesStayInside(int16_t x, int16_t y) {
 template <bool kSmooth, bool kHitColours>
 [[gnu::always_inline]] inline void BoilStep(const PassLocals& l, int32_t i, int16_t x, int16_t y,
                                             bool& sway_left, LiquidColours colours) {
-  const std::size_t from = At(x + kScreenWidth * y);
+  const std::size_t from = PixelOffset(x, y);
   const uint32_t row = FourPixels(l.scene + from - 1);
   const uint32_t below = FourPixels(l.scene + from + kScreenWidth - 2);
   const bool falls = FreeIn(below, 2);

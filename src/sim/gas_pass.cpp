@@ -42,7 +42,7 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
 [[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, std::size_t successor,
                                            int16_t x, int16_t y, AlternationFlags& f,
                                            LiquidColours colours) {
-  const std::size_t from = At(x + kScreenWidth * y);
+  const std::size_t from = PixelOffset(x, y);
   const unsigned vertical =
       GasIndex(l.scene[from - kScreenWidth] == 0, l.scene[from + kScreenWidth] == 0, f.gas_rise);
   f.gas_rise = !f.gas_rise;

@@ -76,7 +76,7 @@ int32_t VisitRange(StepState& context, int32_t first, int32_t last, LiquidColour
     if (!ProbesStayInside(x, y)) [[unlikely]] {
       GeneralStep(context, i, sway_left);
     } else {
-      const std::size_t from = At(x + kScreenWidth * y);
+      const std::size_t from = PixelOffset(x, y);
       const Surroundings around = Around(l.scene, from);
       if (WalledIn(around.row, around.below)) [[likely]] {
         DrawMove<kSmooth>(l.scene, l.display, from, from, colours.hit);
@@ -159,7 +159,7 @@ template <bool kSmooth>
     GeneralStepNoted<kSmooth>(set, context, i, sway_left);
     return;
   }
-  const std::size_t from = At(x + kScreenWidth * y);
+  const std::size_t from = PixelOffset(x, y);
   const Surroundings around = Around(l.scene, from);
   const auto own = static_cast<uint8_t>(around.row >> 8);
   if (WalledIn(around.row, around.below)) {

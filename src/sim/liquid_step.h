@@ -46,7 +46,7 @@ struct LiquidMove {
 [[gnu::always_inline]] inline LiquidMove DecideLiquidMove(const uint8_t* scene, int16_t x,
                                                           int16_t y, uint32_t row, uint32_t below,
                                                           bool sway_left, LiquidColours colours) {
-  const std::size_t from = At(x + kScreenWidth * y);
+  const std::size_t from = PixelOffset(x, y);
   const bool falls = FreeIn(below, 2);
   const uint8_t* lower_at =
       y < kScreenHeight - 2 ? scene + from + 2 * kScreenWidth - 2 : kNoRowBelow;

@@ -31,6 +31,13 @@ inline PassLocals LocalsOf(const StepState& c) {
   return {c.scene, c.display, c.particle_x, c.particle_y};
 }
 
+// The offset of (x, y), for a position a pass has checked lies on the
+// picture: neither coordinate is negative, so both widen without a sign.
+[[gnu::always_inline]] inline std::size_t PixelOffset(int16_t x, int16_t y) {
+  return std::size_t{static_cast<uint16_t>(x)} +
+         std::size_t{kScreenWidth} * std::size_t{static_cast<uint16_t>(y)};
+}
+
 // Bytes at, at + 1, at + 2 and at + 3 as the low to the high byte of a word.
 [[gnu::always_inline]] inline uint32_t FourPixels(const uint8_t* at) {
   uint32_t word = 0;
@@ -91,7 +98,7 @@ struct LiquidColours {
   uint8_t unhit;
 };
 
-inline LiquidColours ColoursFor(bool marked, bool color_on_hit) {
+constexpr LiquidColours ColoursFor(bool marked, bool color_on_hit) {
   const uint8_t unhit = marked ? kMarkedColour : kParticleColour;
   return {color_on_hit ? kMarkedColour : unhit, unhit};
 }
