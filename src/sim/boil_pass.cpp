@@ -65,9 +65,11 @@ template <bool kSmooth, bool kHitColours>
   DrawMove<kSmooth>(l.scene, l.display, from, to, colour);
 }
 
-// Particles first..last, drawn in `colours` unless hit.
-template <bool kSmooth, bool kHitColours>
-void BoilRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
+// Particles first..last, drawn in the colours of marked or other particles
+// unless hit: constants of the loop, which keeps a register free.
+template <bool kSmooth, bool kHitColours, bool kMarked>
+void BoilRange(StepState& context, int32_t first, int32_t last) {
+  constexpr LiquidColours colours = ColoursFor(kMarked, kHitColours);
   const PassLocals l = LocalsOf(context);
   // A copy whose address is never taken, which the scene stores cannot alias.
   bool sway_left = context.sway_left;
@@ -88,7 +90,9 @@ void BoilRange(StepState& context, int32_t first, int32_t last, LiquidColours co
 template <bool kSmooth, bool kHitColours>
 void BoilPassForColours(StepState& context) {
   TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
-    BoilRange<kSmooth, kHitColours>(context, first, last, ColoursFor(marked, context.color_on_hit));
+    WithFlagsFixed(
+        [&]<bool kMarked>() { BoilRange<kSmooth, kHitColours, kMarked>(context, first, last); },
+        marked);
   });
 }
 

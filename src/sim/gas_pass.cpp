@@ -101,9 +101,11 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kOwnRow, bool kDefer
   GasStep<kSmooth, kDrift, kHitColours, kDeferred>(l, i, successor, x, y, f, colours);
 }
 
-// Particles first..last, drawn in `colours` unless hit.
-template <bool kSmooth, bool kDrift, bool kHitColours>
-void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
+// Particles first..last, drawn in the colours of marked or other particles
+// unless hit: constants of the loop, which keeps a register free.
+template <bool kSmooth, bool kDrift, bool kHitColours, bool kMarked>
+void GasRange(StepState& context, int32_t first, int32_t last) {
+  constexpr LiquidColours colours = ColoursFor(kMarked, kHitColours);
   const GasLocals l{context.scene,      context.display,        context.particle_x,
                     context.particle_y, context.particle_count, MultipleTest(context.drift_period)};
   // A copy whose address is never taken, which the scene stores cannot alias.
@@ -131,8 +133,11 @@ void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours col
 template <bool kSmooth, bool kDrift, bool kHitColours>
 void GasPass(StepState& context) {
   TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
-    GasRange<kSmooth, kDrift, kHitColours>(context, first, last,
-                                           ColoursFor(marked, context.color_on_hit));
+    WithFlagsFixed(
+        [&]<bool kMarked>() {
+          GasRange<kSmooth, kDrift, kHitColours, kMarked>(context, first, last);
+        },
+        marked);
   });
 }
 
