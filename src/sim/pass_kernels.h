@@ -47,7 +47,7 @@ inline PassLocals LocalsOf(const StepState& c) {
 }
 
 [[gnu::always_inline]] constexpr bool FreeIn(uint32_t pixels, int byte) {
-  return ((pixels >> (8 * byte)) & 0xFFu) == 0;
+  return (pixels & 0xFFu << (8 * byte)) == 0;
 }
 
 [[gnu::always_inline]] constexpr unsigned OccupiedIn(uint32_t pixels, int byte) {
