@@ -81,12 +81,19 @@ int32_t VisitRange(StepState& context, int32_t first, int32_t last, LiquidColour
       if (WalledIn(around.row, around.below)) [[likely]] {
         DrawMove<kSmooth>(l.scene, l.display, from, from, colours.hit);
         ++resting;
-      } else {
+      } else if (FreeIn(around.below, 2)) {
+        // Falls: it never rests.
         const LiquidMove m =
-            DecideLiquidMove(l.scene, x, y, around.row, around.below, sway_left, colours);
+            LiquidMoveWhen<true>(l.scene, x, y, around.row, around.below, sway_left, colours);
         DrawMove<kSmooth>(l.scene, l.display, m.from, m.to, m.colour);
         l.xs[At(i)] = static_cast<int16_t>(x + m.dx);
-        l.ys[At(i)] = static_cast<int16_t>(y + m.dy);
+        l.ys[At(i)] = static_cast<int16_t>(y + 1);
+      } else {
+        // Stays in its row.
+        const LiquidMove m =
+            LiquidMoveWhen<false>(l.scene, x, y, around.row, around.below, sway_left, colours);
+        DrawMove<kSmooth>(l.scene, l.display, m.from, m.to, m.colour);
+        l.xs[At(i)] = static_cast<int16_t>(x + m.dx);
         resting += m.rests ? 1 : 0;
       }
     }
