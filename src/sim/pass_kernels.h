@@ -179,8 +179,9 @@ constexpr GasMoves MakeGasMoves() {
 }
 inline constexpr GasMoves kGasMoves = MakeGasMoves();
 
+// A sum rather than bits or-ed together: it folds into address arithmetic.
 [[gnu::always_inline]] inline unsigned GasIndex(bool a_free, bool b_free, bool flag) {
-  return unsigned{a_free} | unsigned{b_free} << 1 | unsigned{flag} << 2;
+  return unsigned{a_free} + 2 * unsigned{b_free} + 4 * unsigned{flag};
 }
 
 // Whether a value that cannot be negative is a multiple of 5: a multiple of
