@@ -16,10 +16,11 @@ namespace {
 
 // Columns 1..318 and rows 1..198: the probes up, down and sideways stay on
 // the picture and in their rows, and so does the drift probe below, but for
-// a particle that moved onto the last row.
-bool GasProbesStayInside(int16_t x, int16_t y) {
-  return static_cast<uint16_t>(x - 1) <= kScreenWidth - 3 &&
-         static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
+// a particle that moved onto the last row. The coordinates are held as 32-bit
+// values, which spares the sign extensions of 16-bit ones.
+bool GasProbesStayInside(int32_t x, int32_t y) {
+  return static_cast<uint32_t>(x - 1) <= kScreenWidth - 3u &&
+         static_cast<uint32_t>(y - 1) <= kScreenHeight - 3u;
 }
 
 // The loop's state, on locals whose address is never taken: the scene is
@@ -40,7 +41,7 @@ struct GasLocals {
 // which looks its own row up before it moves (see GasVisit).
 template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
 [[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, std::size_t successor,
-                                           int16_t x, int16_t y, AlternationFlags& f,
+                                           int32_t x, int32_t y, AlternationFlags& f,
                                            LiquidColours colours) {
   const std::size_t from = PixelOffset(x, y);
   const unsigned vertical =
@@ -88,10 +89,10 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kOwnRow, bool kDefer
 [[gnu::always_inline]] inline void GasVisit(StepState& context, const GasLocals& l, int32_t i,
                                             std::size_t successor, AlternationFlags& f,
                                             LiquidColours colours) {
-  const int16_t x = l.xs[At(i)];
-  const int16_t y = l.ys[At(i)];
+  const int32_t x = l.xs[At(i)];
+  const int32_t y = l.ys[At(i)];
   if (!GasProbesStayInside(x, y)) [[unlikely]] {
-    if constexpr (kOwnRow) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(y);
+    if constexpr (kOwnRow) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(static_cast<int16_t>(y));
     f = StepByTheRules(context, i, f);
     if constexpr (kDeferred) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(l.ys[successor]);
     return;

@@ -38,6 +38,12 @@ inline PassLocals LocalsOf(const StepState& c) {
          std::size_t{kScreenWidth} * std::size_t{static_cast<uint16_t>(y)};
 }
 
+// The same for coordinates a pass holds as 32-bit values: 32-bit unsigned
+// arithmetic widens to the offset for free.
+[[gnu::always_inline]] inline std::size_t PixelOffset(int32_t x, int32_t y) {
+  return static_cast<uint32_t>(x) + uint32_t{kScreenWidth} * static_cast<uint32_t>(y);
+}
+
 // Bytes at, at + 1, at + 2 and at + 3 as the low to the high byte of a word.
 [[gnu::always_inline]] inline uint32_t FourPixels(const uint8_t* at) {
   uint32_t word = 0;
