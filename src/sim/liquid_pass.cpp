@@ -64,9 +64,11 @@ struct Surroundings {
 }
 
 // Particles first..last, every one, each completely before the next; returns
-// how many came to rest.
-template <bool kSmooth>
-int32_t VisitRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
+// how many came to rest. The colours are constants of the loop, which keeps
+// a register free.
+template <bool kSmooth, bool kMarked, bool kColorOnHit>
+int32_t VisitRange(StepState& context, int32_t first, int32_t last) {
+  constexpr LiquidColours colours = ColoursFor(kMarked, kColorOnHit);
   const Locals l = LocalsOf(context);
   bool sway_left = context.sway_left;
   int32_t resting = 0;
@@ -108,7 +110,11 @@ template <bool kSmooth>
 int32_t VisitAll(StepState& context) {
   int32_t resting = 0;
   TracerThenGroups(context, [&](int32_t first, int32_t last, bool marked) {
-    resting += VisitRange<kSmooth>(context, first, last, ColoursFor(marked, context.color_on_hit));
+    WithFlagsFixed(
+        [&]<bool kMarked, bool kColorOnHit>() {
+          resting += VisitRange<kSmooth, kMarked, kColorOnHit>(context, first, last);
+        },
+        marked, context.color_on_hit);
   });
   return resting;
 }
