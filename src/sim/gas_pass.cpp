@@ -34,6 +34,26 @@ struct GasLocals {
   MultipleTest drift;  // a multiple of drift_period
 };
 
+// The alternation flags as the loop keeps them, each as the bit it sets in a
+// gas move's index (kFlagBit or 0), on locals whose address is never taken.
+struct GasFlags {
+  unsigned sway_left;
+  unsigned gas_rise;
+};
+
+[[gnu::always_inline]] inline GasFlags AsBits(AlternationFlags f) {
+  return {f.sway_left ? kFlagBit : 0, f.gas_rise ? kFlagBit : 0};
+}
+
+[[gnu::always_inline]] inline AlternationFlags AsFlags(GasFlags f) {
+  return {f.sway_left != 0, f.gas_rise != 0};
+}
+
+// kFlagBit when a row is a multiple of 5, for any row.
+[[gnu::always_inline]] inline unsigned FlagBitOfRow(int16_t row) {
+  return kMultipleOf5.Holds(row) ? kFlagBit : 0;
+}
+
 // The gas VerticalStep, SidewaysStep and the draw for particle i >= 2 at
 // (x, y), whose successor is never itself. Without hit colouring a hit
 // particle is drawn in the same colour as any other. With kDeferred the
@@ -41,17 +61,17 @@ struct GasLocals {
 // which looks its own row up before it moves (see GasVisit).
 template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
 [[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, std::size_t successor,
-                                           int32_t x, int32_t y, AlternationFlags& f,
+                                           int32_t x, int32_t y, GasFlags& f,
                                            LiquidColours colours) {
   const std::size_t from = PixelOffset(x, y);
-  const unsigned vertical =
-      GasIndex(l.scene[from - kScreenWidth] == 0, l.scene[from + kScreenWidth] == 0, f.gas_rise);
-  f.gas_rise = !f.gas_rise;
+  const unsigned vertical = GasIndexOfBit(l.scene[from - kScreenWidth] == 0,
+                                          l.scene[from + kScreenWidth] == 0, f.gas_rise);
+  f.gas_rise ^= kFlagBit;
   const int dy = kGasMoves.dy[vertical];
   // Rows 0..199 here: never negative.
   auto row = static_cast<uint32_t>(y + dy);
-  f.sway_left = f.sway_left != kRowsOfFive.of_five[row];
-  if constexpr (!kDeferred) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(l.ys[successor]);
+  f.sway_left ^= kRowsOfFive.flag_bit[row];
+  if constexpr (!kDeferred) f.gas_rise ^= FlagBitOfRow(l.ys[successor]);
   auto at =
       static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kGasMoves.offset[vertical]);
   if constexpr (kDrift) {
@@ -67,8 +87,8 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
   }
   // Byte by byte: a word here would often overlap a pixel the particle
   // before has just drawn, and wait for that store.
-  const unsigned sideways = GasIndex(l.scene[at - 1] == 0, l.scene[at + 1] == 0, f.sway_left);
-  f.sway_left = !f.sway_left;
+  const unsigned sideways = GasIndexOfBit(l.scene[at - 1] == 0, l.scene[at + 1] == 0, f.sway_left);
+  f.sway_left ^= kFlagBit;
   const int step = kGasMoves.dx[sideways];
   uint8_t colour = colours.unhit;
   if constexpr (kHitColours) {
@@ -87,18 +107,18 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
 // not count twice.
 template <bool kSmooth, bool kDrift, bool kHitColours, bool kOwnRow, bool kDeferred>
 [[gnu::always_inline]] inline void GasVisit(StepState& context, const GasLocals& l, int32_t i,
-                                            std::size_t successor, AlternationFlags& f,
+                                            std::size_t successor, GasFlags& f,
                                             LiquidColours colours) {
   const int32_t x = l.xs[At(i)];
   const int32_t y = l.ys[At(i)];
   if (!GasProbesStayInside(x, y)) [[unlikely]] {
-    if constexpr (kOwnRow) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(static_cast<int16_t>(y));
-    f = StepByTheRules(context, i, f);
-    if constexpr (kDeferred) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(l.ys[successor]);
+    if constexpr (kOwnRow) f.gas_rise ^= FlagBitOfRow(static_cast<int16_t>(y));
+    f = AsBits(StepByTheRules(context, i, AsFlags(f)));
+    if constexpr (kDeferred) f.gas_rise ^= FlagBitOfRow(l.ys[successor]);
     return;
   }
   // Rows 1..198 here.
-  if constexpr (kOwnRow) f.gas_rise = f.gas_rise != kRowsOfFive.of_five[y];
+  if constexpr (kOwnRow) f.gas_rise ^= kRowsOfFive.flag_bit[y];
   GasStep<kSmooth, kDrift, kHitColours, kDeferred>(l, i, successor, x, y, f, colours);
 }
 
@@ -110,7 +130,7 @@ void GasRange(StepState& context, int32_t first, int32_t last) {
   const GasLocals l{context.scene,      context.display,        context.particle_x,
                     context.particle_y, context.particle_count, MultipleTest(context.drift_period)};
   // A copy whose address is never taken, which the scene stores cannot alias.
-  AlternationFlags f{context.sway_left, context.gas_rise};
+  GasFlags f = AsBits({context.sway_left, context.gas_rise});
   // Up to the last particle but one, the successor is the next particle:
   // each defers to it but the last of them, whose successor may be visited
   // in another range.
@@ -127,8 +147,8 @@ void GasRange(StepState& context, int32_t first, int32_t last) {
     GasVisit<kSmooth, kDrift, kHitColours, false, false>(context, l, i, At(i + 1), f, colours);
   for (; i <= last; ++i)
     GasVisit<kSmooth, kDrift, kHitColours, false, false>(context, l, i, 1, f, colours);
-  context.sway_left = f.sway_left;
-  context.gas_rise = f.gas_rise;
+  context.sway_left = f.sway_left != 0;
+  context.gas_rise = f.gas_rise != 0;
 }
 
 template <bool kSmooth, bool kDrift, bool kHitColours>

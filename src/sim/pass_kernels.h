@@ -185,9 +185,18 @@ constexpr GasMoves MakeGasMoves() {
 }
 inline constexpr GasMoves kGasMoves = MakeGasMoves();
 
+// A flag as the bit it sets in a gas move's index (bit 2): a pass that keeps
+// its alternation flags so inverts one with an exclusive or and builds an
+// index with a sum.
+inline constexpr unsigned kFlagBit = 4;
+
 // A sum rather than bits or-ed together: it folds into address arithmetic.
+[[gnu::always_inline]] inline unsigned GasIndexOfBit(bool a_free, bool b_free, unsigned flag_bit) {
+  return unsigned{a_free} + 2 * unsigned{b_free} + flag_bit;
+}
+
 [[gnu::always_inline]] inline unsigned GasIndex(bool a_free, bool b_free, bool flag) {
-  return unsigned{a_free} + 2 * unsigned{b_free} + 4 * unsigned{flag};
+  return GasIndexOfBit(a_free, b_free, kFlagBit * unsigned{flag});
 }
 
 // Whether a value that cannot be negative is a multiple of 5: a multiple of
@@ -222,15 +231,17 @@ class MultipleTest {
   uint32_t offset_;
 };
 
-// Whether each row of the picture is a multiple of 5, looked up instead of
-// multiplied.
+// For each row of the picture, kFlagBit when it is a multiple of 5 and 0
+// otherwise, looked up instead of multiplied.
 struct RowsOfFive {
-  bool of_five[kScreenHeight];
+  uint8_t flag_bit[kScreenHeight];
 };
 
 constexpr RowsOfFive MakeRowsOfFive() {
   RowsOfFive table{};
-  for (int row = 0; row < kScreenHeight; ++row) table.of_five[row] = row % 5 == 0;
+  for (int row = 0; row < kScreenHeight; ++row) {
+    table.flag_bit[row] = static_cast<uint8_t>(row % 5 == 0 ? kFlagBit : 0);
+  }
   return table;
 }
 inline constexpr RowsOfFive kRowsOfFive = MakeRowsOfFive();
