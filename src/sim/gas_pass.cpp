@@ -70,7 +70,7 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
   const int dy = kGasMoves.dy[vertical];
   // Rows 0..199 here: never negative.
   auto row = static_cast<uint32_t>(y + dy);
-  f.sway_left ^= kRowsOfFive.flag_bit[row];
+  f.sway_left ^= kGasMoves.row_flag_bit[row];
   if constexpr (!kDeferred) f.gas_rise ^= FlagBitOfRow(l.ys[successor]);
   auto at =
       static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kGasMoves.offset[vertical]);
@@ -118,7 +118,7 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kOwnRow, bool kDefer
     return;
   }
   // Rows 1..198 here.
-  if constexpr (kOwnRow) f.gas_rise ^= kRowsOfFive.flag_bit[y];
+  if constexpr (kOwnRow) f.gas_rise ^= kGasMoves.row_flag_bit[y];
   GasStep<kSmooth, kDrift, kHitColours, kDeferred>(l, i, successor, x, y, f, colours);
 }
 

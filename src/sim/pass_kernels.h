@@ -153,16 +153,24 @@ inline constexpr SidewaysTable kSideways = MakeSidewaysTable();
                                                                                 << 4;
 }
 
+// A flag as the bit it sets in a gas move's index (bit 2): a pass that keeps
+// its alternation flags so inverts one with an exclusive or and builds an
+// index with a sum.
+inline constexpr unsigned kFlagBit = 4;
+
 // The gas rules as tables: the vertical move (GasVerticalRule) for above free
 // (bit 0), below free (bit 1) and gas_rise (bit 2); the sideways move
 // without gravity (SidewaysRule), where the diagonals never matter, for left
-// free (bit 0), right free (bit 1) and sway_left (bit 2).
+// free (bit 0), right free (bit 1) and sway_left (bit 2). And for each row of
+// the picture, kFlagBit when it is a multiple of 5 and 0 otherwise, looked up
+// instead of multiplied: one table, so a pass keeps one address for all.
 struct GasMoves {
   int8_t dy[8];
   int16_t offset[8];  // dy rows, in bytes
   bool blocked[8];    // the first way was occupied: MarkHit
   int8_t dx[8];
   bool leaves_occupied[8];  // marks it hit too, with hit colouring on
+  uint8_t row_flag_bit[kScreenHeight];
 };
 
 constexpr GasMoves MakeGasMoves() {
@@ -181,14 +189,12 @@ constexpr GasMoves MakeGasMoves() {
     table.dx[k] = static_cast<int8_t>(step);
     table.leaves_occupied[k] = LeavesOccupied(step, a_free, b_free);
   }
+  for (int row = 0; row < kScreenHeight; ++row) {
+    table.row_flag_bit[row] = static_cast<uint8_t>(row % 5 == 0 ? kFlagBit : 0);
+  }
   return table;
 }
 inline constexpr GasMoves kGasMoves = MakeGasMoves();
-
-// A flag as the bit it sets in a gas move's index (bit 2): a pass that keeps
-// its alternation flags so inverts one with an exclusive or and builds an
-// index with a sum.
-inline constexpr unsigned kFlagBit = 4;
 
 // A sum rather than bits or-ed together: it folds into address arithmetic.
 [[gnu::always_inline]] inline unsigned GasIndexOfBit(bool a_free, bool b_free, unsigned flag_bit) {
@@ -230,21 +236,6 @@ class MultipleTest {
   uint32_t factor_;
   uint32_t offset_;
 };
-
-// For each row of the picture, kFlagBit when it is a multiple of 5 and 0
-// otherwise, looked up instead of multiplied.
-struct RowsOfFive {
-  uint8_t flag_bit[kScreenHeight];
-};
-
-constexpr RowsOfFive MakeRowsOfFive() {
-  RowsOfFive table{};
-  for (int row = 0; row < kScreenHeight; ++row) {
-    table.flag_bit[row] = static_cast<uint8_t>(row % 5 == 0 ? kFlagBit : 0);
-  }
-  return table;
-}
-inline constexpr RowsOfFive kRowsOfFive = MakeRowsOfFive();
 
 // Whether a row is a multiple of 5. WebAssembly keeps `% 5` a remainder for
 // the browser to work out, a longer sequence than this test's multiply.
