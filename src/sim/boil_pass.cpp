@@ -21,6 +21,21 @@ bool BoilProbesStayInside(int16_t x, int16_t y) {
          static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
 }
 
+// For each row of the picture, kSwayBit when it is a multiple of 5 and 0
+// otherwise, looked up instead of multiplied.
+struct BoilRows {
+  uint8_t sway_bit[kScreenHeight];
+};
+
+constexpr BoilRows MakeBoilRows() {
+  BoilRows table{};
+  for (int row = 0; row < kScreenHeight; ++row) {
+    table.sway_bit[row] = static_cast<uint8_t>(row % 5 == 0 ? kSwayBit : 0);
+  }
+  return table;
+}
+inline constexpr BoilRows kBoilRows = MakeBoilRows();
+
 // The sideways step and the draw of a boiling particle i >= 2 at (x, y),
 // once its vertical move kDy is known: 1 falls, -1 rises into a free pixel
 // above, 0 neither (marked hit). One that does not fall inverts sway_left on
@@ -29,10 +44,10 @@ bool BoilProbesStayInside(int16_t x, int16_t y) {
 template <bool kSmooth, bool kHitColours, int kDy>
 [[gnu::always_inline]] inline void BoilMove(const PassLocals& l, int32_t i, int16_t x, int16_t y,
                                             std::size_t from, uint32_t row, uint32_t below,
-                                            bool& sway_left, LiquidColours colours) {
+                                            unsigned& sway_bit, LiquidColours colours) {
   // Rows 0..199 here: never negative.
   const auto reached = static_cast<uint32_t>(y + kDy);
-  if constexpr (kDy != 1) sway_left = sway_left != IsNaturalMultipleOf5(reached);
+  if constexpr (kDy != 1) sway_bit ^= kBoilRows.sway_bit[reached];
   // Left at byte 0, right at byte 2; the diagonals at bytes 1 and 3.
   uint32_t sides = row;
   uint32_t diagonals = below;
@@ -45,8 +60,8 @@ template <bool kSmooth, bool kHitColours, int kDy>
     sides = FourPixels(l.scene + from - kScreenWidth - 1);
     diagonals = row << 8;
   }
-  const unsigned k = SidewaysIndex(sides, diagonals, sway_left);
-  sway_left = !sway_left;
+  const unsigned k = SidewaysIndexOfBit(sides, diagonals, sway_bit);
+  sway_bit ^= kSwayBit;
   const int step = kSideways.step[k];
   uint8_t colour = colours.unhit;
   if constexpr (kHitColours) {
@@ -65,16 +80,16 @@ template <bool kSmooth, bool kHitColours, int kDy>
 // constants.
 template <bool kSmooth, bool kHitColours>
 [[gnu::always_inline]] inline void BoilStep(const PassLocals& l, int32_t i, int16_t x, int16_t y,
-                                            bool& sway_left, LiquidColours colours) {
+                                            unsigned& sway_bit, LiquidColours colours) {
   const std::size_t from = PixelOffset(x, y);
   const uint32_t row = FourPixels(l.scene + from - 1);
   const uint32_t below = FourPixels(l.scene + from + kScreenWidth - 2);
   if (FreeIn(below, 2)) {
-    BoilMove<kSmooth, kHitColours, 1>(l, i, x, y, from, row, below, sway_left, colours);
+    BoilMove<kSmooth, kHitColours, 1>(l, i, x, y, from, row, below, sway_bit, colours);
   } else if (l.scene[from - kScreenWidth] == 0) {
-    BoilMove<kSmooth, kHitColours, -1>(l, i, x, y, from, row, below, sway_left, colours);
+    BoilMove<kSmooth, kHitColours, -1>(l, i, x, y, from, row, below, sway_bit, colours);
   } else {
-    BoilMove<kSmooth, kHitColours, 0>(l, i, x, y, from, row, below, sway_left, colours);
+    BoilMove<kSmooth, kHitColours, 0>(l, i, x, y, from, row, below, sway_bit, colours);
   }
 }
 
@@ -84,20 +99,21 @@ template <bool kSmooth, bool kHitColours, bool kMarked>
 void BoilRange(StepState& context, int32_t first, int32_t last) {
   constexpr LiquidColours colours = ColoursFor(kMarked, kHitColours);
   const PassLocals l = LocalsOf(context);
-  // A copy whose address is never taken, which the scene stores cannot alias.
-  bool sway_left = context.sway_left;
+  // A copy whose address is never taken, which the scene stores cannot alias,
+  // as the bit it sets in the sideways table's index.
+  unsigned sway_bit = context.sway_left ? kSwayBit : 0;
   for (int32_t i = first; i <= last; ++i) {
     const int16_t x = l.xs[At(i)];
     const int16_t y = l.ys[At(i)];
     if (!BoilProbesStayInside(x, y)) [[unlikely]] {
-      context.sway_left = sway_left;
+      context.sway_left = sway_bit != 0;
       StepByTheRules(context, i);
-      sway_left = context.sway_left;
+      sway_bit = context.sway_left ? kSwayBit : 0;
       continue;
     }
-    BoilStep<kSmooth, kHitColours>(l, i, x, y, sway_left, colours);
+    BoilStep<kSmooth, kHitColours>(l, i, x, y, sway_bit, colours);
   }
-  context.sway_left = sway_left;
+  context.sway_left = sway_bit != 0;
 }
 
 template <bool kSmooth, bool kHitColours>

@@ -145,12 +145,21 @@ constexpr SidewaysTable MakeSidewaysTable() {
 }
 inline constexpr SidewaysTable kSideways = MakeSidewaysTable();
 
+// sway_left as the bit it sets in the table's index: a pass that keeps it so
+// inverts it with an exclusive or.
+inline constexpr unsigned kSwayBit = 16;
+
 // The sides are bytes 0 and 2 of `sides`, the diagonals bytes 1 and 3 of
-// `diagonals`: one word holds all four in the table's order.
+// `diagonals`: one word holds all four in the table's order. `sway_bit` is
+// kSwayBit or 0.
+[[gnu::always_inline]] inline unsigned SidewaysIndexOfBit(uint32_t sides, uint32_t diagonals,
+                                                          unsigned sway_bit) {
+  return OccupiedBytes((sides & 0x00FF00FFu) | (diagonals & 0xFF00FF00u)) | sway_bit;
+}
+
 [[gnu::always_inline]] inline unsigned SidewaysIndex(uint32_t sides, uint32_t diagonals,
                                                      bool sway_left) {
-  return OccupiedBytes((sides & 0x00FF00FFu) | (diagonals & 0xFF00FF00u)) | unsigned{sway_left}
-                                                                                << 4;
+  return SidewaysIndexOfBit(sides, diagonals, kSwayBit * unsigned{sway_left});
 }
 
 // A flag as the bit it sets in a gas move's index (bit 2): a pass that keeps
@@ -203,13 +212,6 @@ inline constexpr GasMoves kGasMoves = MakeGasMoves();
 
 [[gnu::always_inline]] inline unsigned GasIndex(bool a_free, bool b_free, bool flag) {
   return GasIndexOfBit(a_free, b_free, kFlagBit * unsigned{flag});
-}
-
-// Whether a value that cannot be negative is a multiple of 5: a multiple of
-// 5 times the inverse of 5 modulo 2^32 gives back its quotient, at most
-// (2^32 - 1) / 5; any other value gives more.
-[[gnu::always_inline]] constexpr bool IsNaturalMultipleOf5(uint32_t value) {
-  return value * 0xCCCCCCCDu <= 0xFFFFFFFFu / 5;
 }
 
 // Whether a signed 16-bit value is a multiple of k (1..20), without a
