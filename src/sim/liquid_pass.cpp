@@ -70,13 +70,14 @@ template <bool kSmooth, bool kMarked, bool kColorOnHit>
 int32_t VisitRange(StepState& context, int32_t first, int32_t last) {
   constexpr LiquidColours colours = ColoursFor(kMarked, kColorOnHit);
   const Locals l = LocalsOf(context);
-  bool sway_left = context.sway_left;
+  // sway_left as the bit it sets in the sideways table's index.
+  unsigned sway_bit = context.sway_left ? kSwayBit : 0;
   int32_t resting = 0;
   for (int32_t i = first; i <= last; ++i) {
     const int16_t x = l.xs[At(i)];
     const int16_t y = l.ys[At(i)];
     if (!ProbesStayInside(x, y)) [[unlikely]] {
-      GeneralStep(context, i, sway_left);
+      GeneralStep(context, i, sway_bit != 0);
     } else {
       const std::size_t from = PixelOffset(x, y);
       const Surroundings around = Around(l.scene, from);
@@ -86,22 +87,22 @@ int32_t VisitRange(StepState& context, int32_t first, int32_t last) {
       } else if (FreeIn(around.below, 2)) {
         // Falls: it never rests.
         const LiquidMove m =
-            LiquidMoveWhen<true>(l.scene, x, y, around.row, around.below, sway_left, colours);
+            LiquidMoveWhen<true>(l.scene, x, y, around.row, around.below, sway_bit, colours);
         DrawMove<kSmooth>(l.scene, l.display, m.from, m.to, m.colour);
         l.xs[At(i)] = static_cast<int16_t>(x + m.dx);
         l.ys[At(i)] = static_cast<int16_t>(y + 1);
       } else {
         // Stays in its row.
         const LiquidMove m =
-            LiquidMoveWhen<false>(l.scene, x, y, around.row, around.below, sway_left, colours);
+            LiquidMoveWhen<false>(l.scene, x, y, around.row, around.below, sway_bit, colours);
         DrawMove<kSmooth>(l.scene, l.display, m.from, m.to, m.colour);
         l.xs[At(i)] = static_cast<int16_t>(x + m.dx);
         resting += m.rests ? 1 : 0;
       }
     }
-    sway_left = !sway_left;
+    sway_bit ^= kSwayBit;
   }
-  context.sway_left = sway_left;
+  context.sway_left = sway_bit != 0;
   return resting;
 }
 

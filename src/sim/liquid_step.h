@@ -43,11 +43,11 @@ struct LiquidMove {
 // The move of particle (x, y) when it falls (kFalls) or not, as the pixel
 // below it says: `row` and `below` are the words at from - 1 and from + 318.
 // A falling particle probes its sides in the row below and its diagonals in
-// the row under that.
+// the row under that. `sway_bit` is kSwayBit while sway_left holds, else 0.
 template <bool kFalls>
 [[gnu::always_inline]] inline LiquidMove LiquidMoveWhen(const uint8_t* scene, int16_t x, int16_t y,
                                                         uint32_t row, uint32_t below,
-                                                        bool sway_left, LiquidColours colours) {
+                                                        unsigned sway_bit, LiquidColours colours) {
   const std::size_t from = PixelOffset(x, y);
   // Left at byte 0, right at byte 2; the diagonals at bytes 1 and 3.
   uint32_t sides = row;
@@ -58,7 +58,7 @@ template <bool kFalls>
     sides = below >> 8;
     diagonals = FourPixels(lower_at);
   }
-  const unsigned k = SidewaysIndex(sides, diagonals, sway_left);
+  const unsigned k = SidewaysIndexOfBit(sides, diagonals, sway_bit);
   const int step = kSideways.step[k];
   const bool hit = !kFalls || kSideways.leaves_occupied[k];
   constexpr int kDown = kFalls ? 1 : 0;
@@ -76,8 +76,9 @@ template <bool kFalls>
 [[gnu::always_inline]] inline LiquidMove DecideLiquidMove(const uint8_t* scene, int16_t x,
                                                           int16_t y, uint32_t row, uint32_t below,
                                                           bool sway_left, LiquidColours colours) {
-  return FreeIn(below, 2) ? LiquidMoveWhen<true>(scene, x, y, row, below, sway_left, colours)
-                          : LiquidMoveWhen<false>(scene, x, y, row, below, sway_left, colours);
+  const unsigned sway_bit = kSwayBit * unsigned{sway_left};
+  return FreeIn(below, 2) ? LiquidMoveWhen<true>(scene, x, y, row, below, sway_bit, colours)
+                          : LiquidMoveWhen<false>(scene, x, y, row, below, sway_bit, colours);
 }
 
 }  // namespace tw
