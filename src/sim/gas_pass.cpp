@@ -2,6 +2,7 @@
 #include "sim/gas_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,8 +32,31 @@ struct GasLocals {
   int16_t* xs;
   int16_t* ys;
   int32_t count;
-  MultipleTest drift;  // a multiple of drift_period
+  // With kDrift, by a column's 16 bits: 1 where it is a multiple of
+  // drift_period.
+  const uint8_t* drifts;
 };
+
+// For every 16-bit column, whether it is a multiple of drift_period: one
+// load instead of a multiply by constants the loop has no registers left
+// for. Made again only when the period changes (a key press, or a restore),
+// so a pass neither allocates nor, as a rule, rebuilds it.
+struct DriftColumns {
+  int32_t period = 0;  // 0: not made yet
+  std::array<uint8_t, 65536> multiple{};
+};
+DriftColumns drift_columns;
+
+const uint8_t* DriftColumnsFor(int32_t period) {
+  if (drift_columns.period != period) {
+    const MultipleTest test(period);
+    for (int32_t bits = 0; bits < 65536; ++bits) {
+      drift_columns.multiple[At(bits)] = test.Holds(static_cast<int16_t>(bits)) ? 1 : 0;
+    }
+    drift_columns.period = period;
+  }
+  return drift_columns.multiple.data();
+}
 
 // The alternation flags as the loop keeps them, each as the bit it sets in a
 // gas move's index (kFlagBit or 0), on locals whose address is never taken.
@@ -77,7 +101,7 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
   if constexpr (kDrift) {
     // About one successor in drift_period passes the test, so the probe
     // below is made only for those.
-    if (l.drift.Holds(l.xs[successor])) [[unlikely]] {
+    if (l.drifts[static_cast<uint16_t>(l.xs[successor])] != 0) [[unlikely]] {
       const uint8_t* below =
           at + kScreenWidth < kScreenBytes ? l.scene + at + kScreenWidth : kNoRowBelow;
       const bool drifts = *below == 0;
@@ -127,8 +151,10 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kOwnRow, bool kDefer
 template <bool kSmooth, bool kDrift, bool kHitColours, bool kMarked>
 void GasRange(StepState& context, int32_t first, int32_t last) {
   constexpr LiquidColours colours = ColoursFor(kMarked, kHitColours);
-  const GasLocals l{context.scene,      context.display,        context.particle_x,
-                    context.particle_y, context.particle_count, MultipleTest(context.drift_period)};
+  const GasLocals l{
+      context.scene,          context.display,
+      context.particle_x,     context.particle_y,
+      context.particle_count, kDrift ? DriftColumnsFor(context.drift_period) : nullptr};
   // A copy whose address is never taken, which the scene stores cannot alias.
   GasFlags f = AsBits({context.sway_left, context.gas_rise});
   // Up to the last particle but one, the successor is the next particle:
