@@ -210,8 +210,10 @@ inline constexpr GasMoves kGasMoves = MakeGasMoves();
   return unsigned{a_free} + 2 * unsigned{b_free} + flag_bit;
 }
 
+// The same index from a flag kept as a bool, or-ed together: the fire pass
+// measured slower with the sum in its loop, with as many instructions.
 [[gnu::always_inline]] inline unsigned GasIndex(bool a_free, bool b_free, bool flag) {
-  return GasIndexOfBit(a_free, b_free, kFlagBit * unsigned{flag});
+  return unsigned{a_free} | unsigned{b_free} << 1 | unsigned{flag} << 2;
 }
 
 // Whether a signed 16-bit value is a multiple of k (1..20), without a
