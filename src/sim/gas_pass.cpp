@@ -2,6 +2,7 @@
 #include "sim/gas_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,10 +17,11 @@ namespace {
 
 // Columns 1..318 and rows 1..198: the probes up, down and sideways stay on
 // the picture and in their rows, and so does the drift probe below, but for
-// a particle that moved onto the last row.
-bool GasProbesStayInside(int16_t x, int16_t y) {
-  return static_cast<uint16_t>(x - 1) <= kScreenWidth - 3 &&
-         static_cast<uint16_t>(y - 1) <= kScreenHeight - 3;
+// a particle that moved onto the last row. The coordinates are held as 32-bit
+// values, which spares the sign extensions of 16-bit ones.
+bool GasProbesStayInside(int32_t x, int32_t y) {
+  return static_cast<uint32_t>(x - 1) <= kScreenWidth - 3u &&
+         static_cast<uint32_t>(y - 1) <= kScreenHeight - 3u;
 }
 
 // The loop's state, on locals whose address is never taken: the scene is
@@ -30,8 +32,51 @@ struct GasLocals {
   int16_t* xs;
   int16_t* ys;
   int32_t count;
-  MultipleTest drift;  // a multiple of drift_period
+  // With kDrift, by a column's 16 bits: 1 where it is a multiple of
+  // drift_period.
+  const uint8_t* drifts;
 };
+
+// For every 16-bit column, whether it is a multiple of drift_period: one
+// load instead of a multiply by constants the loop has no registers left
+// for. Made again only when the period changes (a key press, or a restore),
+// so a pass neither allocates nor, as a rule, rebuilds it.
+struct DriftColumns {
+  int32_t period = 0;  // 0: not made yet
+  std::array<uint8_t, 65536> multiple{};
+};
+DriftColumns drift_columns;
+
+const uint8_t* DriftColumnsFor(int32_t period) {
+  if (drift_columns.period != period) {
+    const MultipleTest test(period);
+    for (int32_t bits = 0; bits < 65536; ++bits) {
+      drift_columns.multiple[At(bits)] = test.Holds(static_cast<int16_t>(bits)) ? 1 : 0;
+    }
+    drift_columns.period = period;
+  }
+  return drift_columns.multiple.data();
+}
+
+// The alternation flags as the loop keeps them, each as the bit it sets in a
+// gas move's index (kFlagBit or 0), on locals whose address is never taken.
+struct GasFlags {
+  unsigned sway_left;
+  unsigned gas_rise;
+};
+
+[[gnu::always_inline]] inline GasFlags AsBits(AlternationFlags f) {
+  return {f.sway_left ? kFlagBit : 0, f.gas_rise ? kFlagBit : 0};
+}
+
+[[gnu::always_inline]] inline AlternationFlags AsFlags(GasFlags f) {
+  return {f.sway_left != 0, f.gas_rise != 0};
+}
+
+// kFlagBit when a row is a multiple of 5, for any row.
+[[gnu::always_inline]] inline unsigned FlagBitOfRow(int16_t row) {
+  return kMultipleOf5.Holds(row) ? kFlagBit : 0;
+}
 
 // The gas VerticalStep, SidewaysStep and the draw for particle i >= 2 at
 // (x, y), whose successor is never itself. Without hit colouring a hit
@@ -40,23 +85,23 @@ struct GasLocals {
 // which looks its own row up before it moves (see GasVisit).
 template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
 [[gnu::always_inline]] inline void GasStep(const GasLocals& l, int32_t i, std::size_t successor,
-                                           int16_t x, int16_t y, AlternationFlags& f,
+                                           int32_t x, int32_t y, GasFlags& f,
                                            LiquidColours colours) {
-  const std::size_t from = At(x + kScreenWidth * y);
-  const unsigned vertical =
-      GasIndex(l.scene[from - kScreenWidth] == 0, l.scene[from + kScreenWidth] == 0, f.gas_rise);
-  f.gas_rise = !f.gas_rise;
+  const std::size_t from = PixelOffset(x, y);
+  const unsigned vertical = GasIndexOfBit(l.scene[from - kScreenWidth] == 0,
+                                          l.scene[from + kScreenWidth] == 0, f.gas_rise);
+  f.gas_rise ^= kFlagBit;
   const int dy = kGasMoves.dy[vertical];
   // Rows 0..199 here: never negative.
   auto row = static_cast<uint32_t>(y + dy);
-  f.sway_left = f.sway_left != kRowsOfFive.of_five[row];
-  if constexpr (!kDeferred) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(l.ys[successor]);
+  f.sway_left ^= kGasMoves.row_flag_bit[row];
+  if constexpr (!kDeferred) f.gas_rise ^= FlagBitOfRow(l.ys[successor]);
   auto at =
       static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kGasMoves.offset[vertical]);
   if constexpr (kDrift) {
     // About one successor in drift_period passes the test, so the probe
     // below is made only for those.
-    if (l.drift.Holds(l.xs[successor])) [[unlikely]] {
+    if (l.drifts[static_cast<uint16_t>(l.xs[successor])] != 0) [[unlikely]] {
       const uint8_t* below =
           at + kScreenWidth < kScreenBytes ? l.scene + at + kScreenWidth : kNoRowBelow;
       const bool drifts = *below == 0;
@@ -66,8 +111,8 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
   }
   // Byte by byte: a word here would often overlap a pixel the particle
   // before has just drawn, and wait for that store.
-  const unsigned sideways = GasIndex(l.scene[at - 1] == 0, l.scene[at + 1] == 0, f.sway_left);
-  f.sway_left = !f.sway_left;
+  const unsigned sideways = GasIndexOfBit(l.scene[at - 1] == 0, l.scene[at + 1] == 0, f.sway_left);
+  f.sway_left ^= kFlagBit;
   const int step = kGasMoves.dx[sideways];
   uint8_t colour = colours.unhit;
   if constexpr (kHitColours) {
@@ -86,28 +131,32 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
 // not count twice.
 template <bool kSmooth, bool kDrift, bool kHitColours, bool kOwnRow, bool kDeferred>
 [[gnu::always_inline]] inline void GasVisit(StepState& context, const GasLocals& l, int32_t i,
-                                            std::size_t successor, AlternationFlags& f,
+                                            std::size_t successor, GasFlags& f,
                                             LiquidColours colours) {
-  const int16_t x = l.xs[At(i)];
-  const int16_t y = l.ys[At(i)];
+  const int32_t x = l.xs[At(i)];
+  const int32_t y = l.ys[At(i)];
   if (!GasProbesStayInside(x, y)) [[unlikely]] {
-    if constexpr (kOwnRow) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(y);
-    f = StepByTheRules(context, i, f);
-    if constexpr (kDeferred) f.gas_rise = f.gas_rise != kMultipleOf5.Holds(l.ys[successor]);
+    if constexpr (kOwnRow) f.gas_rise ^= FlagBitOfRow(static_cast<int16_t>(y));
+    f = AsBits(StepByTheRules(context, i, AsFlags(f)));
+    if constexpr (kDeferred) f.gas_rise ^= FlagBitOfRow(l.ys[successor]);
     return;
   }
   // Rows 1..198 here.
-  if constexpr (kOwnRow) f.gas_rise = f.gas_rise != kRowsOfFive.of_five[y];
+  if constexpr (kOwnRow) f.gas_rise ^= kGasMoves.row_flag_bit[y];
   GasStep<kSmooth, kDrift, kHitColours, kDeferred>(l, i, successor, x, y, f, colours);
 }
 
-// Particles first..last, drawn in `colours` unless hit.
-template <bool kSmooth, bool kDrift, bool kHitColours>
-void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
-  const GasLocals l{context.scene,      context.display,        context.particle_x,
-                    context.particle_y, context.particle_count, MultipleTest(context.drift_period)};
+// Particles first..last, drawn in the colours of marked or other particles
+// unless hit: constants of the loop, which keeps a register free.
+template <bool kSmooth, bool kDrift, bool kHitColours, bool kMarked>
+void GasRange(StepState& context, int32_t first, int32_t last) {
+  constexpr LiquidColours colours = ColoursFor(kMarked, kHitColours);
+  const GasLocals l{
+      context.scene,          context.display,
+      context.particle_x,     context.particle_y,
+      context.particle_count, kDrift ? DriftColumnsFor(context.drift_period) : nullptr};
   // A copy whose address is never taken, which the scene stores cannot alias.
-  AlternationFlags f{context.sway_left, context.gas_rise};
+  GasFlags f = AsBits({context.sway_left, context.gas_rise});
   // Up to the last particle but one, the successor is the next particle:
   // each defers to it but the last of them, whose successor may be visited
   // in another range.
@@ -124,15 +173,18 @@ void GasRange(StepState& context, int32_t first, int32_t last, LiquidColours col
     GasVisit<kSmooth, kDrift, kHitColours, false, false>(context, l, i, At(i + 1), f, colours);
   for (; i <= last; ++i)
     GasVisit<kSmooth, kDrift, kHitColours, false, false>(context, l, i, 1, f, colours);
-  context.sway_left = f.sway_left;
-  context.gas_rise = f.gas_rise;
+  context.sway_left = f.sway_left != 0;
+  context.gas_rise = f.gas_rise != 0;
 }
 
 template <bool kSmooth, bool kDrift, bool kHitColours>
 void GasPass(StepState& context) {
   TracerThenGroups(context, [&context](int32_t first, int32_t last, bool marked) {
-    GasRange<kSmooth, kDrift, kHitColours>(context, first, last,
-                                           ColoursFor(marked, context.color_on_hit));
+    WithFlagsFixed(
+        [&]<bool kMarked>() {
+          GasRange<kSmooth, kDrift, kHitColours, kMarked>(context, first, last);
+        },
+        marked);
   });
 }
 

@@ -64,35 +64,45 @@ struct Surroundings {
 }
 
 // Particles first..last, every one, each completely before the next; returns
-// how many came to rest.
-template <bool kSmooth>
-int32_t VisitRange(StepState& context, int32_t first, int32_t last, LiquidColours colours) {
+// how many came to rest. The colours are constants of the loop, which keeps
+// a register free.
+template <bool kSmooth, bool kMarked, bool kColorOnHit>
+int32_t VisitRange(StepState& context, int32_t first, int32_t last) {
+  constexpr LiquidColours colours = ColoursFor(kMarked, kColorOnHit);
   const Locals l = LocalsOf(context);
-  bool sway_left = context.sway_left;
+  // sway_left as the bit it sets in the sideways table's index.
+  unsigned sway_bit = context.sway_left ? kSwayBit : 0;
   int32_t resting = 0;
   for (int32_t i = first; i <= last; ++i) {
     const int16_t x = l.xs[At(i)];
     const int16_t y = l.ys[At(i)];
     if (!ProbesStayInside(x, y)) [[unlikely]] {
-      GeneralStep(context, i, sway_left);
+      GeneralStep(context, i, sway_bit != 0);
     } else {
-      const std::size_t from = At(x + kScreenWidth * y);
+      const std::size_t from = PixelOffset(x, y);
       const Surroundings around = Around(l.scene, from);
       if (WalledIn(around.row, around.below)) [[likely]] {
         DrawMove<kSmooth>(l.scene, l.display, from, from, colours.hit);
         ++resting;
-      } else {
+      } else if (FreeIn(around.below, 2)) {
+        // Falls: it never rests.
         const LiquidMove m =
-            DecideLiquidMove(l.scene, x, y, around.row, around.below, sway_left, colours);
+            LiquidMoveWhen<true>(l.scene, x, y, around.row, around.below, sway_bit, colours);
         DrawMove<kSmooth>(l.scene, l.display, m.from, m.to, m.colour);
         l.xs[At(i)] = static_cast<int16_t>(x + m.dx);
-        l.ys[At(i)] = static_cast<int16_t>(y + m.dy);
+        l.ys[At(i)] = static_cast<int16_t>(y + 1);
+      } else {
+        // Stays in its row.
+        const LiquidMove m =
+            LiquidMoveWhen<false>(l.scene, x, y, around.row, around.below, sway_bit, colours);
+        DrawMove<kSmooth>(l.scene, l.display, m.from, m.to, m.colour);
+        l.xs[At(i)] = static_cast<int16_t>(x + m.dx);
         resting += m.rests ? 1 : 0;
       }
     }
-    sway_left = !sway_left;
+    sway_bit ^= kSwayBit;
   }
-  context.sway_left = sway_left;
+  context.sway_left = sway_bit != 0;
   return resting;
 }
 
@@ -101,7 +111,11 @@ template <bool kSmooth>
 int32_t VisitAll(StepState& context) {
   int32_t resting = 0;
   TracerThenGroups(context, [&](int32_t first, int32_t last, bool marked) {
-    resting += VisitRange<kSmooth>(context, first, last, ColoursFor(marked, context.color_on_hit));
+    WithFlagsFixed(
+        [&]<bool kMarked, bool kColorOnHit>() {
+          resting += VisitRange<kSmooth, kMarked, kColorOnHit>(context, first, last);
+        },
+        marked, context.color_on_hit);
   });
   return resting;
 }
@@ -159,7 +173,7 @@ template <bool kSmooth>
     GeneralStepNoted<kSmooth>(set, context, i, sway_left);
     return;
   }
-  const std::size_t from = At(x + kScreenWidth * y);
+  const std::size_t from = PixelOffset(x, y);
   const Surroundings around = Around(l.scene, from);
   const auto own = static_cast<uint8_t>(around.row >> 8);
   if (WalledIn(around.row, around.below)) {

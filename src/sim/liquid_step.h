@@ -40,32 +40,45 @@ struct LiquidMove {
   bool rests;
 };
 
-// The whole move of particle (x, y), without a branch on the scene: `row`
-// and `below` are the words at from - 1 and from + 318. A falling particle
-// probes its sides in the row below and its diagonals in the row under that.
-[[gnu::always_inline]] inline LiquidMove DecideLiquidMove(const uint8_t* scene, int16_t x,
-                                                          int16_t y, uint32_t row, uint32_t below,
-                                                          bool sway_left, LiquidColours colours) {
-  const std::size_t from = At(x + kScreenWidth * y);
-  const bool falls = FreeIn(below, 2);
-  const uint8_t* lower_at =
-      y < kScreenHeight - 2 ? scene + from + 2 * kScreenWidth - 2 : kNoRowBelow;
-  const uint32_t lower = FourPixels(lower_at);
+// The move of particle (x, y) when it falls (kFalls) or not, as the pixel
+// below it says: `row` and `below` are the words at from - 1 and from + 318.
+// A falling particle probes its sides in the row below and its diagonals in
+// the row under that. `sway_bit` is kSwayBit while sway_left holds, else 0.
+template <bool kFalls>
+[[gnu::always_inline]] inline LiquidMove LiquidMoveWhen(const uint8_t* scene, int16_t x, int16_t y,
+                                                        uint32_t row, uint32_t below,
+                                                        unsigned sway_bit, LiquidColours colours) {
+  const std::size_t from = PixelOffset(x, y);
   // Left at byte 0, right at byte 2; the diagonals at bytes 1 and 3.
-  const uint32_t sides = falls ? below >> 8 : row;
-  const uint32_t diagonals = falls ? lower : below;
-  const unsigned k = SidewaysIndex(sides, diagonals, sway_left);
+  uint32_t sides = row;
+  uint32_t diagonals = below;
+  if constexpr (kFalls) {
+    const uint8_t* lower_at =
+        y < kScreenHeight - 2 ? scene + from + 2 * kScreenWidth - 2 : kNoRowBelow;
+    sides = below >> 8;
+    diagonals = FourPixels(lower_at);
+  }
+  const unsigned k = SidewaysIndexOfBit(sides, diagonals, sway_bit);
   const int step = kSideways.step[k];
-  const bool hit = !falls || kSideways.leaves_occupied[k];
-  const int down = falls ? 1 : 0;
+  const bool hit = !kFalls || kSideways.leaves_occupied[k];
+  constexpr int kDown = kFalls ? 1 : 0;
   const auto to =
-      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * down + step);
+      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * kDown + step);
   return {from,
           to,
           hit ? colours.hit : colours.unhit,
           static_cast<int16_t>(step),
-          static_cast<int16_t>(down),
-          !falls && step == 0};
+          static_cast<int16_t>(kDown),
+          !kFalls && step == 0};
+}
+
+// The whole move of particle (x, y), whichever way the pixel below says.
+[[gnu::always_inline]] inline LiquidMove DecideLiquidMove(const uint8_t* scene, int16_t x,
+                                                          int16_t y, uint32_t row, uint32_t below,
+                                                          bool sway_left, LiquidColours colours) {
+  const unsigned sway_bit = kSwayBit * unsigned{sway_left};
+  return FreeIn(below, 2) ? LiquidMoveWhen<true>(scene, x, y, row, below, sway_bit, colours)
+                          : LiquidMoveWhen<false>(scene, x, y, row, below, sway_bit, colours);
 }
 
 }  // namespace tw

@@ -35,6 +35,19 @@ inline PassLocals LocalsOf(const StepState& c) {
   return {c.scene, c.display, c.particle_x, c.particle_y};
 }
 
+// The offset of (x, y), for a position a pass has checked lies on the
+// picture: neither coordinate is negative, so both widen without a sign.
+[[gnu::always_inline]] inline std::size_t PixelOffset(int16_t x, int16_t y) {
+  return std::size_t{static_cast<uint16_t>(x)} +
+         std::size_t{kScreenWidth} * std::size_t{static_cast<uint16_t>(y)};
+}
+
+// The same for coordinates a pass holds as 32-bit values: 32-bit unsigned
+// arithmetic widens to the offset for free.
+[[gnu::always_inline]] inline std::size_t PixelOffset(int32_t x, int32_t y) {
+  return static_cast<uint32_t>(x) + uint32_t{kScreenWidth} * static_cast<uint32_t>(y);
+}
+
 // Bytes at, at + 1, at + 2 and at + 3 as the low to the high byte of a word.
 [[gnu::always_inline]] inline uint32_t FourPixels(const uint8_t* at) {
   uint32_t word = 0;
@@ -44,7 +57,7 @@ inline PassLocals LocalsOf(const StepState& c) {
 }
 
 [[gnu::always_inline]] constexpr bool FreeIn(uint32_t pixels, int byte) {
-  return ((pixels >> (8 * byte)) & 0xFFu) == 0;
+  return (pixels & 0xFFu << (8 * byte)) == 0;
 }
 
 [[gnu::always_inline]] constexpr unsigned OccupiedIn(uint32_t pixels, int byte) {
@@ -134,7 +147,7 @@ struct LiquidColours {
   uint8_t unhit;
 };
 
-inline LiquidColours ColoursFor(bool marked, bool color_on_hit) {
+constexpr LiquidColours ColoursFor(bool marked, bool color_on_hit) {
   const uint8_t unhit = marked ? kMarkedColour : kParticleColour;
   return {color_on_hit ? kMarkedColour : unhit, unhit};
 }
@@ -175,24 +188,41 @@ constexpr SidewaysTable MakeSidewaysTable() {
 }
 inline constexpr SidewaysTable kSideways = MakeSidewaysTable();
 
+// sway_left as the bit it sets in the table's index: a pass that keeps it so
+// inverts it with an exclusive or.
+inline constexpr unsigned kSwayBit = 16;
+
 // The sides are bytes 0 and 2 of `sides`, the diagonals bytes 1 and 3 of
-// `diagonals`: one word holds all four in the table's order.
+// `diagonals`: one word holds all four in the table's order. `sway_bit` is
+// kSwayBit or 0.
+[[gnu::always_inline]] inline unsigned SidewaysIndexOfBit(uint32_t sides, uint32_t diagonals,
+                                                          unsigned sway_bit) {
+  return OccupiedBytes((sides & 0x00FF00FFu) | (diagonals & 0xFF00FF00u)) | sway_bit;
+}
+
 [[gnu::always_inline]] inline unsigned SidewaysIndex(uint32_t sides, uint32_t diagonals,
                                                      bool sway_left) {
-  return OccupiedBytes((sides & 0x00FF00FFu) | (diagonals & 0xFF00FF00u)) | unsigned{sway_left}
-                                                                                << 4;
+  return SidewaysIndexOfBit(sides, diagonals, kSwayBit * unsigned{sway_left});
 }
+
+// A flag as the bit it sets in a gas move's index (bit 2): a pass that keeps
+// its alternation flags so inverts one with an exclusive or and builds an
+// index with a sum.
+inline constexpr unsigned kFlagBit = 4;
 
 // The gas rules as tables: the vertical move (GasVerticalRule) for above free
 // (bit 0), below free (bit 1) and gas_rise (bit 2); the sideways move
 // without gravity (SidewaysRule), where the diagonals never matter, for left
-// free (bit 0), right free (bit 1) and sway_left (bit 2).
+// free (bit 0), right free (bit 1) and sway_left (bit 2). And for each row of
+// the picture, kFlagBit when it is a multiple of 5 and 0 otherwise, looked up
+// instead of multiplied: one table, so a pass keeps one address for all.
 struct GasMoves {
   int8_t dy[8];
   int16_t offset[8];  // dy rows, in bytes
   bool blocked[8];    // the first way was occupied: MarkHit
   int8_t dx[8];
   bool leaves_occupied[8];  // marks it hit too, with hit colouring on
+  uint8_t row_flag_bit[kScreenHeight];
 };
 
 constexpr GasMoves MakeGasMoves() {
@@ -211,19 +241,22 @@ constexpr GasMoves MakeGasMoves() {
     table.dx[k] = static_cast<int8_t>(step);
     table.leaves_occupied[k] = LeavesOccupied(step, a_free, b_free);
   }
+  for (int row = 0; row < kScreenHeight; ++row) {
+    table.row_flag_bit[row] = static_cast<uint8_t>(row % 5 == 0 ? kFlagBit : 0);
+  }
   return table;
 }
 inline constexpr GasMoves kGasMoves = MakeGasMoves();
 
-[[gnu::always_inline]] inline unsigned GasIndex(bool a_free, bool b_free, bool flag) {
-  return unsigned{a_free} | unsigned{b_free} << 1 | unsigned{flag} << 2;
+// A sum rather than bits or-ed together: it folds into address arithmetic.
+[[gnu::always_inline]] inline unsigned GasIndexOfBit(bool a_free, bool b_free, unsigned flag_bit) {
+  return unsigned{a_free} + 2 * unsigned{b_free} + flag_bit;
 }
 
-// Whether a value that cannot be negative is a multiple of 5: a multiple of
-// 5 times the inverse of 5 modulo 2^32 gives back its quotient, at most
-// (2^32 - 1) / 5; any other value gives more.
-[[gnu::always_inline]] constexpr bool IsNaturalMultipleOf5(uint32_t value) {
-  return value * 0xCCCCCCCDu <= 0xFFFFFFFFu / 5;
+// The same index from a flag kept as a bool, or-ed together: the fire pass
+// measured slower with the sum in its loop, with as many instructions.
+[[gnu::always_inline]] inline unsigned GasIndex(bool a_free, bool b_free, bool flag) {
+  return unsigned{a_free} | unsigned{b_free} << 1 | unsigned{flag} << 2;
 }
 
 // Whether a signed 16-bit value is a multiple of k (1..20), without a
@@ -250,19 +283,6 @@ class MultipleTest {
   uint32_t factor_;
   uint32_t offset_;
 };
-
-// Whether each row of the picture is a multiple of 5, looked up instead of
-// multiplied.
-struct RowsOfFive {
-  bool of_five[kScreenHeight];
-};
-
-constexpr RowsOfFive MakeRowsOfFive() {
-  RowsOfFive table{};
-  for (int row = 0; row < kScreenHeight; ++row) table.of_five[row] = row % 5 == 0;
-  return table;
-}
-inline constexpr RowsOfFive kRowsOfFive = MakeRowsOfFive();
 
 // Whether a row is a multiple of 5. WebAssembly keeps `% 5` a remainder for
 // the browser to work out, a longer sequence than this test's multiply.

@@ -104,13 +104,5 @@ TEST(MultipleTest, ZeroAndNegativeMultiplesHold) {
   }
 }
 
-TEST(IsNaturalMultipleOf5, AgreesWithTheRemainderForEveryRow) {
-  int32_t wrong = 0;
-  for (uint32_t v = 0; v <= 65535; ++v) {
-    if (IsNaturalMultipleOf5(v) != (v % 5 == 0)) ++wrong;
-  }
-  EXPECT_EQ(wrong, 0);
-}
-
 }  // namespace
 }  // namespace tw
