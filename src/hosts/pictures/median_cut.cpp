@@ -84,14 +84,21 @@ class Cutter {
   }
 
   // Sorts the box along its widest channel and splits it where half of its
-  // pixels lie before; both halves keep at least one colour.
+  // pixels lie before; both halves keep at least one colour. A counting sort
+  // by the channel's value (any byte): stable, and linear in the box.
   std::size_t MedianSplit(const Box& box) {
-    const auto first = order_.begin() + static_cast<std::ptrdiff_t>(box.begin);
-    const auto last = order_.begin() + static_cast<std::ptrdiff_t>(box.end);
-    std::stable_sort(first, last, [&](std::size_t a, std::size_t b) {
-      return Component(colours_[a].colour, box.widest_channel) <
-             Component(colours_[b].colour, box.widest_channel);
-    });
+    std::array<std::size_t, 257> starts{};
+    for (std::size_t i = box.begin; i < box.end; ++i) {
+      ++starts[Component(colours_[order_[i]].colour, box.widest_channel) + 1u];
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    sorted_.resize(box.end - box.begin);
+    for (std::size_t i = box.begin; i < box.end; ++i) {
+      const uint8_t value = Component(colours_[order_[i]].colour, box.widest_channel);
+      sorted_[starts[value]++] = order_[i];
+    }
+    std::copy(sorted_.begin(), sorted_.end(),
+              order_.begin() + static_cast<std::ptrdiff_t>(box.begin));
     uint64_t total = 0;
     for (std::size_t i = box.begin; i < box.end; ++i) total += colours_[order_[i]].pixels;
     uint64_t before = 0;
@@ -102,6 +109,7 @@ class Cutter {
 
   std::span<const WeightedColour> colours_;
   std::vector<std::size_t> order_;
+  std::vector<std::size_t> sorted_;  // a box's order while it is sorted
 };
 
 }  // namespace

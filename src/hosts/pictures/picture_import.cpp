@@ -102,6 +102,20 @@ Scene MaskOf(const RgbaPicture& picture, const std::vector<uint32_t>& places,
   return mask;
 }
 
+// The free pixels of a scene painted from the picture alone: those of its
+// area that are 0 and all beyond it, which nothing paints, so that a small
+// picture's import need not count the whole scene.
+std::size_t FreePixelsPainted(const Scene& scene, const RgbaPicture& picture) {
+  const auto width = static_cast<std::size_t>(picture.width);
+  std::size_t free = kScenePixels - width * static_cast<std::size_t>(picture.height);
+  for (int y = 0; y < picture.height; ++y) {
+    const auto row = scene.pixels.begin() + y * kScreenWidth;
+    free += static_cast<std::size_t>(
+        std::count(row, row + static_cast<std::ptrdiff_t>(width), uint8_t{0}));
+  }
+  return free;
+}
+
 // The most common colour of the picture's opaque pixels in the seeding block.
 std::optional<uint32_t> StartColour(const RgbaPicture& picture, const std::vector<uint32_t>& keys) {
   std::vector<uint32_t> block;
@@ -154,7 +168,7 @@ FreeSpace ChooseFreeSpace(const RgbaPicture& picture, const PixelColours& pixels
       mask = MaskOf(picture, pixels.places, free.is_free);
     }
   }
-  free.pixels = FreePixelsOf(mask);
+  free.pixels = FreePixelsPainted(mask, picture);
   return free;
 }
 
@@ -292,7 +306,7 @@ ImportResult ImportPicture(RgbaPicture picture, const ImportChoices& choices) {
   const FreeSpace free = FreeSpaceOf(picture, pixels, tally, choices, result);
   const std::vector<WeightedColour> walls = WallColoursOf(tally, free, result);
   PaintScene(picture, pixels, tally, free.is_free, walls, choices, result);
-  result.free_pixels = FreePixelsOf(result.scene);
+  result.free_pixels = FreePixelsPainted(result.scene, picture);
   result.seeding_block_walled_in = SeedingBlockWalledIn(result.scene);
   return result;
 }
