@@ -142,7 +142,8 @@ struct PixelColours {
   std::vector<uint32_t> places;
 };
 
-// Nearby pixels are counted for photo-like pictures alone.
+// Nearby pixels are counted for photo-like pictures whose free colour is
+// their own (neither named nor transparency) alone.
 FreeSpace ChooseFreeSpace(const RgbaPicture& picture, const PixelColours& pixels,
                           const ColourTally& tally, const NearbyPixels* nearby,
                           const ImportChoices& choices, bool transparent, int tolerance) {
@@ -205,8 +206,10 @@ FreeSpace FreeSpaceOf(const RgbaPicture& picture, const PixelColours& pixels,
                       const ColourTally& tally, const ImportChoices& choices,
                       ImportResult& result) {
   const bool photo_like = tally.keys.size() > 256;
+  // Only a photo-like picture's own free colour is found by its density: not
+  // one named, nor transparency.
   std::optional<NearbyPixels> nearby;
-  if (photo_like) nearby.emplace(tally);
+  if (photo_like && !choices.free_colour && !result.transparent) nearby.emplace(tally);
   const NearbyPixels* near = nearby ? &*nearby : nullptr;
   int tolerance = std::clamp(choices.tolerance.value_or(kDefaultTolerance), 0, kLargestTolerance);
   FreeSpace free =
