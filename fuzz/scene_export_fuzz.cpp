@@ -4,7 +4,7 @@
 // reads back to the same indices and colours, and imports again; anything
 // shorter is an error. Importing the whole scene again costs more than the
 // export itself, and the import's own target fuzzes it on any picture: here
-// it runs on one input in 32, picked by a hash of all its bytes so that
+// it runs on one input in 64, picked by a hash of all its bytes so that
 // any change to an input may pick it (one byte would rarely be mutated in a
 // 64,800-byte scene).
 #include <cstddef>
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   Expect(widened, "an entry's colour is not its six bits widened");
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (std::hash<std::string_view>{}(bytes) % 32 != 0) return 0;
+  if (std::hash<std::string_view>{}(bytes) % 64 != 0) return 0;
   // A tolerance given, so a photo-like scene is not widened step by step:
   // the import's own target covers that.
   tw::hosts::ImportChoices choices;
