@@ -5,11 +5,11 @@
 // the rest is the file (for a picture, two bytes of width and of height
 // first, small unless byte 3's top bit makes one side long, then the pixels,
 // the bytes repeated as far as the size needs, or cut short to test a count
-// that does not match). Never a crash; a recording the page accepts, read in pieces as
-// the page reads it, is one the runner accepts from a file, read the same,
-// and one it refuses the runner refuses with the same line; a picture made
-// into a file gives a file the program reads back as the scene the import
-// made.
+// that does not match). Never a crash; a recording the page accepts, read in
+// pieces as the page reads it, is one the runner accepts from a file, read
+// the same, and one it refuses the runner refuses with the same line; a
+// picture made into a file gives a file the program reads back as the scene
+// the import made.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
