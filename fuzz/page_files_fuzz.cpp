@@ -3,15 +3,17 @@
 // a recording read as a replay script, and a picture the browser decoded to
 // RGBA pixels made into a background image file. The first byte says which;
 // the rest is the file (for a picture, two bytes of width and of height
-// first, small unless byte 3's top bit is set, then the pixels, the bytes
-// repeated as far as the size needs, or cut short to test a count that does
-// not match). Never a crash; a recording the page accepts, read in pieces as
-// the page reads it, is one the runner accepts from a file, read the same,
-// and one it refuses the runner refuses with the same line; a picture made
-// into a file gives a file the program reads back as the scene the import
-// made.
+// first, small unless byte 3's top bit makes one side long, then the pixels,
+// the bytes repeated as far as the size needs, or cut short to test a count
+// that does not match). Never a crash; a recording the page accepts, read in
+// pieces as the page reads it, is one the runner accepts from a file, read
+// the same, and one it refuses the runner refuses with the same line; a
+// picture made into a file gives a file the program reads back as the scene
+// the import made.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -84,15 +86,29 @@ void Recording(std::string_view text) {
 
 void Picture(const uint8_t* data, std::size_t size) {
   if (size < 4) return;
-  // Up to 63 x 63, which is quick, or with the top bit of byte 3 up to
-  // 511 x 511: fitting a picture larger than the scene is part of the import.
-  const int most = (data[3] & 0x80) != 0 ? 0x1FF : 0x3F;
-  const int width = (data[0] | (data[1] << 8)) & most;
-  const int height = (data[2] | (data[3] << 8)) & most;
+  // Up to 63 x 63, which is quick, or with the top bit of byte 3 one side up
+  // to 511 (the height with byte 3's next bit, else the width) and the other
+  // at most 15: fitting a picture wider or taller than the scene is part of
+  // the import, and one long, narrow side reaches either way of fitting (both
+  // sides scaled) at a small part of the pixels of two long sides.
+  const bool large = (data[3] & 0x80) != 0;
+  const bool tall = (data[3] & 0x40) != 0;
+  const int width = (data[0] | (data[1] << 8)) & (!large ? 0x3F : tall ? 0x0F : 0x1FF);
+  const int height = (data[2] | (data[3] << 8)) & (!large ? 0x3F : tall ? 0x1FF : 0x0F);
   const bool cut_short = (data[1] & 0x80) != 0;
   std::vector<uint8_t> rgba(std::size_t{4} * static_cast<std::size_t>(width) *
                             static_cast<std::size_t>(height));
-  for (std::size_t i = 0; i < rgba.size() && size > 4; ++i) rgba[i] = data[4 + i % (size - 4)];
+  // The bytes once, then what is filled so far copied after itself: a loop
+  // over every byte here would trace a comparison a byte.
+  if (size > 4 && !rgba.empty()) {
+    std::size_t filled = std::min(size - 4, rgba.size());
+    std::memcpy(rgba.data(), data + 4, filled);
+    while (filled < rgba.size()) {
+      const std::size_t more = std::min(filled, rgba.size() - filled);
+      std::memcpy(rgba.data() + filled, rgba.data(), more);
+      filled += more;
+    }
+  }
   if (cut_short && !rgba.empty()) rgba.pop_back();
   const tw::hosts::PagePicture page =
       tw::hosts::ImportPagePicture(rgba.data(), rgba.size(), width, height, choices);

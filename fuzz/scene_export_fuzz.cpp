@@ -2,10 +2,16 @@
 // trickleworks-scene export as a function, on any bytes: a background image
 // file of at least its 800-byte header becomes a PNG in its own palette that
 // reads back to the same indices and colours, and imports again; anything
-// shorter is an error.
+// shorter is an error. Importing the whole scene again costs more than the
+// export itself, and the import's own target fuzzes it on any picture: here
+// it runs on one input in 64, picked by a hash of all its bytes so that
+// any change to an input may pick it (one byte would rarely be mutated in a
+// 64,800-byte scene).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string_view>
 
 #include "fuzz_support.h"
 #include "hosts/common/colour_widening.h"
@@ -44,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     widened = shown.red == wide(0) && shown.green == wide(1) && shown.blue == wide(2);
   }
   Expect(widened, "an entry's colour is not its six bits widened");
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (std::hash<std::string_view>{}(bytes) % 64 != 0) return 0;
   // A tolerance given, so a photo-like scene is not widened step by step:
   // the import's own target covers that.
   tw::hosts::ImportChoices choices;

@@ -15,6 +15,14 @@ std::size_t Corner(int red, int green, int blue) {
   return static_cast<std::size_t>((red * kCorners + green) * kCorners + blue);
 }
 
+// Over a megabyte, made once per thread rather than once per picture: a
+// fresh one is mapped and faulted in page by page each time.
+std::vector<uint32_t>& SumsTable() {
+  thread_local std::vector<uint32_t> table(static_cast<std::size_t>(kCorners) * kCorners *
+                                           kCorners);
+  return table;
+}
+
 }  // namespace
 
 bool WithinTolerance(const Colour6& a, const Colour6& b, int tolerance) {
@@ -30,27 +38,29 @@ std::optional<uint32_t> MostCommonColour(const ColourTally& tally) {
 
 // sums_[Corner(r, g, b)]: the pixels of every colour below (r, g, b) in all
 // three components, so that a box's pixels take eight look-ups.
-NearbyPixels::NearbyPixels(const ColourTally& tally)
-    : sums_(static_cast<std::size_t>(kCorners) * kCorners * kCorners) {
+NearbyPixels::NearbyPixels(const ColourTally& tally) : sums_(SumsTable()) {
+  std::fill(sums_.begin(), sums_.end(), 0u);
   for (std::size_t i = 0; i < tally.keys.size(); ++i) {
     const Colour6 c = ColourOf(tally.keys[i]);
     sums_[Corner(c.red + 1, c.green + 1, c.blue + 1)] = tally.pixels[i];
   }
-  // Running sums along each component in turn; no sum exceeds the pixels.
-  for (int r = 1; r <= kSide; ++r) {
-    for (int g = 1; g <= kSide; ++g) {
-      for (int b = 1; b <= kSide; ++b) sums_[Corner(r, g, b)] += sums_[Corner(r, g, b - 1)];
+  // Running sums along blue, then green, within each red plane, then the
+  // finished plane below added: one sweep, each step over contiguous entries
+  // (this runs on all 65^3 corners, whatever the picture). Row and plane 0
+  // stay 0, and no sum exceeds the pixels.
+  constexpr std::size_t kRow = kCorners;
+  constexpr std::size_t kPlane = kRow * kCorners;
+  uint32_t* const sums = sums_.data();
+  for (std::size_t r = 1; r <= kSide; ++r) {
+    uint32_t* const plane = sums + r * kPlane;
+    for (std::size_t g = 1; g <= kSide; ++g) {
+      uint32_t* const row = plane + g * kRow;
+      for (std::size_t b = 1; b <= kSide; ++b) row[b] += row[b - 1];
+      const uint32_t* const above = row - kRow;
+      for (std::size_t b = 1; b <= kSide; ++b) row[b] += above[b];
     }
-  }
-  for (int r = 1; r <= kSide; ++r) {
-    for (int g = 1; g <= kSide; ++g) {
-      for (int b = 1; b <= kSide; ++b) sums_[Corner(r, g, b)] += sums_[Corner(r, g - 1, b)];
-    }
-  }
-  for (int r = 1; r <= kSide; ++r) {
-    for (int g = 1; g <= kSide; ++g) {
-      for (int b = 1; b <= kSide; ++b) sums_[Corner(r, g, b)] += sums_[Corner(r - 1, g, b)];
-    }
+    const uint32_t* const below = plane - kPlane;
+    for (std::size_t i = kRow; i < kPlane; ++i) plane[i] += below[i];
   }
 }
 

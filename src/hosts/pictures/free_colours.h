@@ -20,14 +20,17 @@ bool WithinTolerance(const Colour6& a, const Colour6& b, int tolerance);
 std::optional<uint32_t> MostCommonColour(const ColourTally& tally);
 
 // The pixels of a tally within a tolerance of any colour: built once per
-// picture, whatever tolerances are tried.
+// picture, whatever tolerances are tried. Its table is the thread's own and
+// reused, so at most one lives on a thread at a time.
 class NearbyPixels {
  public:
   explicit NearbyPixels(const ColourTally& tally);
+  NearbyPixels(const NearbyPixels&) = delete;
+  NearbyPixels& operator=(const NearbyPixels&) = delete;
   uint32_t Near(const Colour6& c, int tolerance) const;
 
  private:
-  std::vector<uint32_t> sums_;
+  std::vector<uint32_t>& sums_;
 };
 
 // The picture's colour with the most pixels within the tolerance of it (ties:

@@ -19,7 +19,8 @@ struct Box {
   std::size_t begin = 0;
   std::size_t end = 0;
   int widest_channel = 0;
-  int width = 0;  // the range of that channel
+  int low = 0;    // that channel's least value
+  int width = 0;  // its range
 };
 
 class Cutter {
@@ -80,18 +81,25 @@ class Cutter {
         box.widest_channel = channel;
       }
     }
+    box.low = low[static_cast<std::size_t>(box.widest_channel)];
     return box;
   }
 
   // Sorts the box along its widest channel and splits it where half of its
-  // pixels lie before; both halves keep at least one colour.
+  // pixels lie before; both halves keep at least one colour. A counting sort
+  // over the channel's range in the box: stable, and linear in the box.
   std::size_t MedianSplit(const Box& box) {
-    const auto first = order_.begin() + static_cast<std::ptrdiff_t>(box.begin);
-    const auto last = order_.begin() + static_cast<std::ptrdiff_t>(box.end);
-    std::stable_sort(first, last, [&](std::size_t a, std::size_t b) {
-      return Component(colours_[a].colour, box.widest_channel) <
-             Component(colours_[b].colour, box.widest_channel);
-    });
+    const auto slot = [&](std::size_t i) {
+      return static_cast<std::size_t>(Component(colours_[order_[i]].colour, box.widest_channel) -
+                                      box.low);
+    };
+    starts_.assign(static_cast<std::size_t>(box.width) + 2, 0);
+    for (std::size_t i = box.begin; i < box.end; ++i) ++starts_[slot(i) + 1];
+    std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
+    sorted_.resize(box.end - box.begin);
+    for (std::size_t i = box.begin; i < box.end; ++i) sorted_[starts_[slot(i)]++] = order_[i];
+    std::copy(sorted_.begin(), sorted_.end(),
+              order_.begin() + static_cast<std::ptrdiff_t>(box.begin));
     uint64_t total = 0;
     for (std::size_t i = box.begin; i < box.end; ++i) total += colours_[order_[i]].pixels;
     uint64_t before = 0;
@@ -102,6 +110,8 @@ class Cutter {
 
   std::span<const WeightedColour> colours_;
   std::vector<std::size_t> order_;
+  std::vector<std::size_t> sorted_;  // a box's order while it is sorted
+  std::vector<std::size_t> starts_;  // where each value's colours go
 };
 
 }  // namespace

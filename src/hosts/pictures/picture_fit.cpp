@@ -28,6 +28,7 @@ std::vector<Span> SpansOf(int old_length, int new_length) {
     const uint64_t end = begin + old_units;
     Span& span = spans[n];
     span.first = static_cast<int>(begin / new_units);
+    span.weights.reserve(static_cast<std::size_t>(old_units / new_units) + 2);
     for (uint64_t i = begin / new_units; i * new_units < end; ++i) {
       const uint64_t low = std::max(begin, i * new_units);
       const uint64_t high = std::min(end, (i + 1) * new_units);

@@ -102,6 +102,20 @@ Scene MaskOf(const RgbaPicture& picture, const std::vector<uint32_t>& places,
   return mask;
 }
 
+// The free pixels of a scene painted from the picture alone: those of its
+// area that are 0 and all beyond it, which nothing paints, so that a small
+// picture's import need not count the whole scene.
+std::size_t FreePixelsPainted(const Scene& scene, const RgbaPicture& picture) {
+  const auto width = static_cast<std::size_t>(picture.width);
+  std::size_t free = kScenePixels - width * static_cast<std::size_t>(picture.height);
+  for (int y = 0; y < picture.height; ++y) {
+    const auto row = scene.pixels.begin() + y * kScreenWidth;
+    free += static_cast<std::size_t>(
+        std::count(row, row + static_cast<std::ptrdiff_t>(width), uint8_t{0}));
+  }
+  return free;
+}
+
 // The most common colour of the picture's opaque pixels in the seeding block.
 std::optional<uint32_t> StartColour(const RgbaPicture& picture, const std::vector<uint32_t>& keys) {
   std::vector<uint32_t> block;
@@ -128,7 +142,8 @@ struct PixelColours {
   std::vector<uint32_t> places;
 };
 
-// Nearby pixels are counted for photo-like pictures alone.
+// Nearby pixels are counted for photo-like pictures whose free colour is
+// their own (neither named nor transparency) alone.
 FreeSpace ChooseFreeSpace(const RgbaPicture& picture, const PixelColours& pixels,
                           const ColourTally& tally, const NearbyPixels* nearby,
                           const ImportChoices& choices, bool transparent, int tolerance) {
@@ -154,7 +169,7 @@ FreeSpace ChooseFreeSpace(const RgbaPicture& picture, const PixelColours& pixels
       mask = MaskOf(picture, pixels.places, free.is_free);
     }
   }
-  free.pixels = FreePixelsOf(mask);
+  free.pixels = FreePixelsPainted(mask, picture);
   return free;
 }
 
@@ -191,8 +206,10 @@ FreeSpace FreeSpaceOf(const RgbaPicture& picture, const PixelColours& pixels,
                       const ColourTally& tally, const ImportChoices& choices,
                       ImportResult& result) {
   const bool photo_like = tally.keys.size() > 256;
+  // Only a photo-like picture's own free colour is found by its density: not
+  // one named, nor transparency.
   std::optional<NearbyPixels> nearby;
-  if (photo_like) nearby.emplace(tally);
+  if (photo_like && !choices.free_colour && !result.transparent) nearby.emplace(tally);
   const NearbyPixels* near = nearby ? &*nearby : nullptr;
   int tolerance = std::clamp(choices.tolerance.value_or(kDefaultTolerance), 0, kLargestTolerance);
   FreeSpace free =
@@ -292,7 +309,7 @@ ImportResult ImportPicture(RgbaPicture picture, const ImportChoices& choices) {
   const FreeSpace free = FreeSpaceOf(picture, pixels, tally, choices, result);
   const std::vector<WeightedColour> walls = WallColoursOf(tally, free, result);
   PaintScene(picture, pixels, tally, free.is_free, walls, choices, result);
-  result.free_pixels = FreePixelsOf(result.scene);
+  result.free_pixels = FreePixelsPainted(result.scene, picture);
   result.seeding_block_walled_in = SeedingBlockWalledIn(result.scene);
   return result;
 }

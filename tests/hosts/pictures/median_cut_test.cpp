@@ -32,6 +32,20 @@ TEST(MedianCut, SplitsAtThePixelWeightedMedian) {
   EXPECT_EQ(groups.colours[groups.group_of[1]], (Colour6{10, 0, 0}));
 }
 
+// Three colours share green 0 and the weighted median falls among them: the
+// cut keeps their given order (a sort that is not stable would mix them), so
+// the same picture always makes the same scene.
+TEST(MedianCut, ColoursEqualAlongTheCutKeepTheirOrder) {
+  const std::vector<WeightedColour> colours = {
+      {{0, 0, 0}, 1}, {{1, 0, 0}, 1}, {{3, 40, 0}, 1}, {{2, 0, 0}, 1}};
+  const ColourGroups groups = MedianCut(colours, 2);
+  ASSERT_EQ(groups.colours.size(), 2u);
+  EXPECT_EQ(groups.group_of[0], groups.group_of[1]);
+  EXPECT_EQ(groups.group_of[3], groups.group_of[2]);
+  EXPECT_NE(groups.group_of[0], groups.group_of[3]);
+  EXPECT_EQ(groups.colours[groups.group_of[3]], (Colour6{3, 20, 0}));  // (2 + 3) / 2 rounded up
+}
+
 TEST(MedianCut, CutsAlongTheWidestComponentAndWeighsTheMean) {
   // Green spans 0..60, red only 0..5: the cut separates low from high green.
   const std::vector<WeightedColour> colours = {
