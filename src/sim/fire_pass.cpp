@@ -36,13 +36,15 @@ constexpr void SetNeighbours(StepState& c, unsigned occupied) {
 // for every neighbourhood and sway_left, as the general rules themselves give
 // it: the step across, the climb, the two as one offset in the picture, and
 // sway_left after it. Looked up whole, since the arithmetic would need more
-// registers than the loop has left.
-struct FireMove {
+// registers than the loop has left; eight bytes, so that the address is one
+// scaled index.
+struct alignas(8) FireMove {
   int16_t offset;
   int8_t dx;
   int8_t dy;
   bool sway_left;
 };
+static_assert(sizeof(FireMove) == 8);
 
 struct FireSideways {
   FireMove move[256][2];
