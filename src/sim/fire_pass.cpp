@@ -32,12 +32,22 @@ constexpr void SetNeighbours(StepState& c, unsigned occupied) {
   }
 }
 
-// What FireStep does sideways once the particle sits on something (below
-// occupied), for every neighbourhood and sway_left, as the general rules
-// themselves give it: the step across and sway_left after it.
+// What FireStep does once the particle sits on something (below occupied),
+// for every neighbourhood and sway_left, as the general rules themselves give
+// it: the step across, the climb, the two as one offset in the picture, and
+// sway_left after it. Looked up whole, since the arithmetic would need more
+// registers than the loop has left; eight bytes, so that the address is one
+// scaled index.
+struct alignas(8) FireMove {
+  int16_t offset;
+  int8_t dx;
+  int8_t dy;
+  bool sway_left;
+};
+static_assert(sizeof(FireMove) == 8);
+
 struct FireSideways {
-  int8_t dx[256][2];
-  bool sway_left[256][2];
+  FireMove move[256][2];
 };
 
 constexpr FireSideways MakeFireSideways() {
@@ -54,8 +64,9 @@ constexpr FireSideways MakeFireSideways() {
       } else {
         StepAsideUnderCeiling(c, x);
       }
-      table.dx[occupied][sway] = static_cast<int8_t>(x);
-      table.sway_left[occupied][sway] = c.sway_left;
+      const int dy = (occupied & kAbove) == 0 ? -1 : 0;
+      table.move[occupied][sway] = {static_cast<int16_t>(kScreenWidth * dy + x),
+                                    static_cast<int8_t>(x), static_cast<int8_t>(dy), c.sway_left};
     }
   }
   return table;
@@ -134,17 +145,19 @@ template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
   if (hit) heat = Cooled(heat);
   int dx = 0;
   int dy = kGravity ? 1 : 0;
+  int offset = kScreenWidth * dy;
   if (sits) {
     if constexpr (kGravity) successor_row_of_five = kMultipleOf5.Holds(l.ys[next]);
-    dy = (occupied & kAbove) == 0 ? -1 : 0;
-    const int sway = (f.sway_left != successor_row_of_five) ? 1 : 0;
-    dx = kFireSideways.dx[occupied][sway];
-    f.sway_left = kFireSideways.sway_left[occupied][sway];
+    const FireMove& move =
+        kFireSideways.move[occupied][(f.sway_left != successor_row_of_five) ? 1 : 0];
+    dx = move.dx;
+    dy = move.dy;
+    offset = move.offset;
+    f.sway_left = move.sway_left;
   }
   l.xs[At(i)] = static_cast<int16_t>(x + dx);
   l.ys[At(i)] = static_cast<int16_t>(y + dy);
-  const std::size_t to =
-      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + kScreenWidth * dy + dx);
+  const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + offset);
   Plot<kSmooth>(l, from, kFreeColour);
   if constexpr (kMarked) {
     Plot<kSmooth>(l, to, kMarkedColour);
@@ -169,7 +182,10 @@ template <bool kSmooth, bool kMarked, bool kGravity, bool kHitColours>
   const int16_t y = l.ys[At(i)];
   if (!NeighboursStayInside(x, y)) [[unlikely]] {
     if constexpr (kGravity) {
-      f = StepByTheRules(context, i, f);
+      // gas_rise stays in the context: nothing else in the pass reads it.
+      context.sway_left = f.sway_left;
+      StepByTheRules(context, i);
+      f.sway_left = context.sway_left;
     } else {
       context.sway_left = f.sway_left;
       context.gas_rise = f.gas_rise;
@@ -205,7 +221,7 @@ void FireRange(StepState& context, int32_t first, int32_t last, uint8_t* hits) {
                                                        Next(l, static_cast<int32_t>(next)), f);
   }
   context.sway_left = f.sway_left;
-  context.gas_rise = f.gas_rise;
+  if constexpr (!kGravity) context.gas_rise = f.gas_rise;
 }
 
 template <bool kSmooth, bool kGravity, bool kHitColours>
