@@ -30,6 +30,8 @@ class PagePlayback final : public hosts::PlayedInput {
   std::vector<std::string> CommandLine() const;
   std::string NextLine() override;
   bool HandOver(uint32_t boundary, hosts::DeliveredBytes& delivered) override;
+  uint32_t LastBoundary() const override;
+  bool EndsRun() const override;
 
  private:
   hosts::ReplayScript script_;
