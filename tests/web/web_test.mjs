@@ -1109,7 +1109,8 @@ await check('Copy link to this run: a fresh page plays it to the same picture at
   expect(was === frame && now === frame && await replayState(played) === 'paused' && ended.state === 'running' &&
          !ended.takeOver && !ended.back && !ended.slider, `at its end: ${was}, ${now}, ${JSON.stringify(ended)}`);
   if (process.env.TRICKLEWORKS_WEB_SHOTS) {
-    for (const viewport of [kPhone, kDesktop]) {
+    // (Sized only: a viewport that turns touch on reloads the page.)
+    for (const viewport of [{ width: kPhone.width, height: kPhone.height }, kDesktop]) {
       await played.setViewport(viewport);
       await new Promise((resume) => setTimeout(resume, 300));
       await played.screenshot({
