@@ -1335,7 +1335,7 @@ await check('Open recording plays a script in the page, paced, to the runner\'s 
   execFileSync(options.replay, [script], { cwd: empty, stdio: ['ignore', 'ignore', 'inherit'] });
   const native = readPngPixels(fs.readFileSync(path.join(options.work, 'opened.png'))).rgba;
 
-  const page = await openPage(`hold=${frame}`);
+  let page = await openPage(`hold=${frame}`);
   await waitForConsole(page, 'Amount of moleculae');
   const bad = path.join(options.work, 'bad-recording.txt');
   fs.writeFileSync(bad, 'type 1\nat 3 key zz\n');
@@ -1354,6 +1354,38 @@ await check('Open recording plays a script in the page, paced, to the runner\'s 
   fs.writeFileSync(escaping, 'type 300\nat 20 key 22\nat 21 key A2\nat 40 key 01\n');
   await (await page.$('#open-recording')).uploadFile(escaping);
   expect(await waitForEnd(page, 3) === 0 && await frameOf(page) === 40, 'the recording\'s Esc did not end its run');
+  await closePage(page);
+  // Put far ahead of what was played, the page runs there in turns: its own
+  // timer keeps its pace, and the picture is the runner's there.
+  const long = path.join(options.work, 'long-recording.txt');
+  const longScript = 'type 10000\nat 30 key 22\nat 31 key A2\nat 9000 key\n';
+  fs.writeFileSync(long, longScript);
+  page = await openPage('n=1');
+  await waitForFrames(page, 2);
+  await (await page.$('#open-recording')).uploadFile(long);
+  await page.waitForFunction(() => document.body.dataset.runs === '2' &&
+    Number(document.getElementById('picture').dataset.frame) >= 2, kWait);
+  await page.focus('#picture');
+  await page.keyboard.press('KeyP');
+  await waitForNotice(page, 'replay paused');
+  await page.evaluate(() => {
+    window.longestWait = 0;
+    let last = performance.now();
+    window.waiting = setInterval(() => {
+      const now = performance.now();
+      window.longestWait = Math.max(window.longestWait, now - last);
+      last = now;
+    }, 5);
+  });
+  const far = 6000;
+  await scrubTo(page, far);
+  const longest = await page.evaluate(() => {
+    clearInterval(window.waiting);
+    return window.longestWait;
+  });
+  expect(longest < 250, `running ahead, the page did not answer for ${longest.toFixed(0)} ms`);
+  const farApart = difference(await canvasPixels(page), nativeReplayPicture(scriptUpTo(longScript, far), far));
+  expect(farApart === null, `run ahead, the picture is not the runner's: ${farApart}`);
   await closePage(page);
 });
 
