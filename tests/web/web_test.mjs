@@ -1320,6 +1320,25 @@ await check('a run link that cannot be played says why in one line, and the page
   }
 });
 
+// The longest the page's own timer waits for its turn, from watchWaits on
+// to longestWait: how long the tab did not answer.
+async function watchWaits(page) {
+  await page.evaluate(() => {
+    window.longestWait = 0;
+    let last = performance.now();
+    window.waiting = setInterval(() => {
+      const now = performance.now();
+      window.longestWait = Math.max(window.longestWait, now - last);
+      last = now;
+    }, 5);
+  });
+}
+
+const longestWait = (page) => page.evaluate(() => {
+  clearInterval(window.waiting);
+  return window.longestWait;
+});
+
 await check('Open recording plays a script in the page, paced, to the runner\'s picture', async () => {
   const frame = 120;
   // A script with a file of its own, a line drawn with the cursor keys and
@@ -1368,21 +1387,10 @@ await check('Open recording plays a script in the page, paced, to the runner\'s 
   await page.focus('#picture');
   await page.keyboard.press('KeyP');
   await waitForNotice(page, 'replay paused');
-  await page.evaluate(() => {
-    window.longestWait = 0;
-    let last = performance.now();
-    window.waiting = setInterval(() => {
-      const now = performance.now();
-      window.longestWait = Math.max(window.longestWait, now - last);
-      last = now;
-    }, 5);
-  });
+  await watchWaits(page);
   const far = 6000;
   await scrubTo(page, far);
-  const longest = await page.evaluate(() => {
-    clearInterval(window.waiting);
-    return window.longestWait;
-  });
+  const longest = await longestWait(page);
   expect(longest < 250, `running ahead, the page did not answer for ${longest.toFixed(0)} ms`);
   const farApart = difference(await canvasPixels(page), nativeReplayPicture(scriptUpTo(longScript, far), far));
   expect(farApart === null, `run ahead, the picture is not the runner's: ${farApart}`);
@@ -1474,16 +1482,7 @@ await check('a large recording (50,000 file lines, 40 MiB) is read in pieces: th
   const shownSize = (size / (1024 * 1024)).toFixed(1);
   const page = await openPage('n=1');
   await waitForFrames(page, 2);
-  // The longest the page's own timer waits for its turn while it reads.
-  await page.evaluate(() => {
-    window.longestWait = 0;
-    let last = performance.now();
-    window.waiting = setInterval(() => {
-      const now = performance.now();
-      window.longestWait = Math.max(window.longestWait, now - last);
-      last = now;
-    }, 5);
-  });
+  await watchWaits(page);
   await (await page.$('#open-recording')).uploadFile(script);
   // The status's figure is seen part of the way, as each piece is read.
   await page.waitForFunction((total, mebibytes) => {
@@ -1493,10 +1492,7 @@ await check('a large recording (50,000 file lines, 40 MiB) is read in pieces: th
   }, { ...kWait, polling: 'mutation' }, size, shownSize);
   await waitForConsole(page, 'Playing large-recording.txt');
   await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
-  const longest = await page.evaluate(() => {
-    clearInterval(window.waiting);
-    return window.longestWait;
-  });
+  const longest = await longestWait(page);
   expect(longest < 250, `the page did not answer for ${longest.toFixed(0)} ms while it read`);
   await closePage(page);
 });
