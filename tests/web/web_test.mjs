@@ -1068,7 +1068,8 @@ async function framesApart(page, milliseconds = 400) {
   return [first, await frameOf(page)];
 }
 
-await check('Copy link to this run: a fresh page plays it to the same picture at the same boundary, gas as gas',
+await check('Copy link to this run: a fresh page plays it to the same picture at the same boundary, gas as gas; ' +
+            'stopped there, it is taken over and its recording holds all of it and the stroke after',
             async () => {
   const frame = 300;
   const making = await openPage(`scene=shelves&n=300&speed=140&hold=${frame}`);
@@ -1339,7 +1340,8 @@ const longestWait = (page) => page.evaluate(() => {
   return window.longestWait;
 });
 
-await check('Open recording plays a script in the page, paced, to the runner\'s picture', async () => {
+await check('Open recording plays a script in the page, paced, to the runner\'s picture; one with its own Esc ends ' +
+            'there; one put far ahead runs there in turns', async () => {
   const frame = 120;
   // A script with a file of its own, a line drawn with the cursor keys and
   // Space, and gas mode; its last line is at the boundary compared.
