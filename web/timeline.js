@@ -5,9 +5,11 @@
 // host says where the run stands and how far back that is; the page only
 // asks it for a moment. Drawing or a key at an earlier moment goes on from
 // there: the host branches, the page needs to do nothing. A recording
-// played has the same timeline, and it plays on from wherever it is put
-// (P pauses it); the person's input reaches nothing there until Take over,
-// from the moment shown on, makes the run theirs.
+// played has the same timeline, the whole recording long from the start,
+// and it plays on from wherever it is put (P pauses it; put ahead of what
+// was played, the host runs it there first); the person's input reaches
+// nothing there until Take over, from the moment shown on, makes the run
+// theirs.
 import { withIcon } from './action_icons.js';
 
 export class Timeline {
@@ -67,15 +69,17 @@ export class Timeline {
     });
   }
 
-  // The host's moments: the oldest kept boundary, the newest (now), the one
-  // shown, and how far back it is in words ("now" when live).
-  show(oldest, newest, position, text) {
+  // The host's moments: the oldest kept boundary, the last the slider
+  // reaches (now, or a recording's last boundary however far it was
+  // played), the one shown, how far back it is in words ("now" when live),
+  // and the newest kept, up to which Forward goes.
+  show(oldest, end, position, text, newest = end) {
     const { slider } = this;
-    slider.disabled = newest <= oldest;
+    slider.disabled = end <= oldest;
     this.back.disabled = slider.disabled;
     this.forward.disabled = position >= newest;
     slider.min = String(oldest);
-    slider.max = String(newest);
+    slider.max = String(end);
     // While a finger or the pointer drags the slider, it is where they put it.
     if (!this.dragging) slider.value = String(position);
     slider.setAttribute('aria-valuetext', text);

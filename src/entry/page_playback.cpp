@@ -2,8 +2,10 @@
 #include "entry/page_playback.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
+#include "platform/scan_codes.h"
 #include "platform/services.h"
 
 namespace tw::entry {
@@ -47,6 +49,24 @@ bool PagePlayback::HandOver(uint32_t boundary, hosts::DeliveredBytes& delivered)
     }
   }
   return next_ == script_.actions.size() && boundary >= last_capture_;
+}
+
+// The first boundary is where a script without an 'at' line is carried out.
+uint32_t PagePlayback::LastBoundary() const {
+  uint64_t last = std::max<uint64_t>(1, last_capture_);
+  if (!script_.actions.empty()) last = std::max<uint64_t>(last, script_.actions.back().boundary);
+  return static_cast<uint32_t>(std::min<uint64_t>(last, std::numeric_limits<uint32_t>::max()));
+}
+
+bool PagePlayback::EndsRun() const {
+  const uint32_t last = LastBoundary();
+  for (auto action = script_.actions.rbegin(); action != script_.actions.rend(); ++action) {
+    if (action->boundary != last) return false;
+    if (action->kind == ScriptAction::Kind::kKey && !action->bytes.empty()) {
+      return action->bytes.back() == kScanEsc;
+    }
+  }
+  return false;
 }
 
 }  // namespace tw::entry

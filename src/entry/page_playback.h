@@ -2,9 +2,11 @@
 // "Open recording": a replay script played in the page, as the headless
 // runner plays it: its argument and typed lines, its files found before the
 // page's own, the key and pointer bytes at their boundaries, and Esc once
-// every line is carried out. Dumps and pictures are the runner's business:
-// the page writes none, but a capture's line still lasts until its last
-// picture's boundary, so the run ends where the runner's does.
+// every line is carried out (the page with a history stops there instead,
+// to be taken over, unless the script's own Esc ends the run). Dumps and
+// pictures are the runner's business: the page writes none, but a
+// capture's line still lasts until its last picture's boundary, so the run
+// ends where the runner's does.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,8 @@ class PagePlayback final : public hosts::PlayedInput {
   std::vector<std::string> CommandLine() const;
   std::string NextLine() override;
   bool HandOver(uint32_t boundary, hosts::DeliveredBytes& delivered) override;
+  uint32_t LastBoundary() const override;
+  bool EndsRun() const override;
 
  private:
   hosts::ReplayScript script_;

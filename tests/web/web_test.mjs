@@ -1028,48 +1028,6 @@ async function waitForFrame(page, frame, wait = kWait) {
   await page.waitForFunction((f) => document.getElementById('picture').dataset.frame === String(f), wait, frame);
 }
 
-await check('Copy link to this run: a fresh page plays it to the same picture at the same boundary, gas as gas',
-            async () => {
-  const frame = 300;
-  const making = await openPage(`scene=shelves&n=300&speed=140&hold=${frame}`);
-  await drawAndHold(making, frame, 'KeyB');
-  const shown = await canvasPixels(making);
-  const link = await copiedRunLink(making);
-  await closePage(making);
-  const url = new URL(link);
-  expect(url.searchParams.get('speed') === '140' && !url.searchParams.has('n') && !url.searchParams.has('hold'),
-         `the link's settings: ${url.search}`);
-  // The fragment is the recording, ending where the link was made.
-  const script = runOfLink(link);
-  expect(/^file [A-Za-z0-9+/=]+ shelves\.raw$/m.test(script) && /^type 300$/m.test(script),
-         `the link's script: ${script.slice(0, 120)}`);
-  expect(script.endsWith(`\nat ${frame} key\n`), `the link's script ends ${script.slice(-60)}`);
-  const native = nativeReplayPicture(script, frame);
-  expect(difference(shown, native) === null, `the native replay ends elsewhere: ${difference(shown, native)}`);
-
-  // Played to its end, the last picture is that of the boundary it was made at.
-  url.searchParams.set('speed', '1000');
-  const played = await openPage(url.search.slice(1) + url.hash);
-  expect(await waitForEnd(played, 1) === 0, 'the played run did not end as Esc ends it');
-  await waitForFrame(played, frame);
-  const apart = difference(await canvasPixels(played), native);
-  expect(apart === null, `the played link ends elsewhere: ${apart}`);
-  const text = await consoleText(played);
-  expect(text.includes('[Playing the run this link carries') && text.includes('Background file: shelves.raw'),
-         `the played link's console: ${text.slice(0, 300)}`);
-  await closePage(played);
-  // Held there, it shows the modes its bytes brought.
-  url.searchParams.set('hold', String(frame));
-  const held = await openPage(url.search.slice(1) + url.hash);
-  await waitForHeld(held, frame);
-  const status = await held.$eval('#status', (s) => s.textContent);
-  expect(/ gas .* boil /.test(status), `the held link's status says "${status}"`);
-  expect(difference(await canvasPixels(held), native) === null, 'the held link shows another picture');
-  await closePage(held);
-});
-
-// ---- a recording played, with the timeline and Take over -----------------
-
 // A script's key and pointer lines, each with its boundary.
 const inputLines = (script) => script.split('\n').filter((line) => /^at \d+ (?:key|mouse) [0-9A-F]/.test(line))
   .map((line) => ({ line, frame: Number(/^at (\d+)/.exec(line)[1]) }));
@@ -1110,6 +1068,87 @@ async function framesApart(page, milliseconds = 400) {
   return [first, await frameOf(page)];
 }
 
+await check('Copy link to this run: a fresh page plays it to the same picture at the same boundary, gas as gas; ' +
+            'stopped there, it is taken over and its recording holds all of it and the stroke after',
+            async () => {
+  const frame = 300;
+  const making = await openPage(`scene=shelves&n=300&speed=140&hold=${frame}`);
+  await drawAndHold(making, frame, 'KeyB');
+  const shown = await canvasPixels(making);
+  const link = await copiedRunLink(making);
+  await closePage(making);
+  const url = new URL(link);
+  expect(url.searchParams.get('speed') === '140' && !url.searchParams.has('n') && !url.searchParams.has('hold'),
+         `the link's settings: ${url.search}`);
+  // The fragment is the recording, ending where the link was made.
+  const script = runOfLink(link);
+  expect(/^file [A-Za-z0-9+/=]+ shelves\.raw$/m.test(script) && /^type 300$/m.test(script),
+         `the link's script: ${script.slice(0, 120)}`);
+  expect(script.endsWith(`\nat ${frame} key\n`), `the link's script ends ${script.slice(-60)}`);
+  const native = nativeReplayPicture(script, frame);
+  expect(difference(shown, native) === null, `the native replay ends elsewhere: ${difference(shown, native)}`);
+
+  // Played to its end, it stops there, paused, at the picture of the
+  // boundary it was made at, and can be taken over: the person plays on
+  // after all of the recording.
+  const hold = frame + 400;
+  url.searchParams.set('hold', String(hold));
+  const played = await openPage(url.search.slice(1) + url.hash);
+  const folder = fs.mkdtempSync(path.join(options.work, 'downloads-'));
+  const session = await played.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await new Promise((r) => setTimeout(r, 4000));
+  await waitForFrame(played, frame);
+  let apart = difference(await canvasPixels(played), native);
+  expect(apart === null, `the played link ends elsewhere: ${apart}`);
+  const [was, now] = await framesApart(played);
+  const ended = await played.evaluate(() => ({
+    state: document.body.dataset.state, takeOver: document.getElementById('take-over').hidden,
+    back: document.getElementById('back-button').disabled,
+    slider: document.getElementById('timeline-slider').disabled,
+  }));
+  expect(was === frame && now === frame && await replayState(played) === 'paused' && ended.state === 'running' &&
+         !ended.takeOver && !ended.back && !ended.slider, `at its end: ${was}, ${now}, ${JSON.stringify(ended)}`);
+  if (process.env.TRICKLEWORKS_WEB_SHOTS) {
+    // (Sized only: a viewport that turns touch on reloads the page.)
+    for (const viewport of [{ width: kPhone.width, height: kPhone.height }, kDesktop]) {
+      await played.setViewport(viewport);
+      await new Promise((resume) => setTimeout(resume, 300));
+      await played.screenshot({
+        path: path.join(process.env.TRICKLEWORKS_WEB_SHOTS, `replay-end-${viewport.width}x${viewport.height}.png`),
+      });
+    }
+  }
+  const text = await consoleText(played);
+  expect(text.includes('[Playing the run this link carries') && text.includes('Background file: shelves.raw'),
+         `the played link's console: ${text.slice(0, 300)}`);
+  await reach(played, '#take-over');
+  await waitForNotice(played, `live from 00:0${Math.floor((frame - 1) / 70)}`);
+  await drag(played, 'left', { x: 30, y: 150 }, { x: 290, y: 160 });
+  await waitForHeld(played, hold);
+  await reach(played, '#save-recording');
+  const saved = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
+  const playedOn = await canvasPixels(played);
+  await closePage(played);
+  const lines = (from, to) => inputLines(from).filter((input) => input.frame < to).map((input) => input.line);
+  expect(lines(saved, frame).join('|') === lines(script, frame).join('|') && lines(script, frame).length > 0,
+         'the saved recording does not hold the whole played one');
+  expect(inputLines(saved).some((input) => input.frame >= frame && input.line.includes(' mouse ')) &&
+         saved.includes(`# played on live from boundary ${frame} `), 'the stroke after the end is not recorded');
+  apart = difference(playedOn, nativeReplayPicture(saved, hold));
+  expect(apart === null, `played on after its end, the run replays natively elsewhere: ${apart}`);
+  // Held there, it shows the modes its bytes brought.
+  url.searchParams.set('hold', String(frame));
+  const held = await openPage(url.search.slice(1) + url.hash);
+  await waitForHeld(held, frame);
+  const status = await held.$eval('#status', (s) => s.textContent);
+  expect(/ gas .* boil /.test(status), `the held link's status says "${status}"`);
+  expect(difference(await canvasPixels(held), native) === null, 'the held link shows another picture');
+  await closePage(held);
+});
+
+// ---- a recording played, with the timeline and Take over -----------------
+
 await check('a run link plays with the timeline: scrubbed back while paused it shows the run\'s moment; P pauses ' +
             'and plays on in the page, keys wait for Take over, which goes on live from the moment shown',
             async () => {
@@ -1136,6 +1175,9 @@ await check('a run link plays with the timeline: scrubbed back while paused it s
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await page.waitForFunction(() => Number(document.getElementById('picture').dataset.frame) >= 220, kWait);
   expect(await replayState(page) === 'playing', 'the link does not say it plays a recording');
+  // The slider reaches the recording's last boundary before it was played there.
+  const fresh = await timelineState(page);
+  expect(fresh.min === 1 && fresh.max === 700 && fresh.value < 700, `fresh, the timeline is ${JSON.stringify(fresh)}`);
   const takeOver = await page.$eval('#take-over', (b) => ({ hidden: b.hidden, height: b.getBoundingClientRect().height }));
   expect(!takeOver.hidden && takeOver.height >= 44, `Take over: ${JSON.stringify(takeOver)}`);
   const status = await page.$eval('#status', (s) => s.textContent);
@@ -1151,13 +1193,22 @@ await check('a run link plays with the timeline: scrubbed back while paused it s
   let [was, now] = await framesApart(page);
   expect(was === now && await replayState(page) === 'paused', `paused, the picture went from ${was} to ${now}`);
   const timeline = await timelineState(page);
-  expect(timeline.min === 1 && timeline.max === now && timeline.value === now,
+  expect(timeline.min === 1 && timeline.max === 700 && timeline.value === now,
          `the timeline spans ${timeline.min} to ${timeline.max} at ${timeline.value}`);
+  // Scrubbed ahead of what was played: the recording runs there and the
+  // picture is the runner's at that moment, still paused.
+  const ahead = 600;
+  await scrubTo(page, ahead);
+  let apart = difference(await canvasPixels(page), nativeReplayPicture(scriptUpTo(played, ahead), ahead));
+  expect(apart === null, `the moment scrubbed ahead to is not the run's: ${apart}`);
+  [was, now] = await framesApart(page);
+  expect(was === ahead && now === ahead && await replayState(page) === 'paused',
+         `paused and scrubbed ahead, the picture went from ${was} to ${now}`);
   // Scrubbed back: the moment as the runner has it, and it stays there.
   const scrubbed = 120;
   await scrubTo(page, scrubbed);
   const past = await canvasPixels(page);
-  let apart = difference(past, nativeReplayPicture(scriptUpTo(played, scrubbed), scrubbed));
+  apart = difference(past, nativeReplayPicture(scriptUpTo(played, scrubbed), scrubbed));
   expect(apart === null, `the moment scrubbed to is not the run's: ${apart}`);
   [was, now] = await framesApart(page);
   expect(was === scrubbed && now === scrubbed, `paused and scrubbed, the picture went from ${was} to ${now}`);
@@ -1270,7 +1321,27 @@ await check('a run link that cannot be played says why in one line, and the page
   }
 });
 
-await check('Open recording plays a script in the page, paced, to the runner\'s picture', async () => {
+// The longest the page's own timer waits for its turn, from watchWaits on
+// to longestWait: how long the tab did not answer.
+async function watchWaits(page) {
+  await page.evaluate(() => {
+    window.longestWait = 0;
+    let last = performance.now();
+    window.waiting = setInterval(() => {
+      const now = performance.now();
+      window.longestWait = Math.max(window.longestWait, now - last);
+      last = now;
+    }, 5);
+  });
+}
+
+const longestWait = (page) => page.evaluate(() => {
+  clearInterval(window.waiting);
+  return window.longestWait;
+});
+
+await check('Open recording plays a script in the page, paced, to the runner\'s picture; one with its own Esc ends ' +
+            'there; one put far ahead runs there in turns', async () => {
   const frame = 120;
   // A script with a file of its own, a line drawn with the cursor keys and
   // Space, and gas mode; its last line is at the boundary compared.
@@ -1285,7 +1356,7 @@ await check('Open recording plays a script in the page, paced, to the runner\'s 
   execFileSync(options.replay, [script], { cwd: empty, stdio: ['ignore', 'ignore', 'inherit'] });
   const native = readPngPixels(fs.readFileSync(path.join(options.work, 'opened.png'))).rgba;
 
-  const page = await openPage(`hold=${frame}`);
+  let page = await openPage(`hold=${frame}`);
   await waitForConsole(page, 'Amount of moleculae');
   const bad = path.join(options.work, 'bad-recording.txt');
   fs.writeFileSync(bad, 'type 1\nat 3 key zz\n');
@@ -1298,6 +1369,33 @@ await check('Open recording plays a script in the page, paced, to the runner\'s 
   expect(text.includes('Background file: my basin.raw'), `the script's file was not used: ${text}`);
   const apart = difference(await canvasPixels(page), native);
   expect(apart === null, `the page ends elsewhere than the runner: ${apart}`);
+  // A recording whose own Esc ends its run ends there, as the run it
+  // recorded did, and does not stop to be taken over.
+  const escaping = path.join(options.work, 'escaping.txt');
+  fs.writeFileSync(escaping, 'type 300\nat 20 key 22\nat 21 key A2\nat 40 key 01\n');
+  await (await page.$('#open-recording')).uploadFile(escaping);
+  expect(await waitForEnd(page, 3) === 0 && await frameOf(page) === 40, 'the recording\'s Esc did not end its run');
+  await closePage(page);
+  // Put far ahead of what was played, the page runs there in turns: its own
+  // timer keeps its pace, and the picture is the runner's there.
+  const long = path.join(options.work, 'long-recording.txt');
+  const longScript = 'type 10000\nat 30 key 22\nat 31 key A2\nat 9000 key\n';
+  fs.writeFileSync(long, longScript);
+  page = await openPage('n=1');
+  await waitForFrames(page, 2);
+  await (await page.$('#open-recording')).uploadFile(long);
+  await page.waitForFunction(() => document.body.dataset.runs === '2' &&
+    Number(document.getElementById('picture').dataset.frame) >= 2, kWait);
+  await page.focus('#picture');
+  await page.keyboard.press('KeyP');
+  await waitForNotice(page, 'replay paused');
+  await watchWaits(page);
+  const far = 6000;
+  await scrubTo(page, far);
+  const longest = await longestWait(page);
+  expect(longest < 250, `running ahead, the page did not answer for ${longest.toFixed(0)} ms`);
+  const farApart = difference(await canvasPixels(page), nativeReplayPicture(scriptUpTo(longScript, far), far));
+  expect(farApart === null, `run ahead, the picture is not the runner's: ${farApart}`);
   await closePage(page);
 });
 
@@ -1335,10 +1433,10 @@ await check('Open recording by touch on a phone: the timeline, Pause and Take ov
            `at ${viewport.width} px Take over is at ${JSON.stringify(box)}`);
     expect(await page.evaluate(onScreen, '#picture'), `at ${viewport.width} px the picture is not on screen`);
   }
-  // A touch on the slider's first part: the replay shows that moment, and
-  // paused it stays there.
+  // A touch on the slider's first part (it spans the whole recording): the
+  // replay shows that moment, and paused it stays there.
   const slider = await page.$eval('#timeline-slider', (s) => s.getBoundingClientRect().toJSON());
-  await page.touchscreen.tap(slider.left + slider.width * 0.4, slider.top + slider.height / 2);
+  await page.touchscreen.tap(slider.left + slider.width * 0.15, slider.top + slider.height / 2);
   await page.waitForFunction(() => Number(document.body.dataset.back ?? 0) > 50, kWait);
   await new Promise((resume) => setTimeout(resume, 300));
   const [scrubbed, still] = await framesApart(page);
@@ -1386,16 +1484,7 @@ await check('a large recording (50,000 file lines, 40 MiB) is read in pieces: th
   const shownSize = (size / (1024 * 1024)).toFixed(1);
   const page = await openPage('n=1');
   await waitForFrames(page, 2);
-  // The longest the page's own timer waits for its turn while it reads.
-  await page.evaluate(() => {
-    window.longestWait = 0;
-    let last = performance.now();
-    window.waiting = setInterval(() => {
-      const now = performance.now();
-      window.longestWait = Math.max(window.longestWait, now - last);
-      last = now;
-    }, 5);
-  });
+  await watchWaits(page);
   await (await page.$('#open-recording')).uploadFile(script);
   // The status's figure is seen part of the way, as each piece is read.
   await page.waitForFunction((total, mebibytes) => {
@@ -1405,10 +1494,7 @@ await check('a large recording (50,000 file lines, 40 MiB) is read in pieces: th
   }, { ...kWait, polling: 'mutation' }, size, shownSize);
   await waitForConsole(page, 'Playing large-recording.txt');
   await page.waitForFunction(() => document.body.dataset.runs === '2', kWait);
-  const longest = await page.evaluate(() => {
-    clearInterval(window.waiting);
-    return window.longestWait;
-  });
+  const longest = await longestWait(page);
   expect(longest < 250, `the page did not answer for ${longest.toFixed(0)} ms while it read`);
   await closePage(page);
 });

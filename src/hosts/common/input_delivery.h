@@ -42,7 +42,15 @@ class InputDelivery {
   // held, after going back in time).
   const DeliveredBytes& Deliver(uint32_t boundary, QuitKey& quit, CursorPosition cursor,
                                 std::span<const uint8_t> releases = {}) {
+    return DeliverAfter([](DeliveredBytes&) {}, boundary, quit, cursor, releases);
+  }
+  // The same behind what before(DeliveredBytes&) delivers first (the last
+  // bytes of a recording the person plays on after).
+  template <typename Before>
+  const DeliveredBytes& DeliverAfter(Before&& before, uint32_t boundary, QuitKey& quit,
+                                     CursorPosition cursor, std::span<const uint8_t> releases) {
     return DeliverFrom(boundary, [&](DeliveredBytes& delivered) {
+      before(delivered);
       for (const uint8_t byte : releases) delivered.Key(byte);
       quit.QueueInto(keys_);
       keys_.HandOver([&delivered](uint8_t byte) { delivered.Key(byte); });

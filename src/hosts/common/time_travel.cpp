@@ -29,6 +29,20 @@ void TimeTravel::Clear() {
   replaying_ = false;
   paused_ = false;
   taking_over_ = false;
+  last_ = 0;
+  stops_at_end_ = false;
+  ahead_ = 0;
+}
+
+void TimeTravel::Replay(uint32_t last, bool ends_run) {
+  replaying_ = true;
+  last_ = last;
+  stops_at_end_ = !ends_run;
+}
+
+uint32_t TimeTravel::end() const {
+  const uint32_t newest = history_.enabled() && !history_.empty() ? history_.newest() : 0;
+  return replaying_ ? std::max(newest, last_) : newest;
 }
 
 void TimeTravel::TakeOver() {
@@ -36,6 +50,7 @@ void TimeTravel::TakeOver() {
   replaying_ = false;
   paused_ = false;
   taking_over_ = true;
+  ahead_ = 0;
 }
 
 void TimeTravel::Back(bool held, Clock::time_point now) {
@@ -43,6 +58,7 @@ void TimeTravel::Back(bool held, Clock::time_point now) {
   back_held_ = held;
   if (held) {
     forward_ = false;
+    ahead_ = 0;
     back_since_ = now;
     back_from_ = history_.position();
   } else {
@@ -64,7 +80,16 @@ bool TimeTravel::GoTo(uint32_t boundary) {
   if (!history_.enabled() || history_.empty()) return false;
   back_held_ = false;
   forward_ = false;
-  const uint32_t target = std::clamp(boundary, history_.oldest(), history_.newest());
+  ahead_ = 0;
+  const uint32_t newest = history_.newest();
+  if (replaying_ && boundary > newest && last_ > newest) {
+    // Not played that far yet: from the newest kept moment on, the
+    // recording's own bytes bring the run there.
+    if (history_.position() != newest && !history_.GoTo(newest)) return false;
+    ahead_ = std::min(boundary, last_);
+    return true;
+  }
+  const uint32_t target = std::clamp(boundary, history_.oldest(), newest);
   return target == history_.position() || history_.GoTo(target);
 }
 
@@ -95,9 +120,10 @@ TimeTravel::Step TimeTravel::AtBoundary(uint32_t boundary, bool person_acted,
                                         Clock::time_point now) {
   const bool acting = person_acted || taking_over_;
   // A host that lost count lives its boundary: the history starts again there.
-  // A recording paused stays paused without a history too.
+  // A recording paused stays paused without a history too, and stops at
+  // its end.
   if (!history_.enabled() || history_.empty() || boundary != history_.position()) {
-    return {replaying_ && paused_ && !acting ? Turn::kShow : Turn::kLive, boundary};
+    return {replaying_ && !acting && HoldsReplay(boundary) ? Turn::kShow : Turn::kLive, boundary};
   }
   if (acting) {
     // What the person does ends going back and forth: holding the key on
@@ -126,8 +152,24 @@ TimeTravel::Step TimeTravel::AtBoundary(uint32_t boundary, bool person_acted,
     notice_ = "back to the present";
     notice_pending_ = true;
   }
-  if (replaying_ && paused_) return {Turn::kShow, boundary};
+  if (replaying_ && HoldsReplay(boundary)) return {Turn::kShow, boundary};
   return {Turn::kLive, boundary};
+}
+
+// A recording played, at the newest boundary: whether it stays there. Run
+// ahead, it goes on until it gets where it was put; at its end it stops,
+// paused, and says how to go on.
+bool TimeTravel::HoldsReplay(uint32_t boundary) {
+  if (ahead_ != 0 && boundary < ahead_) return false;
+  // Played or run ahead to its end, it says so, paused or not.
+  const bool arrived = ahead_ != 0 || !paused_;
+  ahead_ = 0;
+  if (AtReplayEnd(boundary) && arrived) {
+    paused_ = true;
+    notice_ = "end of the recording: Take over to play on";
+    notice_pending_ = true;
+  }
+  return paused_;
 }
 
 std::span<const uint8_t> TimeTravel::Live(uint32_t boundary, const KeyByteQueue& held,
@@ -148,14 +190,18 @@ std::span<const uint8_t> TimeTravel::Live(uint32_t boundary, const KeyByteQueue&
         }
       }
     }
+    // Taken over at the recording's end, nothing of it is dropped: the
+    // person plays on after it.
+    const bool after_end = taking_over && boundary == history_.newest() && AtReplayEnd(boundary);
     if (recorder != nullptr) {
       if (boundary < history_.newest()) recorder->CutBackTo(boundary);
-      notice_ = "a new branch from boundary " + std::to_string(boundary) + " (";
+      notice_ = (after_end ? "played on live from boundary " : "a new branch from boundary ") +
+                std::to_string(boundary) + " (";
       AppendRunTime(notice_, boundary);
-      notice_ += "): what followed it was dropped";
+      notice_ += after_end ? "), where the recording ended" : "): what followed it was dropped";
       recorder->Comment(notice_);
     }
-    notice_ = "new branch from ";
+    notice_ = after_end ? "live from " : "new branch from ";
     AppendRunTime(notice_, boundary);
     notice_pending_ = true;
   }

@@ -21,6 +21,12 @@
 // along the kept bytes (kKept) unless paused, paused it stays (kShow), and
 // the person's input branches nothing: TakeOver() does, from the moment
 // shown, dropping the recording's future whether it was played or not.
+// Its whole length is known from the start: put ahead of what was played,
+// it runs the recording's bytes forward (kLive, which the host runs
+// unpaced while running_ahead()) to that boundary. At its last boundary a
+// recording whose own bytes do not end the run stops, paused, with
+// nothing of that boundary delivered, until taken over: the person then
+// plays on after the recording's last bytes.
 #pragma once
 
 #include <array>
@@ -52,7 +58,9 @@ class TimeTravel {
   void Back(bool held, Clock::time_point now);
   void Forward(bool held);
   // A recording plays from now on (until Clear or TakeOver): see above.
-  void Replay() { replaying_ = true; }
+  // Every line of it is carried out at boundary `last` (0: not known);
+  // ends_run: its own bytes end the run there, so it does not stop there.
+  void Replay(uint32_t last = 0, bool ends_run = true);
   bool replaying() const { return replaying_; }
   // Paused, a recording played keeps the moment shown still; played on, it
   // goes on from there. Nothing of it reaches the system.
@@ -66,9 +74,22 @@ class TimeTravel {
   // A timeline's slider, from inside the boundary the system stands at
   // (position()): brings it to `boundary`, held within oldest() to newest(),
   // to be shown there until the person acts or goes on; going back and forth
-  // by the keys ends. The host's boundary is then position(). False when
-  // there is no history or the history refused (it starts again there).
+  // by the keys ends. The host's boundary is then position(). A recording
+  // played goes on to its last boundary: beyond newest() the host is
+  // brought to newest() and runs ahead from there (running_ahead()), then
+  // pauses there or plays on as before. False when there is no history or
+  // the history refused (it starts again there).
   bool GoTo(uint32_t boundary);
+  // The recording's bytes run on unpaced, to the boundary it was put at.
+  bool running_ahead() const { return ahead_ != 0; }
+  // The last boundary the timeline reaches: the recording's last when one
+  // plays (however far it was played), else the newest kept.
+  uint32_t end() const;
+  // A recording played stands at its last boundary, where it stops: taken
+  // over there, its bytes of that boundary come before the person's.
+  bool AtReplayEnd(uint32_t boundary) const {
+    return stops_at_end_ && last_ != 0 && boundary >= last_;
+  }
 
   enum class Turn { kShow, kKept, kLive };
   struct Step {
@@ -109,6 +130,7 @@ class TimeTravel {
  private:
   uint32_t BackDistance(Clock::time_point now) const;
   void SayBack();
+  bool HoldsReplay(uint32_t boundary);
 
   RunHistory history_;
   SystemCheckpoints system_;
@@ -119,6 +141,9 @@ class TimeTravel {
   bool replaying_ = false;
   bool paused_ = false;
   bool taking_over_ = false;
+  uint32_t last_ = 0;          // the recording's last boundary, 0: not known
+  bool stops_at_end_ = false;  // its own bytes do not end the run there
+  uint32_t ahead_ = 0;         // the boundary it runs ahead to, 0: none
   std::array<uint8_t, 128> releases_{};
   std::string notice_;
   bool notice_pending_ = false;

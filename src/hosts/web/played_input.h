@@ -21,6 +21,11 @@ class PlayedInput {
   // Delivers the bytes due at this boundary, in the order of their lines.
   // Returns true once every line has been carried out: Esc is due.
   virtual bool HandOver(uint32_t boundary, DeliveredBytes& delivered) = 0;
+  // The boundary at which every line is carried out, known from the start.
+  virtual uint32_t LastBoundary() const = 0;
+  // Whether its own bytes end the run there (the last key byte at that
+  // boundary is Esc's make code), as a run ended by Esc was recorded.
+  virtual bool EndsRun() const = 0;
 };
 
 }  // namespace tw::hosts

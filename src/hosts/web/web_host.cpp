@@ -30,11 +30,14 @@ EM_JS(void, tw_page_title, (const char* title), { Module.page.title(UTF8ToString
 EM_JS(void, tw_page_status_line, (const char* line),
       { Module.page.statusLine(UTF8ToString(line)); });
 EM_JS(void, tw_page_notice, (const char* text), { Module.page.notice(UTF8ToString(text)); });
-// The timeline: the oldest kept boundary, the newest (now), the one shown
-// and how far back it is in words.
+// The timeline: the oldest kept boundary, the last it reaches (now, or a
+// recording's last boundary), the one shown, how far back it is in words,
+// and the newest kept (where Forward goes).
 EM_JS(void, tw_page_timeline,
-      (uint32_t oldest, uint32_t newest, uint32_t position, const char* back),
-      { Module.page.timeline(oldest >>> 0, newest >>> 0, position >>> 0, UTF8ToString(back)); });
+      (uint32_t oldest, uint32_t end, uint32_t position, const char* back, uint32_t newest), {
+        Module.page.timeline(oldest >>> 0, end >>> 0, position >>> 0, UTF8ToString(back),
+                             newest >>> 0);
+      });
 // A recording played: 0 none (or taken over), 1 playing, 2 paused.
 EM_JS(void, tw_page_replay, (int state), { Module.page.replay(state); });
 EM_JS(void, tw_page_speed, (int frames_per_second, const char* text),
@@ -125,8 +128,9 @@ void WebHost::OnEnterGraphics() {
   last_yield_ = Clock::now();
   if (travel_) {
     travel_->Clear();
-    if (playback_ != nullptr) travel_->Replay();
+    if (playback_ != nullptr) travel_->Replay(playback_->LastBoundary(), playback_->EndsRun());
   }
+  replay_shown_ = -1;
   ReportReplay();
   acted_ = false;
   back_press_unseen_ = false;
@@ -144,6 +148,7 @@ void WebHost::OnEnterGraphics() {
 
 void WebHost::OnLeaveGraphics() {
   graphics_ = false;
+  replay_shown_ = 0;
   tw_page_replay(0);
   tw_page_graphics(0);
 }
@@ -167,12 +172,16 @@ void WebHost::FrameBoundary() {
 }
 
 void WebHost::WaitForNextFrame() {
-  if (pacer_.frames_per_second() == 0) {
+  // A recording run ahead to where it was put goes as an unpaced run does,
+  // in turns of a sixtieth of a second, so the tab keeps answering.
+  const bool unpaced =
+      pacer_.frames_per_second() == 0 || (Travelling() && travel_->running_ahead());
+  if (unpaced) {
     ++frames_this_turn_;
     if (--frames_to_clock_check_ > 0) return;
   }
   const Clock::time_point now = Clock::now();
-  if (pacer_.frames_per_second() > 0) {
+  if (!unpaced) {
     Present(false);
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pacer_.NextFrame(now) - now);
     // Even a frame that is due at once lets the browser take its events.
@@ -273,22 +282,31 @@ void WebHost::TravelAndDeliver() {
 void WebHost::LiveAndDeliver() {
   const std::span<const uint8_t> releases = travel_->Live(boundary_, input_.keys(), recorder_);
   acted_ = false;
+  // Taken over at its end, the recording's bytes of that boundary come
+  // first: the person plays on after all of it.
+  PlayedInput* ending = nullptr;
   if (playback_ != nullptr && !travel_->replaying()) {
     // Taken over: from here the page plays, and the script's lines are done.
+    if (travel_->AtReplayEnd(boundary_)) ending = playback_;
     playback_ = nullptr;
     ReportReplay();
   }
-  const DeliveredBytes& delivered =
-      playback_ != nullptr
-          ? DeliverPlayed()
-          : input_.Deliver(boundary_, quit_, system_.cursor ? system_.cursor() : CursorPosition{},
-                           releases);
+  const CursorPosition cursor = system_.cursor ? system_.cursor() : CursorPosition{};
+  const DeliveredBytes& delivered = playback_ != nullptr
+                                        ? DeliverPlayed()
+                                        : input_.DeliverAfter(
+                                              [this, ending](DeliveredBytes& bytes) {
+                                                if (ending != nullptr)
+                                                  ending->HandOver(boundary_, bytes);
+                                              },
+                                              boundary_, quit_, cursor, releases);
   travel_->Keep(delivered.key_bytes(), delivered.mouse_bytes());
   if (travel_->has_notice()) tw_page_notice(travel_->TakeNotice().c_str());
 }
 
 void WebHost::ShowPast() {
   if (travel_->has_notice()) tw_page_notice(travel_->TakeNotice().c_str());
+  ReportReplay();  // a recording stopped at its end is paused
   ReportStatus();
   UpdateTitle();
   Present(false);
@@ -299,10 +317,10 @@ void WebHost::ShowPast() {
 void WebHost::ReportTimeline() {
   if (!Travelling()) return;
   const RunHistory& history = travel_->history();
-  const std::array<uint32_t, 3> now =
-      history.empty()
-          ? std::array<uint32_t, 3>{}
-          : std::array<uint32_t, 3>{history.oldest(), history.newest(), history.position()};
+  const std::array<uint32_t, 4> now =
+      history.empty() ? std::array<uint32_t, 4>{}
+                      : std::array<uint32_t, 4>{history.oldest(), travel_->end(),
+                                                history.position(), history.newest()};
   if (now == timeline_shown_) return;
   timeline_shown_ = now;
   time_back_text_.clear();
@@ -311,7 +329,7 @@ void WebHost::ReportTimeline() {
   } else {
     time_back_text_ = "now";
   }
-  tw_page_timeline(now[0], now[1], now[2], time_back_text_.c_str());
+  tw_page_timeline(now[0], now[1], now[2], time_back_text_.c_str(), now[3]);
 }
 
 void WebHost::Travel(bool back, bool down) {
@@ -350,7 +368,10 @@ void WebHost::IgnoredWhileReplaying() {
 }
 
 void WebHost::ReportReplay() {
-  tw_page_replay(!Replaying() ? 0 : travel_->paused() ? 2 : 1);
+  const int state = !Replaying() ? 0 : travel_->paused() ? 2 : 1;
+  if (state == replay_shown_) return;
+  replay_shown_ = state;
+  tw_page_replay(state);
 }
 
 void WebHost::UpdateTitle() {

@@ -176,8 +176,11 @@ class WebHost final : public platform::Host {
   // boundary saw the press waits for the next one.
   bool back_press_unseen_ = false;
   bool back_release_due_ = false;
-  // The timeline as the page last heard of it: oldest, newest, position.
-  std::array<uint32_t, 3> timeline_shown_{};
+  // The timeline as the page last heard of it: oldest, end, position,
+  // newest.
+  std::array<uint32_t, 4> timeline_shown_{};
+  // The replay's state as the page last heard of it (-1: not yet).
+  int replay_shown_ = -1;
   std::string time_back_text_;
 };
 

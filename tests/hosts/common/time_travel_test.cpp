@@ -413,6 +413,117 @@ TEST_F(TimeTravelTest, ARecordingPlayedWithoutAHistoryPausesAndIsTakenOver) {
   EXPECT_EQ(travel.AtBoundary(8, false, now_).turn, TimeTravel::Turn::kLive);
 }
 
+// A recording played has its whole length from the start. Put ahead of
+// what was played, the host lives the recording's bytes on (kLive, unpaced
+// while running_ahead()) through the states a straight run has, then it
+// stays there paused or plays on. At its last boundary it stops, paused,
+// with a notice, wherever it was put beyond; taken over there nothing is
+// cut and the person plays on after it.
+TEST_F(TimeTravelTest, ARecordingPlayedRunsAheadToWhereItIsPutAndStopsAtItsEnd) {
+  struct Case {
+    const char* name;
+    bool paused;
+  } cases[] = {{"paused", true}, {"playing", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    travel_.Clear();
+    recorded_ = {};
+    boundary_ = 1;
+    LiveTo(501);  // the straight run, for its states
+    travel_.Clear();
+    fake = {};
+    boundary_ = 1;
+    const std::map<uint32_t, uint64_t> straight = states_;
+    travel_.Replay(500, false);
+    EXPECT_EQ(travel_.end(), 500u) << "the timeline does not reach the recording's end at once";
+    // The recording's bytes are the host's at kLive: the first time's.
+    const auto played_boundary = [&] { return Boundary(KeysAt(boundary_), MouseAt(boundary_)); };
+    while (boundary_ < 100) ASSERT_EQ(played_boundary(), TimeTravel::Turn::kLive);
+    EXPECT_EQ(travel_.end(), 500u);
+    EXPECT_EQ(travel_.history().newest(), 100u);
+    travel_.Pause(c.paused);
+    ASSERT_TRUE(travel_.GoTo(300));
+    boundary_ = travel_.history().position();
+    EXPECT_EQ(boundary_, 100u);
+    while (boundary_ < 300) {
+      ASSERT_TRUE(travel_.running_ahead()) << boundary_;
+      ASSERT_EQ(played_boundary(), TimeTravel::Turn::kLive) << boundary_;
+      ASSERT_EQ(fake.mix, straight.at(boundary_)) << boundary_;
+    }
+    EXPECT_EQ(played_boundary(), c.paused ? TimeTravel::Turn::kShow : TimeTravel::Turn::kLive);
+    EXPECT_FALSE(travel_.running_ahead());
+    EXPECT_EQ(boundary_, c.paused ? 300u : 301u);
+    EXPECT_FALSE(travel_.has_notice());
+    // Put past its end: it runs to its last boundary and stops there.
+    ASSERT_TRUE(travel_.GoTo(9999));
+    boundary_ = travel_.history().position();
+    while (travel_.running_ahead() && boundary_ < 600) played_boundary();
+    for (int k = 0; k < 3; ++k) {
+      now_ += 1s;
+      ASSERT_EQ(played_boundary(), TimeTravel::Turn::kShow);
+    }
+    EXPECT_EQ(boundary_, 500u);
+    EXPECT_EQ(fake.mix, straight.at(500));
+    EXPECT_TRUE(travel_.paused());
+    EXPECT_EQ(travel_.TakeNotice(), "end of the recording: Take over to play on");
+    // Scrubbed back and put at its end again: paused still, no new notice.
+    ASSERT_TRUE(travel_.GoTo(200));
+    boundary_ = travel_.history().position();
+    EXPECT_EQ(played_boundary(), TimeTravel::Turn::kShow);
+    EXPECT_EQ(fake.mix, straight.at(200));
+    ASSERT_TRUE(travel_.GoTo(500));
+    boundary_ = travel_.history().position();
+    EXPECT_EQ(played_boundary(), TimeTravel::Turn::kShow);
+    EXPECT_FALSE(travel_.has_notice());
+    // Taken over at the end: live after it, nothing cut.
+    EXPECT_TRUE(travel_.AtReplayEnd(boundary_));
+    travel_.TakeOver();
+    ASSERT_EQ(Boundary({0x22}), TimeTravel::Turn::kLive);
+    EXPECT_EQ(travel_.TakeNotice(), "live from 00:07");
+    EXPECT_TRUE(recorded_.cuts.empty());
+    ASSERT_EQ(recorded_.comments.size(), 1u);
+    EXPECT_NE(recorded_.comments[0].find("boundary 500 (00:07), where the recording ended"),
+              std::string::npos)
+        << recorded_.comments[0];
+    EXPECT_EQ(Boundary(), TimeTravel::Turn::kLive) << "the person's run stopped";
+    EXPECT_EQ(travel_.end(), travel_.history().newest());
+  }
+}
+
+// A recording whose own bytes end the run is not stopped at its end; going
+// back held stops running ahead; without a history it stops at its end too.
+TEST_F(TimeTravelTest, ARecordingPlayedStopsAtItsEndOnlyWhenItsBytesDoNotEndTheRun) {
+  travel_.Replay(50, true);
+  LiveTo(51);
+  EXPECT_FALSE(travel_.has_notice());
+  EXPECT_FALSE(travel_.paused());
+
+  travel_.Clear();
+  fake = {};
+  boundary_ = 1;
+  travel_.Replay(400, false);
+  LiveTo(100);
+  ASSERT_TRUE(travel_.GoTo(300));
+  boundary_ = travel_.history().position();
+  LiveTo(150);
+  ASSERT_TRUE(travel_.running_ahead());
+  travel_.Back(true, now_);
+  EXPECT_FALSE(travel_.running_ahead());
+  EXPECT_EQ(Boundary(), TimeTravel::Turn::kShow);
+  EXPECT_LT(boundary_, 150u);
+
+  HistoryLimits none = SmallHistory();
+  none.budget_bytes = 0;
+  TimeTravel travel(kFake, none);
+  travel.Replay(8, false);
+  EXPECT_EQ(travel.AtBoundary(7, false, now_).turn, TimeTravel::Turn::kLive);
+  EXPECT_EQ(travel.AtBoundary(8, false, now_).turn, TimeTravel::Turn::kShow);
+  EXPECT_EQ(travel.TakeNotice(), "end of the recording: Take over to play on");
+  travel.TakeOver();
+  EXPECT_EQ(travel.AtBoundary(8, false, now_).turn, TimeTravel::Turn::kLive);
+}
+
 TEST(TimeTravelTexts, TheDistanceBackAndTheRunTime) {
   struct Case {
     uint32_t frames;
