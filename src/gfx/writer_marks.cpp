@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "gfx/screen.h"
+#include "platform/unsanitized_bytes.h"
 
 namespace tw {
 
@@ -88,7 +88,7 @@ void CheckScreenMarks(const char* writer) {
     Screen& copy = screen_check.copy[s];
     const ChunkMarks& marks = MarksOf(MarkReader::kCheck, static_cast<MarkedScreen>(s));
     if (screen_check.of[s] != now) {
-      copy = *now;
+      UnsanitizedCopy(copy.data(), now->data(), kScreenBytes);
     } else {
       // Each run of unmarked chunks in one comparison.
       for (std::size_t chunk = 0; chunk < kMarkChunks;) {
@@ -101,7 +101,8 @@ void CheckScreenMarks(const char* writer) {
         const std::size_t first = chunk * kMarkChunk;
         const std::size_t last = std::min(end * kMarkChunk, std::size_t{kScreenBytes});
         chunk = end;
-        if (std::memcmp(now->data() + first, copy.data() + first, last - first) == 0) continue;
+        if (!UnsanitizedBytesDiffer(now->data() + first, copy.data() + first, last - first))
+          continue;
         for (std::size_t k = first; k < last; ++k) {
           if ((*now)[k] == copy[k]) continue;
           std::fprintf(
@@ -111,7 +112,7 @@ void CheckScreenMarks(const char* writer) {
         }
       }
       ForEachMarkedRun(marks, [&](std::size_t first, std::size_t last) {
-        std::memcpy(copy.data() + first, now->data() + first, last - first);
+        UnsanitizedCopy(copy.data() + first, now->data() + first, last - first);
       });
     }
     screen_check.of[s] = now;
