@@ -97,7 +97,11 @@ void CheckScreenMarks(const char* writer) {
           continue;
         }
         std::size_t end = chunk + 1;
-        while (end < kMarkChunks && !Marked(marks, end)) ++end;
+        while (end < kMarkChunks && !Marked(marks, end)) {
+          // A word of marks without one: 64 chunks at once.
+          end += end % 64 == 0 && marks[end / 64] == 0 ? std::size_t{64} : std::size_t{1};
+        }
+        end = std::min(end, kMarkChunks);
         const std::size_t first = chunk * kMarkChunk;
         const std::size_t last = std::min(end * kMarkChunk, std::size_t{kScreenBytes});
         chunk = end;
