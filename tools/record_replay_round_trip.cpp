@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <limits>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -22,9 +24,11 @@
 #include "input/serial_mouse.h"
 #include "platform/host.h"
 #include "platform/services.h"
+#include "platform/unsanitized_bytes.h"
 #include "runtime/run_settings.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
+#include "shell/state_dump_layout.h"
 #include "sim/particle_store.h"
 
 namespace tw::tools {
@@ -32,10 +36,10 @@ namespace tw::tools {
 namespace {
 
 // At every boundary what the handed-over bytes act on first (keys, cursor,
-// buttons, mouse packets, settings, particle count); the whole state once,
-// at the boundary the window closes at, where a difference earlier would
-// have left its trace. A whole dump at every boundary of both runs was
-// most of the round trip's time.
+// buttons, mouse packets, settings, particle count) and a digest of the whole
+// state; the whole state itself at the run's last boundary, and at a boundary
+// whose digests differ, to say what differs there. A whole dump at every
+// boundary of both runs was most of the round trip's time.
 struct InputState {
   std::array<uint8_t, 256> key_down{};
   uint8_t last_scan = 0;
@@ -72,13 +76,19 @@ InputState TakeInputState() {
 }
 
 struct Dumps {
-  std::vector<InputState> inputs;           // one a boundary
-  std::vector<std::vector<uint8_t>> whole;  // at boundary whole_from
-  uint32_t whole_from = 0;
+  std::vector<InputState> inputs;  // one a boundary
+  std::vector<uint64_t> digests;   // one a boundary
+  std::vector<uint8_t> whole;      // at the last boundary from whole_at to whole_to
+  uint32_t whole_at = 0;
+  uint32_t whole_to = 0;
+  uint32_t whole_boundary = 0;
 
   void Take(uint32_t boundary) {
     inputs.push_back(TakeInputState());
-    if (boundary == whole_from) whole.push_back(EncodeStateDump(boundary));
+    digests.push_back(StateDigest(boundary));
+    if (boundary < whole_at || boundary > whole_to) return;
+    whole = EncodeStateDump(boundary);
+    whole_boundary = boundary;
   }
 };
 
@@ -228,7 +238,7 @@ std::string Replay(const std::string& path, RoundTrip& trip, Dumps& dumps) {
   return {};
 }
 
-std::string Compare(const RoundTrip& trip, const Dumps& live, const Dumps& replayed) {
+std::string EndsDiffer(const RoundTrip& trip) {
   if (trip.live_status != trip.replay_status) {
     return "the live run ended with " + std::to_string(trip.live_status) + ", its replay with " +
            std::to_string(trip.replay_status);
@@ -237,15 +247,32 @@ std::string Compare(const RoundTrip& trip, const Dumps& live, const Dumps& repla
     return "the live run had " + std::to_string(trip.live_boundaries) + " boundaries, its replay " +
            std::to_string(trip.replay_boundaries);
   }
-  for (std::size_t i = 0; i < live.inputs.size() && i < replayed.inputs.size(); ++i) {
-    if (live.inputs[i] != replayed.inputs[i])
-      return "the state differs at boundary " + std::to_string(i + 1);
-  }
-  for (std::size_t i = 0; i < live.whole.size() && i < replayed.whole.size(); ++i) {
-    if (live.whole[i] != replayed.whole[i])
-      return "the state differs at boundary " + std::to_string(live.whole_from + i);
-  }
   return {};
+}
+
+// The first boundary (from 1) whose input state or digest differ; 0 if none.
+uint32_t FirstDifference(const Dumps& live, const Dumps& replayed) {
+  for (std::size_t i = 0; i < live.inputs.size() && i < replayed.inputs.size(); ++i) {
+    if (live.inputs[i] != replayed.inputs[i] || live.digests[i] != replayed.digests[i])
+      return static_cast<uint32_t>(i + 1);
+  }
+  return 0;
+}
+
+// What two dumps at `boundary` differ in, by the dump's field names.
+std::string WholeDiffers(uint32_t boundary, const Dumps& live, const Dumps& replayed) {
+  const std::string at = "the state differs at boundary " + std::to_string(boundary);
+  if (live.whole.size() != kStateDumpBytes || replayed.whole.size() != kStateDumpBytes)
+    return at + " (a run did not pass it)";
+  if (!UnsanitizedBytesDiffer(live.whole.data(), replayed.whole.data(), kStateDumpBytes)) return {};
+  std::string fields;
+  for (std::size_t k = 0; k < kStateDumpBytes; ++k) {
+    if (live.whole[k] == replayed.whole[k]) continue;
+    const std::string name(dump::FieldAt(k).name);
+    if (fields.find(name) == std::string::npos) fields += (fields.empty() ? "" : ", ") + name;
+  }
+  if (fields.empty()) return {};
+  return at + ": " + fields;
 }
 
 }  // namespace
@@ -254,15 +281,48 @@ RoundTrip RecordAndReplay(const LiveRun& run, const std::string& recording_path)
   RoundTrip trip;
   Dumps live;
   Dumps replayed;
-  // The window closes at the last frame's boundary (at least the first).
-  live.whole_from = replayed.whole_from =
-      static_cast<uint32_t>(std::max<std::size_t>(run.frames.size(), 1));
+  // Most runs end a few boundaries after the window closes at the last
+  // frame's boundary (at least the first): the live run keeps the state of
+  // each from there on, the replay only that of the one the live run ended at.
+  live.whole_at = static_cast<uint32_t>(std::max<std::size_t>(run.frames.size(), 1));
+  live.whole_to = std::numeric_limits<uint32_t>::max();
   ResetProgramState();
   trip.broken = Record(run, recording_path, trip, live);
   ResetProgramState();
-  if (trip.broken.empty()) trip.broken = Replay(recording_path, trip, replayed);
+  if (!trip.broken.empty()) return trip;
+  replayed.whole_at = replayed.whole_to = trip.live_boundaries;
+  trip.broken = Replay(recording_path, trip, replayed);
   ResetProgramState();
-  if (trip.broken.empty()) trip.broken = Compare(trip, live, replayed);
+  if (trip.broken.empty()) trip.broken = EndsDiffer(trip);
+  if (!trip.broken.empty()) return trip;
+  const uint32_t differing = FirstDifference(live, replayed);
+  if (differing == 0 && live.whole_boundary == trip.live_boundaries) {
+    trip.broken = WholeDiffers(trip.live_boundaries, live, replayed);
+    return trip;
+  }
+  // Runs are the same each time: they are made again for the dumps of the
+  // boundary where they differ, or of the live run's last one where it ended
+  // before its window closed (Esc among its events).
+  const uint32_t dumped = differing != 0 ? differing : trip.live_boundaries;
+  RoundTrip again;
+  Dumps live_again;
+  live_again.whole_at = live_again.whole_to = dumped;
+  again.broken = Record(run, recording_path, again, live_again);
+  ResetProgramState();
+  Dumps replayed_again;
+  if (differing != 0) {
+    replayed_again.whole_at = replayed_again.whole_to = dumped;
+    if (again.broken.empty()) again.broken = Replay(recording_path, again, replayed_again);
+    ResetProgramState();
+  }
+  if (!again.broken.empty()) {
+    trip.broken = "the runs made again for their dumps broke: " + again.broken;
+    return trip;
+  }
+  trip.broken = WholeDiffers(dumped, live_again, differing != 0 ? replayed_again : replayed);
+  if (trip.broken.empty() && differing != 0)
+    trip.broken = "the state differs at boundary " + std::to_string(differing) +
+                  " outside its dump (a mouse packet's bytes, or a screen one run lacks)";
   return trip;
 }
 

@@ -5,8 +5,9 @@
 // script is then read as the runner reads it and played by the scripted host.
 // Both runs must pass the same boundaries in the same state: the input's
 // state (keys, cursor, buttons, mouse packets, settings, particle count) at
-// every boundary, the whole state at the boundary the window closes at. For the
-// round-trip fuzz target and its unit test.
+// every boundary with a digest of the whole state, and the whole state at the
+// last boundary however the run ended. For the round-trip fuzz target and its
+// unit test.
 #pragma once
 
 #include <cstdint>

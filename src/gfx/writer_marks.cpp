@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "gfx/screen.h"
+#include "platform/unsanitized_bytes.h"
 
 namespace tw {
 
@@ -88,7 +88,7 @@ void CheckScreenMarks(const char* writer) {
     Screen& copy = screen_check.copy[s];
     const ChunkMarks& marks = MarksOf(MarkReader::kCheck, static_cast<MarkedScreen>(s));
     if (screen_check.of[s] != now) {
-      copy = *now;
+      UnsanitizedCopy(copy.data(), now->data(), kScreenBytes);
     } else {
       // Each run of unmarked chunks in one comparison.
       for (std::size_t chunk = 0; chunk < kMarkChunks;) {
@@ -97,11 +97,16 @@ void CheckScreenMarks(const char* writer) {
           continue;
         }
         std::size_t end = chunk + 1;
-        while (end < kMarkChunks && !Marked(marks, end)) ++end;
+        while (end < kMarkChunks && !Marked(marks, end)) {
+          // A word of marks without one: 64 chunks at once.
+          end += end % 64 == 0 && marks[end / 64] == 0 ? std::size_t{64} : std::size_t{1};
+        }
+        end = std::min(end, kMarkChunks);
         const std::size_t first = chunk * kMarkChunk;
         const std::size_t last = std::min(end * kMarkChunk, std::size_t{kScreenBytes});
         chunk = end;
-        if (std::memcmp(now->data() + first, copy.data() + first, last - first) == 0) continue;
+        if (!UnsanitizedBytesDiffer(now->data() + first, copy.data() + first, last - first))
+          continue;
         for (std::size_t k = first; k < last; ++k) {
           if ((*now)[k] == copy[k]) continue;
           std::fprintf(
@@ -111,7 +116,7 @@ void CheckScreenMarks(const char* writer) {
         }
       }
       ForEachMarkedRun(marks, [&](std::size_t first, std::size_t last) {
-        std::memcpy(copy.data() + first, now->data() + first, last - first);
+        UnsanitizedCopy(copy.data() + first, now->data() + first, last - first);
       });
     }
     screen_check.of[s] = now;

@@ -2,6 +2,8 @@
 #include "shell/state_dump.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <string_view>
 #include <tuple>
@@ -13,6 +15,7 @@
 #include "input/serial_mouse.h"
 #include "platform/output_files.h"
 #include "platform/services.h"
+#include "platform/unsanitized_bytes.h"
 #include "shell/mode_flag_values.h"
 #include "shell/state_dump_layout.h"
 #include "sim/fire_motion.h"
@@ -40,9 +43,16 @@ class DumpWriter {
     for (std::size_t i = 0; i < 4; ++i)
       out_[field.offset + i] = static_cast<uint8_t>(value >> (8 * i));
   }
-  // Particles 1..kParticleCapacity, two bytes each.
+  // Particles 1..kParticleCapacity, two bytes each, low byte first: where
+  // the machine keeps them so, as they are.
   template <typename Array>
   void ParticleWords(const dump::Field& field, const Array& values) {
+    static_assert(sizeof values[0] == 2);
+    if constexpr (std::endian::native == std::endian::little) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(values.data() + 1);
+      std::copy(bytes, bytes + 2 * kParticles, out_.begin() + Position(field.offset));
+      return;
+    }
     for (std::size_t i = 1; i <= kParticles; ++i) {
       const auto bits = static_cast<uint16_t>(values[i]);
       out_[field.offset + 2 * (i - 1)] = static_cast<uint8_t>(bits);
@@ -76,8 +86,8 @@ struct NamedValue {
   int32_t value;
 };
 
-void WriteValues(DumpWriter& w) {
-  const NamedValue values[] = {
+std::array<NamedValue, dump::kValueNames.size()> Values() {
+  return {{
       {dump::ValueNamed("particle_count"), particles.particle_count},
       {dump::ValueNamed("running"), ModeFlagValue(ModeFlag::kRunning)},
       {dump::ValueNamed("gravity"), ModeFlagValue(ModeFlag::kGravity)},
@@ -107,10 +117,21 @@ void WriteValues(DumpWriter& w) {
       {dump::ValueNamed("mouse_moves_cursor"), mouse.mouse_moves_cursor},
       {dump::ValueNamed("mouse_byte_index"), mouse.mouse_byte_index},
       {dump::ValueNamed("graphics_active"), screens.graphics_active},
-  };
-  static_assert(sizeof values / sizeof values[0] == dump::kValueNames.size(),
-                "every value of the dump is written");
-  for (const NamedValue& v : values) w.Unsigned32(v.field, static_cast<uint32_t>(v.value));
+  }};
+}
+
+void WriteValues(DumpWriter& w) {
+  for (const NamedValue& v : Values()) w.Unsigned32(v.field, static_cast<uint32_t>(v.value));
+}
+
+uint64_t DigestOf(uint64_t digest, const void* data, std::size_t size) {
+  return UnsanitizedDigest(digest, static_cast<const uint8_t*>(data), size);
+}
+
+// A screen that does not exist digests as its absence.
+uint64_t DigestOfScreen(uint64_t digest, const Screen* screen) {
+  if (screen == nullptr) return DigestOf(digest, "none", 4);
+  return DigestOf(digest, screen->data(), kScreenSize);
 }
 
 }  // namespace
@@ -131,6 +152,24 @@ std::vector<uint8_t> EncodeStateDump(uint32_t boundary) {
   w.Bytes(dump::kKeyDown, keyboard.key_down.data());
   WriteValues(w);
   return out;
+}
+
+uint64_t StateDigest(uint32_t boundary) {
+  uint64_t digest = DigestOf(0, &boundary, sizeof boundary);
+  digest = DigestOfScreen(digest, screens.scene_buffer);
+  digest = DigestOfScreen(digest, screens.display);
+  digest = DigestOfScreen(digest, screens.image_buffer);
+  digest = DigestOf(digest, platform::PaletteRegisters(), dump::kPaletteRegisters.size);
+  digest = DigestOf(digest, palette_state.palette.data(), dump::kPalette.size);
+  digest = DigestOf(digest, particles.particle_x.data() + 1, 2 * kParticles);
+  digest = DigestOf(digest, particles.particle_y.data() + 1, 2 * kParticles);
+  digest = DigestOf(digest, particles.particle_heat.data() + 1, kParticles);
+  digest = DigestOf(digest, keyboard.key_down.data(), dump::kKeyDown.size);
+  std::array<int32_t, dump::kValueNames.size()> values{};
+  const auto named = Values();
+  std::transform(named.begin(), named.end(), values.begin(),
+                 [](const NamedValue& v) { return v.value; });
+  return DigestOf(digest, values.data(), sizeof values);
 }
 
 int WriteStateDump(const std::string& path, uint32_t boundary) {

@@ -14,6 +14,9 @@ namespace tw {
 inline constexpr std::size_t kStateDumpBytes = dump::kDumpBytes;
 
 std::vector<uint8_t> EncodeStateDump(uint32_t boundary);
+// What EncodeStateDump(boundary) holds, digested straight from the state
+// in 64 bits: for comparing two runs at every boundary without their dumps.
+uint64_t StateDigest(uint32_t boundary);
 // All or nothing: a dump that cannot be written whole leaves the file as it
 // was. Returns 0 or the errno of the failed write.
 int WriteStateDump(const std::string& path, uint32_t boundary);

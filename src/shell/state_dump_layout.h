@@ -78,6 +78,16 @@ constexpr std::optional<Field> FieldNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// The block, or within the values the value, that holds the byte at
+// `offset` (below kDumpBytes).
+constexpr Field FieldAt(std::size_t offset) {
+  if (offset >= kValues.offset) return ValueField((offset - kValues.offset) / kValueBytes);
+  for (const Field& block : kBlocks) {
+    if (offset < block.offset + block.size) return block;
+  }
+  return kValues;
+}
+
 constexpr bool Contiguous() {
   std::size_t end = 0;
   for (const Field& block : kBlocks) {
@@ -88,6 +98,9 @@ constexpr bool Contiguous() {
 }
 
 static_assert(Contiguous(), "each block of the dump begins where the one before it ends");
+static_assert(FieldAt(kDisplay.offset).name == "display" &&
+              FieldAt(kDisplay.offset - 1).name == "scene_buffer" &&
+              FieldAt(kDumpBytes - 1).name == kValueNames.back());
 static_assert(kValues.size == kValueBytes * kValueNames.size());
 static_assert(kHeader.size == kHeaderBytes.size());
 static_assert(kDumpBytes == 243925, "the dump's size is part of its format");

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/unsanitized_bytes.h"
 #include "sim/particle_store.h"
 
 namespace tw {
@@ -46,6 +46,10 @@ struct PositionCheck {
 };
 PositionCheck position_check;
 
+uint8_t* BytesOf(int16_t* at) {
+  return reinterpret_cast<uint8_t*>(at);
+}
+
 // The unmarked particles are compared and the marked ones copied, each range
 // at once: the check runs after every writer.
 bool SameOutside(int32_t first, int32_t last, int32_t from, int32_t to) {
@@ -53,8 +57,10 @@ bool SameOutside(int32_t first, int32_t last, int32_t from, int32_t to) {
     if (a > b) return true;
     const auto at = static_cast<std::size_t>(a);
     const std::size_t bytes = static_cast<std::size_t>(b - a + 1) * sizeof(int16_t);
-    return std::memcmp(&particles.particle_x[at], &position_check.x[at], bytes) == 0 &&
-           std::memcmp(&particles.particle_y[at], &position_check.y[at], bytes) == 0;
+    return !UnsanitizedBytesDiffer(BytesOf(&particles.particle_x[at]),
+                                   BytesOf(&position_check.x[at]), bytes) &&
+           !UnsanitizedBytesDiffer(BytesOf(&particles.particle_y[at]),
+                                   BytesOf(&position_check.y[at]), bytes);
   };
   if (first > last) return same(from, to);
   return same(from, std::min(first - 1, to)) && same(std::max(last + 1, from), to);
@@ -80,8 +86,8 @@ void CheckPositions(const char* writer) {
     if (first <= last) {
       const auto at = static_cast<std::size_t>(first);
       const std::size_t bytes = static_cast<std::size_t>(last - first + 1) * sizeof(int16_t);
-      std::memcpy(&position_check.x[at], &particles.particle_x[at], bytes);
-      std::memcpy(&position_check.y[at], &particles.particle_y[at], bytes);
+      UnsanitizedCopy(BytesOf(&position_check.x[at]), BytesOf(&particles.particle_x[at]), bytes);
+      UnsanitizedCopy(BytesOf(&position_check.y[at]), BytesOf(&particles.particle_y[at]), bytes);
     }
   } else {
     position_check.x = particles.particle_x;

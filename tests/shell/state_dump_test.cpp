@@ -107,5 +107,37 @@ TEST_F(StateDumpTest, MissingScreensDumpAsZeros) {
   EXPECT_EQ(dump.scene(0, 0), 0);
 }
 
+// The digest covers what the dump holds: each change below, one a part of the
+// dump (the last byte of each screen and array included), shows in it.
+TEST_F(StateDumpTest, TheDigestChangesWithEveryPartOfTheDump) {
+  const uint64_t before = StateDigest(3);
+  EXPECT_EQ(StateDigest(3), before);
+  EXPECT_NE(StateDigest(4), before);
+  struct Change {
+    const char* part;
+    void (*apply)();
+  };
+  const Change changes[] = {
+      {"scene buffer", [] { (*screens.scene_buffer)[kScreenBytes - 1] = 1; }},
+      {"display", [] { (*screens.display)[0] ^= 1; }},
+      {"image buffer", [] { (*screens.image_buffer)[kScreenBytes - 1] = 1; }},
+      {"palette register", [] { platform::ProgramPaletteRegister(255, 1, 2, 3); }},
+      {"palette", [] { palette_state.palette[767] = 9; }},
+      {"particle x", [] { particles.particle_x[kParticleCapacity] = 1; }},
+      {"particle y", [] { particles.particle_y[1] = 1; }},
+      {"particle heat", [] { particles.particle_heat[kParticleCapacity] = 1; }},
+      {"key down", [] { keyboard.key_down[255] = 1; }},
+      {"first value", [] { particles.particle_count = 5; }},
+      {"last value", [] { screens.graphics_active = !screens.graphics_active; }},
+      {"a screen gone", [] { screens.image_buffer = nullptr; }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.part);
+    const uint64_t unchanged = StateDigest(3);
+    change.apply();
+    EXPECT_NE(StateDigest(3), unchanged);
+  }
+}
+
 }  // namespace
 }  // namespace tw
