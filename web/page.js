@@ -207,11 +207,11 @@ const capture = new PageCapture({
 
 // What the program's host calls (src/hosts/web/web_host.cpp).
 const page = {
-  present: (...frame) => {
-    view.show(...frame);
-    capture.picture(frame[1]);
+  present: (rgba, boundary, held, x, y, width, height) => {
+    view.show(rgba, boundary, held, x, y, width, height);
+    capture.picture(boundary);
     showFlags();
-    restoreModes(frame[1]);
+    restoreModes(boundary);
   },
   graphics: (on) => {
     view.setActive(on);
@@ -229,7 +229,7 @@ const page = {
   },
   notice: (text) => notice.show(text),
   speed: (framesPerSecond, text) => speed.show(framesPerSecond, text),
-  timeline: (...moments) => timeline.show(...moments),
+  timeline: (oldest, newest, position, text) => timeline.show(oldest, newest, position, text),
   reading: programReads,
   echo: (line) => panel.echo(line),
   started: (argument) => {

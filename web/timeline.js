@@ -7,6 +7,9 @@
 // there: the host branches, the page needs to do nothing.
 import { withIcon } from './action_icons.js';
 
+// Live, the slider's range goes to the page at most this often.
+const kLiveWriteMilliseconds = 250;
+
 export class Timeline {
   // slider, shown: the range input and where "−12.3 s" is written; back,
   // forward: the buttons; travel(back, down) and goTo(boundary): the host's;
@@ -15,12 +18,21 @@ export class Timeline {
     Object.assign(this, { slider, shown, back, forward });
     this.dragging = false;
     this.held = false;
+    // The moments the host gave last, and those the page shows (text null:
+    // none yet).
+    this.latest = { oldest: 0, newest: 0, position: 0, text: 'now' };
+    this.onPage = { oldest: 0, newest: 0, position: 0, text: null };
+    this.written = -Infinity;
+    this.writeTimer = 0;
     withIcon(back, 'back', 'Back');
     withIcon(forward, 'forward', 'Forward');
     slider.addEventListener('input', () => goTo(Number(slider.value)));
     slider.addEventListener('pointerdown', () => {
+      this.write();
       this.dragging = true;
     });
+    // The keys move the thumb from where the run is now.
+    slider.addEventListener('keydown', () => this.write());
     for (const end of ['pointerup', 'pointercancel', 'change']) {
       slider.addEventListener(end, () => {
         this.dragging = false;
@@ -59,23 +71,58 @@ export class Timeline {
   }
 
   // The host's moments: the oldest kept boundary, the newest (now), the one
-  // shown, and how far back it is in words ("now" when live).
+  // shown, and how far back it is in words ("now" when live). Live, the
+  // host calls this every frame and only the range's ends move (the thumb
+  // stays at its right end), so those go to the page a few times a second:
+  // each write has the browser lay out and paint the page again. Anything
+  // that looks different goes at once, and a range about to be used is
+  // brought up to date first.
   show(oldest, newest, position, text) {
-    const { slider } = this;
-    slider.disabled = newest <= oldest;
-    this.back.disabled = slider.disabled;
-    this.forward.disabled = position >= newest;
-    slider.min = String(oldest);
-    slider.max = String(newest);
+    const moments = this.latest;
+    moments.oldest = oldest;
+    moments.newest = newest;
+    moments.position = position;
+    moments.text = text;
+    const { onPage } = this;
+    const looksSame = position >= newest && onPage.position >= onPage.newest &&
+      text === onPage.text && (newest <= oldest) === (onPage.newest <= onPage.oldest);
+    const sinceWrite = performance.now() - this.written;
+    if (!looksSame || sinceWrite >= kLiveWriteMilliseconds) {
+      this.write();
+    } else if (this.writeTimer === 0) {
+      this.writeTimer = setTimeout(() => this.write(), kLiveWriteMilliseconds - sinceWrite);
+    }
+  }
+
+  // The latest moments onto the page, each part only if it changed.
+  write() {
+    clearTimeout(this.writeTimer);
+    this.writeTimer = 0;
+    this.written = performance.now();
+    const { slider, onPage } = this;
+    const { oldest, newest, position, text } = this.latest;
+    const set = (element, name, value) => {
+      if (element[name] !== value) element[name] = value;
+    };
+    set(slider, 'disabled', newest <= oldest);
+    set(this.back, 'disabled', slider.disabled);
+    set(this.forward, 'disabled', position >= newest);
+    set(slider, 'min', String(oldest));
+    set(slider, 'max', String(newest));
     // While a finger or the pointer drags the slider, it is where they put it.
-    if (!this.dragging) slider.value = String(position);
-    slider.setAttribute('aria-valuetext', text);
-    this.shown.textContent = text;
-    document.body.dataset.back = String(newest - position);
+    if (!this.dragging) set(slider, 'value', String(position));
+    if (text !== onPage.text) {
+      slider.setAttribute('aria-valuetext', text);
+      this.shown.textContent = text;
+    }
+    const back = String(newest - position);
+    if (document.body.dataset.back !== back) document.body.dataset.back = back;
+    Object.assign(onPage, this.latest);
   }
 
   // Before a run, or a run without a history (a recording played).
   clear() {
     this.show(0, 0, 0, 'now');
+    this.write();
   }
 }
