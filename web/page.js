@@ -211,11 +211,11 @@ const capture = new PageCapture({
 
 // What the program's host calls (src/hosts/web/web_host.cpp).
 const page = {
-  present: (...frame) => {
-    view.show(...frame);
-    capture.picture(frame[1]);
+  present: (rgba, boundary, held, x, y, width, height) => {
+    view.show(rgba, boundary, held, x, y, width, height);
+    capture.picture(boundary);
     showFlags();
-    restoreModes(frame[1]);
+    restoreModes(boundary);
   },
   graphics: (on) => {
     view.setActive(on);
@@ -239,7 +239,7 @@ const page = {
   },
   notice: (text) => notice.show(text),
   speed: (framesPerSecond, text) => speed.show(framesPerSecond, text),
-  timeline: (...moments) => timeline.show(...moments),
+  timeline: (oldest, end, position, text, newest) => timeline.show(oldest, end, position, text, newest),
   reading: programReads,
   echo: (line) => panel.echo(line),
   started: (argument) => {

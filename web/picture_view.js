@@ -12,17 +12,23 @@ const kHeight = 200;
 // screen shows them.
 const kSoonestRedraw = 12;
 
-// The least rectangle holding both (width 0: none).
-function around(a, b) {
-  if (a.width === 0) return b;
-  if (b.width === 0) return a;
-  const x = Math.min(a.x, b.x);
-  const y = Math.min(a.y, b.y);
-  return {
-    x, y,
-    width: Math.max(a.x + a.width, b.x + b.width) - x,
-    height: Math.max(a.y + a.height, b.y + b.height) - y,
-  };
+// Widens `into` to the least rectangle holding it and x, y, width, height
+// (width 0: none).
+function unite(into, x, y, width, height) {
+  if (width === 0) return;
+  if (into.width === 0) {
+    into.x = x;
+    into.y = y;
+    into.width = width;
+    into.height = height;
+    return;
+  }
+  const right = Math.max(into.x + into.width, x + width);
+  const bottom = Math.max(into.y + into.height, y + height);
+  into.x = Math.min(into.x, x);
+  into.y = Math.min(into.y, y);
+  into.width = right - into.x;
+  into.height = bottom - into.y;
 }
 
 // Elements where typing is text, not keys for the program.
@@ -39,8 +45,9 @@ export class PictureView {
     this.host = host;
     this.context = canvas.getContext('2d', { alpha: false });
     this.image = null;  // over the program's pixels, in its memory
-    // What the canvas has still to take at the next animation frame.
-    this.pending = null;  // { rgba, boundary, held, changed }
+    // What the canvas has still to take at the next animation frame (rgba
+    // null: nothing); kept in one object, as frames come 70 times a second.
+    this.pending = { rgba: null, boundary: 0, held: false, changed: { x: 0, y: 0, width: 0, height: 0 } };
     this.drawRequest = 0;
     this.lastDraw = -Infinity;  // when the canvas last took a frame
     this.active = false;
@@ -64,11 +71,12 @@ export class PictureView {
   // canvas takes the frames once an animation frame, the frames between made
   // one; a held frame at once, as it is the picture the run stays on.
   show(rgba, boundary, held, x, y, width, height) {
-    const changed = { x, y, width, height };
-    this.pending = {
-      rgba, boundary, held,
-      changed: this.pending ? around(this.pending.changed, changed) : changed,
-    };
+    const { pending } = this;
+    if (pending.rgba === null) pending.changed.width = 0;
+    pending.rgba = rgba;
+    pending.boundary = boundary;
+    pending.held = held;
+    unite(pending.changed, x, y, width, height);
     // A frame comes at once when frames come no faster than a screen shows
     // them (an animation frame would cost the browser a turn of its own);
     // faster ones wait for the next animation frame, made one.
@@ -78,19 +86,24 @@ export class PictureView {
     } else if (this.drawRequest === 0) {
       this.drawRequest = requestAnimationFrame(() => this.draw(performance.now()));
     }
-    const shown = { frame: boundary, time: now };
-    this.timing.first ??= shown;
-    this.timing.last = shown;
+    const { timing } = this;
+    timing.first ??= { frame: boundary, time: now };
+    if (timing.last === null) {
+      timing.last = { frame: boundary, time: now };
+    } else {
+      timing.last.frame = boundary;
+      timing.last.time = now;
+    }
   }
 
   draw(now) {
     if (this.drawRequest !== 0) cancelAnimationFrame(this.drawRequest);
     this.drawRequest = 0;
     this.lastDraw = now;
-    const { rgba, boundary, held, changed } = this.pending ?? {};
-    this.pending = null;
+    const { rgba, boundary, held, changed } = this.pending;
+    this.pending.rgba = null;
     // (Memory the program has since replaced has no bytes left to show.)
-    if (rgba === undefined || rgba.length === 0) return;
+    if (rgba === null || rgba.length === 0) return;
     if (changed.width > 0) {
       // The canvas reads the program's memory where it is, and only the part
       // that changed; a new view only if that memory was replaced.
@@ -110,7 +123,7 @@ export class PictureView {
     // What was still to be shown of the run before is not.
     if (this.drawRequest !== 0) cancelAnimationFrame(this.drawRequest);
     this.drawRequest = 0;
-    this.pending = null;
+    this.pending.rgba = null;
     delete this.canvas.dataset.frame;
     delete this.canvas.dataset.held;
     this.timing.first = null;

@@ -12,6 +12,9 @@
 // theirs.
 import { withIcon } from './action_icons.js';
 
+// Live, the slider's range goes to the page at most this often.
+const kLiveWriteMilliseconds = 250;
+
 export class Timeline {
   // slider, shown: the range input and where "−12.3 s" is written; back,
   // forward: the buttons; travel(back, down) and goTo(boundary): the host's;
@@ -21,6 +24,12 @@ export class Timeline {
     Object.assign(this, { slider, shown, back, forward, takeOver });
     this.dragging = false;
     this.held = false;
+    // The moments the host gave last, and those the page shows (text null:
+    // none yet).
+    this.latest = { oldest: 0, end: 0, newest: 0, position: 0, text: 'now' };
+    this.onPage = { oldest: 0, end: 0, newest: 0, position: 0, text: null };
+    this.written = -Infinity;
+    this.writeTimer = 0;
     withIcon(back, 'back', 'Back');
     withIcon(forward, 'forward', 'Forward');
     withIcon(takeOver, 'takeOver', 'Take over');
@@ -30,8 +39,11 @@ export class Timeline {
     });
     slider.addEventListener('input', () => goTo(Number(slider.value)));
     slider.addEventListener('pointerdown', () => {
+      this.write();
       this.dragging = true;
     });
+    // The keys move the thumb from where the run is now.
+    slider.addEventListener('keydown', () => this.write());
     for (const end of ['pointerup', 'pointercancel', 'change']) {
       slider.addEventListener(end, () => {
         this.dragging = false;
@@ -72,24 +84,60 @@ export class Timeline {
   // The host's moments: the oldest kept boundary, the last the slider
   // reaches (now, or a recording's last boundary however far it was
   // played), the one shown, how far back it is in words ("now" when live),
-  // and the newest kept, up to which Forward goes.
+  // and the newest kept, up to which Forward goes. Live, the host calls
+  // this every frame and only the range's ends move (the thumb stays at its
+  // right end), so those go to the page a few times a second: each write
+  // has the browser lay out and paint the page again. Anything that looks
+  // different goes at once, and a range about to be used is brought up to
+  // date first.
   show(oldest, end, position, text, newest = end) {
-    const { slider } = this;
-    slider.disabled = end <= oldest;
-    this.back.disabled = slider.disabled;
-    this.forward.disabled = position >= newest;
-    slider.min = String(oldest);
-    slider.max = String(end);
+    const moments = this.latest;
+    moments.oldest = oldest;
+    moments.end = end;
+    moments.newest = newest;
+    moments.position = position;
+    moments.text = text;
+    const { onPage } = this;
+    const looksSame = position >= newest && onPage.position >= onPage.newest &&
+      text === onPage.text && (end <= oldest) === (onPage.end <= onPage.oldest);
+    const sinceWrite = performance.now() - this.written;
+    if (!looksSame || sinceWrite >= kLiveWriteMilliseconds) {
+      this.write();
+    } else if (this.writeTimer === 0) {
+      this.writeTimer = setTimeout(() => this.write(), kLiveWriteMilliseconds - sinceWrite);
+    }
+  }
+
+  // The latest moments onto the page, each part only if it changed.
+  write() {
+    clearTimeout(this.writeTimer);
+    this.writeTimer = 0;
+    this.written = performance.now();
+    const { slider, onPage } = this;
+    const { oldest, end, newest, position, text } = this.latest;
+    const set = (element, name, value) => {
+      if (element[name] !== value) element[name] = value;
+    };
+    set(slider, 'disabled', end <= oldest);
+    set(this.back, 'disabled', slider.disabled);
+    set(this.forward, 'disabled', position >= newest);
+    set(slider, 'min', String(oldest));
+    set(slider, 'max', String(end));
     // While a finger or the pointer drags the slider, it is where they put it.
-    if (!this.dragging) slider.value = String(position);
-    slider.setAttribute('aria-valuetext', text);
-    this.shown.textContent = text;
-    document.body.dataset.back = String(newest - position);
+    if (!this.dragging) set(slider, 'value', String(position));
+    if (text !== onPage.text) {
+      slider.setAttribute('aria-valuetext', text);
+      this.shown.textContent = text;
+    }
+    const back = String(newest - position);
+    if (document.body.dataset.back !== back) document.body.dataset.back = back;
+    Object.assign(onPage, this.latest);
   }
 
   // Before a run, or a run without a history.
   clear() {
     this.show(0, 0, 0, 'now');
+    this.write();
     this.replay(0);
   }
 

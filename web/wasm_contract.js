@@ -42,6 +42,7 @@ export class WasmContract {
     this.program = program;
     // Where the program writes its flags for the command bar, every frame.
     this.flagSlots = this.allocate(4 * kFlagSlots.length, 'the flags');
+    this.flagsView = null;  // over those slots
   }
 
   allocate(size, what) {
@@ -144,8 +145,13 @@ export class WasmContract {
   // view into the program's memory, good until the next call.
   systemFlags() {
     this.program._tw_web_system_flags(this.flagSlots);
-    const first = this.flagSlots >> 2;
-    return this.program.HEAP32.subarray(first, first + kFlagSlots.length);
+    // Asked every frame: the view is made again only when the memory grew.
+    const heap = this.program.HEAP32;
+    if (this.flagsView?.buffer !== heap.buffer) {
+      const first = this.flagSlots >> 2;
+      this.flagsView = heap.subarray(first, first + kFlagSlots.length);
+    }
+    return this.flagsView;
   }
 
   // The scene as a background image file, or null outside a run.

@@ -942,7 +942,12 @@ await check('the timeline by touch: scrubbed back the picture is the run at that
   await fingerStroke(page, { x: area.left + 40, y: keptY }, { x: area.right - 40, y: keptY });
   await waitForNotice(page, 'new branch from 00:00');
   await waitForHeld(page, hold);
-  expect((await timelineState(page)).back === 0, 'the branch is not live');
+  // Live, the range reaches the page only a few times a second; on the held
+  // picture it is still brought up to the run's now.
+  await new Promise((resume) => setTimeout(resume, 400));
+  const held = await timelineState(page);
+  expect(held.back === 0 && held.max === hold && held.value === hold && held.shown === 'now',
+         `held live at ${hold}, the timeline shows ${JSON.stringify(held)}`);
   await reach(page, '#save-recording', 'tap');
   const script = (await downloaded(folder, /^trickleworks-run-\d{8}-\d{6}\.txt$/)).toString('latin1');
   const shown = await canvasPixels(page);
