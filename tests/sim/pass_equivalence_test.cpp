@@ -682,7 +682,10 @@ TEST_P(HeldModeTest, EveryPassAsTheGeneralRulesWithTheSceneChangedFromOutside) {
              particles.particle_x[i] = static_cast<int16_t>(312 + i % 8);
              particles.particle_y[i] = static_cast<int16_t>(196 + i % 4);
            }
-           MarkPositions(5, 40);
+           // A successor far left of the picture, at a negative multiple of
+           // every drift period held here.
+           particles.particle_x[41] = -20;
+           MarkPositions(5, 41);
          }),
       At(190, [](int) { settings.running = false; }),
       {191, 194, nullptr, [](int f) { Plot(static_cast<int16_t>(100 + f), 110, kWall); }},
