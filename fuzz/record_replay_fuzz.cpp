@@ -78,6 +78,9 @@ LiveRun RunFrom(Input& input, const std::string& background) {
     for (std::size_t i = 0; i < events && !input.done(); ++i)
       frame.push_back(EventFrom(input, additions));
   }
+  // Frames after the last event only pass idle boundaries: the window
+  // closes at the last one that has events.
+  while (!run.frames.empty() && run.frames.back().empty()) run.frames.pop_back();
   return run;
 }
 

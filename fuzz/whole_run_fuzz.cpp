@@ -111,9 +111,12 @@ class CheckingHost final : public tw::platform::Host {
   int boundaries() const { return boundaries_; }
 
  private:
-  // Dumps are made, and checked for their size, but never written.
+  // Dumps are made, and checked for their size, but never written; into a
+  // kept buffer, as fresh memory for each was a share of a short run's time.
   static int EncodeDump(const std::string& /*path*/, uint32_t boundary) {
-    Expect(tw::EncodeStateDump(boundary).size() == tw::kStateDumpBytes, "a dump of the wrong size");
+    static std::vector<uint8_t> kept;
+    tw::EncodeStateDumpInto(boundary, kept);
+    Expect(kept.size() == tw::kStateDumpBytes, "a dump of the wrong size");
     return 0;
   }
 

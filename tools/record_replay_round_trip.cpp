@@ -87,7 +87,7 @@ struct Dumps {
     inputs.push_back(TakeInputState());
     digests.push_back(StateDigest(boundary));
     if (boundary < whole_at || boundary > whole_to) return;
-    whole = EncodeStateDump(boundary);
+    EncodeStateDumpInto(boundary, whole);
     whole_boundary = boundary;
   }
 };
@@ -275,12 +275,24 @@ std::string WholeDiffers(uint32_t boundary, const Dumps& live, const Dumps& repl
   return at + ": " + fields;
 }
 
+// The dumps' room is kept from one call to the next: fresh memory for a
+// whole dump at each boundary was much of a short round trip's time.
+Dumps& Kept(Dumps& dumps) {
+  dumps.inputs.clear();
+  dumps.digests.clear();
+  dumps.whole.clear();
+  dumps.whole_at = dumps.whole_to = dumps.whole_boundary = 0;
+  return dumps;
+}
+
 }  // namespace
 
 RoundTrip RecordAndReplay(const LiveRun& run, const std::string& recording_path) {
+  static Dumps kept_live;
+  static Dumps kept_replayed;
   RoundTrip trip;
-  Dumps live;
-  Dumps replayed;
+  Dumps& live = Kept(kept_live);
+  Dumps& replayed = Kept(kept_replayed);
   // Most runs end a few boundaries after the window closes at the last
   // frame's boundary (at least the first): the live run keeps the state of
   // each from there on, the replay only that of the one the live run ended at.

@@ -70,12 +70,13 @@ void LoadPaletteFile(const std::string& name, Palette& palette) {
   std::copy(block.begin(), block.end(), palette.begin());
 }
 
-// Read byte by byte, as the original did; a file that ends inside the
-// palette stops the program on that byte's read.
+// One read of the whole block: a file that ends inside the palette still
+// leaves the entries before its end set and stops the program on a short
+// read, as reading it byte by byte would, without a read call a byte.
 void LoadPaletteFromImage(const std::string& image_name) {
   CheckedFile file(image_name);
   file.Seek(kImagePaletteOffset);
-  for (uint8_t& component : palette_state.palette) file.ReadExactly(&component, 1);
+  file.ReadExactly(palette_state.palette.data(), palette_state.palette.size());
   file.Close();
 }
 

@@ -61,7 +61,11 @@ class DumpWriter {
   }
   // A screen that does not exist (yet, or any more) dumps as zeros.
   void ScreenOrZeros(const dump::Field& field, const Screen* screen) {
-    if (screen != nullptr) Bytes(field, screen->data());
+    if (screen != nullptr) {
+      Bytes(field, screen->data());
+    } else {
+      std::fill_n(out_.begin() + Position(field.offset), field.size, uint8_t{0});
+    }
   }
 
  private:
@@ -137,7 +141,14 @@ uint64_t DigestOfScreen(uint64_t digest, const Screen* screen) {
 }  // namespace
 
 std::vector<uint8_t> EncodeStateDump(uint32_t boundary) {
-  std::vector<uint8_t> out(kStateDumpBytes, 0);
+  std::vector<uint8_t> out;
+  EncodeStateDumpInto(boundary, out);
+  return out;
+}
+
+void EncodeStateDumpInto(uint32_t boundary, std::vector<uint8_t>& out) {
+  // Every byte is written below: a kept buffer is not cleared first.
+  out.resize(kStateDumpBytes);
   DumpWriter w(out);
   w.Bytes(dump::kHeader, dump::kHeaderBytes.data());
   w.Unsigned32(dump::kBoundary, boundary);
@@ -151,7 +162,6 @@ std::vector<uint8_t> EncodeStateDump(uint32_t boundary) {
   w.Bytes(dump::kParticleHeat, particles.particle_heat.data() + 1);
   w.Bytes(dump::kKeyDown, keyboard.key_down.data());
   WriteValues(w);
-  return out;
 }
 
 uint64_t StateDigest(uint32_t boundary) {

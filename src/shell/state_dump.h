@@ -14,6 +14,9 @@ namespace tw {
 inline constexpr std::size_t kStateDumpBytes = dump::kDumpBytes;
 
 std::vector<uint8_t> EncodeStateDump(uint32_t boundary);
+// The same into `out`, whose room is kept: for a caller that dumps at many
+// boundaries and would otherwise take fresh memory for each.
+void EncodeStateDumpInto(uint32_t boundary, std::vector<uint8_t>& out);
 // What EncodeStateDump(boundary) holds, digested straight from the state
 // in 64 bits: for comparing two runs at every boundary without their dumps.
 uint64_t StateDigest(uint32_t boundary);

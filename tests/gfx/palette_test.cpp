@@ -164,12 +164,19 @@ TEST_F(PaletteTest, ImagePaletteIsTheHeaderFromOffset32) {
     ResetProgramState();
     const std::string bytes = PatternBytes(c.size);
     dir_.WriteFile("picture.raw", bytes);
+    palette_state.palette.fill(0xEE);
     const int status = StopStatus([&] { LoadPaletteFromImage(dir_.PathOf("picture.raw")); });
     if (c.status == 0) {
       EXPECT_EQ(status, testing::kDidNotStop);
       EXPECT_EQ(palette_state.palette, PaletteFrom(bytes, 32));
     } else {
       EXPECT_EQ(status, c.status);
+      // The entries the file holds before its end are set; the rest are untouched.
+      Palette expected{};
+      expected.fill(0xEE);
+      for (std::size_t n = 32; n < bytes.size(); ++n)
+        expected[n - 32] = static_cast<uint8_t>(bytes[n]);
+      EXPECT_EQ(palette_state.palette, expected);
     }
   }
 }

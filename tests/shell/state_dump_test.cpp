@@ -107,6 +107,24 @@ TEST_F(StateDumpTest, MissingScreensDumpAsZeros) {
   EXPECT_EQ(dump.scene(0, 0), 0);
 }
 
+// A kept buffer holds a whole dump's worth of other bytes: encoding into it
+// gives exactly the fresh dump, a missing screen's zeros included.
+TEST_F(StateDumpTest, EncodingIntoAUsedBufferLeavesNothingOfItsOldBytes) {
+  scene_.fill(7);
+  image_.fill(9);
+  particles.particle_x[10001] = 5;
+  for (const bool scene_missing : {false, true}) {
+    SCOPED_TRACE(scene_missing ? "scene missing" : "every screen");
+    if (scene_missing) screens.scene_buffer = nullptr;
+    std::vector<uint8_t> kept(kStateDumpBytes, 0xA5);
+    EncodeStateDumpInto(2, kept);
+    EXPECT_TRUE(kept == EncodeStateDump(2));
+    std::vector<uint8_t> short_one(10, 0xA5);
+    EncodeStateDumpInto(2, short_one);
+    EXPECT_TRUE(short_one == EncodeStateDump(2));
+  }
+}
+
 // The digest covers what the dump holds: each change below, one a part of the
 // dump (the last byte of each screen and array included), shows in it.
 TEST_F(StateDumpTest, TheDigestChangesWithEveryPartOfTheDump) {
