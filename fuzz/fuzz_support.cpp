@@ -29,13 +29,15 @@ const std::string& ScratchFolder() {
   if (folder.empty()) {
     // Memory-backed when the machine has it and no folder was asked for:
     // targets write and rename files on every input.
+    // A /dev/shm that cannot be written falls back to the usual folder.
     std::error_code ignored;
     const bool in_memory =
         std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", ignored);
-    const std::filesystem::path base =
-        in_memory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-    std::string pattern = base / "trickleworks-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) Broken("cannot make a scratch folder");
+    std::string pattern = "/dev/shm/trickleworks-fuzz-XXXXXX";
+    if (!in_memory || mkdtemp(pattern.data()) == nullptr) {
+      pattern = std::filesystem::temp_directory_path() / "trickleworks-fuzz-XXXXXX";
+      if (mkdtemp(pattern.data()) == nullptr) Broken("cannot make a scratch folder");
+    }
     folder = pattern;
     std::atexit(RemoveScratchFolder);
   }

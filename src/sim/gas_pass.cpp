@@ -129,11 +129,11 @@ template <bool kSmooth, bool kDrift, bool kHitColours, bool kDeferred>
   // before has just drawn, and wait for that store.
   const unsigned sideways = GasIndexOfBit(l.scene[at - 1] == 0, l.scene[at + 1] == 0, f.sway_left);
   f.sway_left ^= kFlagBit;
-  const int step = Moves<kDrift>().dx[sideways];
+  const auto& moves = Moves<kDrift>();
+  const int step = moves.dx[sideways];
   uint8_t colour = colours.unhit;
   if constexpr (kHitColours) {
-    if (Moves<kDrift>().blocked[vertical] | Moves<kDrift>().leaves_occupied[sideways])
-      colour = colours.hit;
+    if (moves.blocked[vertical] | moves.leaves_occupied[sideways]) colour = colours.hit;
   }
   l.ys[At(i)] = static_cast<int16_t>(row);
   l.xs[At(i)] = static_cast<int16_t>(x + step);
