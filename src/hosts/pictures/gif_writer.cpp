@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "hosts/common/colour_widening.h"
 #include "hosts/pictures/gif_lzw.h"
@@ -164,21 +165,36 @@ GifWriter::Rectangle GifWriter::ChangedRectangle(std::span<const uint8_t> stored
                                                  const Table& table) const {
   // A pixel looks different when its stored index changed, or that index's colour did.
   bool colour_changed[256];
-  for (std::size_t i = 0; i < 256; ++i) colour_changed[i] = table[i] != previous_table_[i];
+  bool any_colour_changed = false;
+  for (std::size_t i = 0; i < 256; ++i) {
+    colour_changed[i] = table[i] != previous_table_[i];
+    any_colour_changed = any_colour_changed || colour_changed[i];
+  }
   int left = width_;
   int right = -1;
   int top = height_;
   int bottom = -1;
+  const auto row_bytes = static_cast<std::size_t>(width_);
   for (int y = 0; y < height_; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    for (int x = 0; x < width_; ++x) {
-      const uint8_t index = stored[row + static_cast<std::size_t>(x)];
-      if (index == previous_[row + static_cast<std::size_t>(x)] && !colour_changed[index]) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
+    const uint8_t* now = stored.data() + static_cast<std::size_t>(y) * row_bytes;
+    const uint8_t* was = previous_.data() + static_cast<std::size_t>(y) * row_bytes;
+    // With no colour changed only the indices can differ: whole rows compare
+    // at once (most pictures of a capture change a few rows, or none).
+    if (!any_colour_changed && std::memcmp(now, was, row_bytes) == 0) continue;
+    auto differs = [&](int x) {
+      const uint8_t index = now[x];
+      return index != was[x] || colour_changed[index];
+    };
+    // Only a row's first and last different pixels matter.
+    int first = 0;
+    while (first < width_ && !differs(first)) ++first;
+    if (first == width_) continue;
+    int last = width_ - 1;
+    while (!differs(last)) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
   }
   // Nothing changed: one pixel, as it was, since a picture needs one.
   if (right < 0) return {0, 0, 1, 1};
