@@ -176,25 +176,31 @@ GifWriter::Rectangle GifWriter::ChangedRectangle(std::span<const uint8_t> stored
   int bottom = -1;
   const auto row_bytes = static_cast<std::size_t>(width_);
   for (int y = 0; y < height_; ++y) {
-    const uint8_t* now = stored.data() + static_cast<std::size_t>(y) * row_bytes;
-    const uint8_t* was = previous_.data() + static_cast<std::size_t>(y) * row_bytes;
-    // With no colour changed only the indices can differ: whole rows compare
-    // at once (most pictures of a capture change a few rows, or none).
-    if (!any_colour_changed && std::memcmp(now, was, row_bytes) == 0) continue;
-    auto differs = [&](int x) {
-      const uint8_t index = now[x];
-      return index != was[x] || colour_changed[index];
-    };
-    // Only a row's first and last different pixels matter.
-    int first = 0;
-    while (first < width_ && !differs(first)) ++first;
-    if (first == width_) continue;
-    int last = width_ - 1;
-    while (!differs(last)) --last;
-    left = std::min(left, first);
-    right = std::max(right, last);
-    top = std::min(top, y);
-    bottom = y;
+    const std::size_t row = static_cast<std::size_t>(y) * row_bytes;
+    if (!any_colour_changed) {
+      // Only the indices can differ: whole rows compare at once (a capture
+      // of a settled scene changes a few rows, or none).
+      const uint8_t* now = stored.data() + row;
+      const uint8_t* was = previous_.data() + row;
+      if (std::memcmp(now, was, row_bytes) == 0) continue;
+      int first = 0;
+      while (now[first] == was[first]) ++first;
+      int last = width_ - 1;
+      while (now[last] == was[last]) --last;
+      left = std::min(left, first);
+      right = std::max(right, last);
+      top = std::min(top, y);
+      bottom = y;
+      continue;
+    }
+    for (int x = 0; x < width_; ++x) {
+      const uint8_t index = stored[row + static_cast<std::size_t>(x)];
+      if (index == previous_[row + static_cast<std::size_t>(x)] && !colour_changed[index]) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
   }
   // Nothing changed: one pixel, as it was, since a picture needs one.
   if (right < 0) return {0, 0, 1, 1};
