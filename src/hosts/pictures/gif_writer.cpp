@@ -165,42 +165,54 @@ GifWriter::Rectangle GifWriter::ChangedRectangle(std::span<const uint8_t> stored
                                                  const Table& table) const {
   // A pixel looks different when its stored index changed, or that index's colour did.
   bool colour_changed[256];
-  bool any_colour_changed = false;
+  // The entries this picture shows whose colour changed: few (the tracer's
+  // glow), so rows whose indices stayed are searched for them alone.
+  std::array<uint8_t, 256> recoloured{};
+  std::size_t recoloured_count = 0;
+  bool shown[256] = {};
+  for (const uint8_t index : stored) shown[index] = true;
   for (std::size_t i = 0; i < 256; ++i) {
     colour_changed[i] = table[i] != previous_table_[i];
-    any_colour_changed = any_colour_changed || colour_changed[i];
+    if (colour_changed[i] && shown[i]) recoloured[recoloured_count++] = static_cast<uint8_t>(i);
   }
+  constexpr std::size_t kFewRecoloured = 4;
   int left = width_;
   int right = -1;
   int top = height_;
   int bottom = -1;
   const auto row_bytes = static_cast<std::size_t>(width_);
+  auto take = [&](int y, int first, int last) {
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  };
   for (int y = 0; y < height_; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * row_bytes;
-    if (!any_colour_changed) {
-      // Only the indices can differ: whole rows compare at once (a capture
-      // of a settled scene changes a few rows, or none).
-      const uint8_t* now = stored.data() + row;
-      const uint8_t* was = previous_.data() + row;
-      if (std::memcmp(now, was, row_bytes) == 0) continue;
-      int first = 0;
-      while (now[first] == was[first]) ++first;
-      int last = width_ - 1;
-      while (now[last] == was[last]) --last;
-      left = std::min(left, first);
-      right = std::max(right, last);
-      top = std::min(top, y);
-      bottom = y;
+    const uint8_t* now = stored.data() + static_cast<std::size_t>(y) * row_bytes;
+    const uint8_t* was = previous_.data() + static_cast<std::size_t>(y) * row_bytes;
+    if (recoloured_count <= kFewRecoloured && std::memcmp(now, was, row_bytes) == 0) {
+      int first = width_;
+      int last = -1;
+      for (std::size_t r = 0; r < recoloured_count; ++r) {
+        const void* found = std::memchr(now, recoloured[r], row_bytes);
+        if (found == nullptr) continue;
+        first = std::min(first, static_cast<int>(static_cast<const uint8_t*>(found) - now));
+        int at = width_ - 1;
+        while (now[at] != recoloured[r]) --at;
+        last = std::max(last, at);
+      }
+      if (last >= 0) take(y, first, last);
       continue;
     }
+    int first = width_;
+    int last = -1;
     for (int x = 0; x < width_; ++x) {
-      const uint8_t index = stored[row + static_cast<std::size_t>(x)];
-      if (index == previous_[row + static_cast<std::size_t>(x)] && !colour_changed[index]) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
+      const uint8_t index = now[x];
+      if (index == was[x] && !colour_changed[index]) continue;
+      first = std::min(first, x);
+      last = x;
     }
+    if (last >= 0) take(y, first, last);
   }
   // Nothing changed: one pixel, as it was, since a picture needs one.
   if (right < 0) return {0, 0, 1, 1};
