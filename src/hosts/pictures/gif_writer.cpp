@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "hosts/common/colour_widening.h"
+#include "hosts/pictures/gif_lzw.h"
 
 namespace tw::hosts {
 
@@ -14,119 +16,19 @@ namespace {
 constexpr std::size_t kRegisterBytes = 768;
 constexpr std::ptrdiff_t kHeaderBytes = 13;  // signature and screen descriptor
 constexpr uint8_t kSixBits = 0x3F;
-constexpr uint16_t kLastCode = 4095;  // 12 bits
 
 void PutWord(std::vector<uint8_t>& out, unsigned value) {
   out.push_back(static_cast<uint8_t>(value & 0xFF));
   out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
 }
 
-// LZW codes, least significant bit first, cut into sub-blocks of at most 255
-// bytes.
-class CodeWriter {
- public:
-  explicit CodeWriter(std::vector<uint8_t>& out) : out_(out) {}
-  CodeWriter(const CodeWriter&) = delete;
-  CodeWriter& operator=(const CodeWriter&) = delete;
-
-  // Not in a destructor: what it writes can fail to find memory.
-  void Finish() {
-    if (bit_count_ > 0) Byte(static_cast<uint8_t>(bits_));
-    EndBlock();
-    out_.push_back(0);  // the block terminator
-  }
-
-  void Code(uint16_t code, int width) {
-    bits_ |= uint32_t{code} << bit_count_;
-    bit_count_ += width;
-    while (bit_count_ >= 8) {
-      Byte(static_cast<uint8_t>(bits_ & 0xFF));
-      bits_ >>= 8;
-      bit_count_ -= 8;
-    }
-  }
-
- private:
-  void Byte(uint8_t byte) {
-    block_[block_size_++] = byte;
-    if (block_size_ == 255) EndBlock();
-  }
-  void EndBlock() {
-    if (block_size_ == 0) return;
-    out_.push_back(static_cast<uint8_t>(block_size_));
-    out_.insert(out_.end(), block_, block_ + block_size_);
-    block_size_ = 0;
-  }
-
-  std::vector<uint8_t>& out_;
-  uint32_t bits_ = 0;
-  int bit_count_ = 0;
-  uint8_t block_[255] = {};
-  std::size_t block_size_ = 0;
-};
-
-// Compresses the indices, each below 2^code_size (2 to 8: the fewer the
-// bits, the shorter the codes); `children` is the dictionary's storage,
-// 4096 x 256.
-void Compress(std::span<const uint8_t> indices, int code_size, std::vector<uint16_t>& children,
-              std::vector<uint8_t>& out) {
-  const uint16_t clear_code = static_cast<uint16_t>(1u << code_size);
-  const uint16_t end_code = clear_code + 1;
-  const uint16_t first_free_code = clear_code + 2;
-  out.push_back(static_cast<uint8_t>(code_size));
-  CodeWriter writer(out);
-  uint16_t next_code = first_free_code;
-  int width = code_size + 1;
-  // A code's children are cleared when it is made, so only the roots need it.
-  auto reset = [&] {
-    std::fill_n(children.data(), std::size_t{clear_code} * 256, uint16_t{0});
-    next_code = first_free_code;
-    width = code_size + 1;
-  };
-  // As decoders expect: a code goes out at the current width, which grows
-  // once the next code to be made no longer fits in it.
-  auto emit = [&](uint16_t code) {
-    writer.Code(code, width);
-    if (next_code >= (1u << width) && width < 12) ++width;
-  };
-  reset();
-  emit(clear_code);
-  if (indices.empty()) {
-    emit(end_code);
-    writer.Finish();
-    return;
-  }
-  uint16_t current = indices[0];
-  for (std::size_t i = 1; i < indices.size(); ++i) {
-    const uint8_t byte = indices[i];
-    const std::size_t slot = std::size_t{current} * 256 + byte;
-    if (children[slot] != 0) {
-      current = children[slot];
-      continue;
-    }
-    emit(current);
-    if (next_code >= kLastCode) {
-      emit(clear_code);
-      reset();
-    } else {
-      children[slot] = next_code;
-      std::fill_n(children.data() + std::size_t{next_code} * 256, 256, uint16_t{0});
-      ++next_code;
-    }
-    current = byte;
-  }
-  emit(current);
-  emit(end_code);
-  writer.Finish();
-}
-
 // Scratch space every writer of a thread shares, since a picture is encoded
-// whole before the next: the LZW dictionary (2 MiB) would otherwise be held
+// whole before the next: the LZW dictionary (64 KiB) would otherwise be held
 // by each capture open at once.
 struct SharedScratch {
-  std::vector<uint16_t> children;  // the LZW dictionary: code x byte -> code
-  std::vector<uint8_t> stored;     // a picture's indices as stored, whole
-  std::vector<uint8_t> rows;       // the rectangle's indices as stored, scaled
+  LzwDictionary dictionary;
+  std::vector<uint8_t> stored;  // a picture's indices as stored, whole
+  std::vector<uint8_t> rows;    // the rectangle's indices as stored, scaled
 };
 
 SharedScratch& Scratch() {
@@ -263,21 +165,54 @@ GifWriter::Rectangle GifWriter::ChangedRectangle(std::span<const uint8_t> stored
                                                  const Table& table) const {
   // A pixel looks different when its stored index changed, or that index's colour did.
   bool colour_changed[256];
-  for (std::size_t i = 0; i < 256; ++i) colour_changed[i] = table[i] != previous_table_[i];
+  // The entries this picture shows whose colour changed: few (the tracer's
+  // glow), so rows whose indices stayed are searched for them alone.
+  std::array<uint8_t, 256> recoloured{};
+  std::size_t recoloured_count = 0;
+  bool shown[256] = {};
+  for (const uint8_t index : stored) shown[index] = true;
+  for (std::size_t i = 0; i < 256; ++i) {
+    colour_changed[i] = table[i] != previous_table_[i];
+    if (colour_changed[i] && shown[i]) recoloured[recoloured_count++] = static_cast<uint8_t>(i);
+  }
+  constexpr std::size_t kFewRecoloured = 4;
   int left = width_;
   int right = -1;
   int top = height_;
   int bottom = -1;
+  const auto row_bytes = static_cast<std::size_t>(width_);
+  auto take = [&](int y, int first, int last) {
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  };
   for (int y = 0; y < height_; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    for (int x = 0; x < width_; ++x) {
-      const uint8_t index = stored[row + static_cast<std::size_t>(x)];
-      if (index == previous_[row + static_cast<std::size_t>(x)] && !colour_changed[index]) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
+    const uint8_t* now = stored.data() + static_cast<std::size_t>(y) * row_bytes;
+    const uint8_t* was = previous_.data() + static_cast<std::size_t>(y) * row_bytes;
+    if (recoloured_count <= kFewRecoloured && std::memcmp(now, was, row_bytes) == 0) {
+      int first = width_;
+      int last = -1;
+      for (std::size_t r = 0; r < recoloured_count; ++r) {
+        const void* found = std::memchr(now, recoloured[r], row_bytes);
+        if (found == nullptr) continue;
+        first = std::min(first, static_cast<int>(static_cast<const uint8_t*>(found) - now));
+        int at = width_ - 1;
+        while (now[at] != recoloured[r]) --at;
+        last = std::max(last, at);
+      }
+      if (last >= 0) take(y, first, last);
+      continue;
     }
+    int first = width_;
+    int last = -1;
+    for (int x = 0; x < width_; ++x) {
+      const uint8_t index = now[x];
+      if (index == was[x] && !colour_changed[index]) continue;
+      first = std::min(first, x);
+      last = x;
+    }
+    if (last >= 0) take(y, first, last);
   }
   // Nothing changed: one pixel, as it was, since a picture needs one.
   if (right < 0) return {0, 0, 1, 1};
@@ -309,9 +244,7 @@ void GifWriter::WriteImage(std::span<const uint8_t> stored, const Rectangle& are
   const uint8_t largest = rows.empty() ? 0 : *std::max_element(rows.begin(), rows.end());
   int code_size = 2;  // the least a GIF allows
   while (code_size < 8 && largest >> code_size != 0) ++code_size;
-  std::vector<uint16_t>& children = Scratch().children;
-  children.resize(std::size_t{kLastCode + 1} * 256);
-  Compress(rows, code_size, children, bytes_);
+  CompressLzw(rows, code_size, Scratch().dictionary, bytes_);
 }
 
 std::vector<uint8_t> GifWriter::Finish() const {
