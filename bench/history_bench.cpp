@@ -47,6 +47,23 @@ struct Mode {
   uint32_t frames = kTenMinutes;
 };
 
+// What reading the clock itself takes (the least of many back-to-back
+// reads): each measured span holds one read, which at rest is a large part
+// of a frame, so both spans are taken without it.
+Clock::duration ClockReadTime() {
+  Clock::duration least = Clock::duration::max();
+  for (int k = 0; k < 10000; ++k) {
+    const Clock::time_point a = Clock::now();
+    const Clock::time_point b = Clock::now();
+    least = std::min(least, b - a);
+  }
+  return least;
+}
+
+Clock::duration WithoutClockRead(Clock::duration span, Clock::duration read) {
+  return span > read ? span - read : Clock::duration::zero();
+}
+
 double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
@@ -62,7 +79,7 @@ class HistoryHost final : public platform::Host {
 
   void FrameBoundary() override {
     const Clock::time_point arrived = Clock::now();
-    if (boundary_ > first_) frame_time_ += arrived - left_;
+    if (boundary_ > first_) frame_time_ += WithoutClockRead(arrived - left_, clock_read_);
     ++boundary_;
     std::vector<uint8_t> keys;
     const uint32_t tap = boundary_ - 2;
@@ -80,7 +97,7 @@ class HistoryHost final : public platform::Host {
       const Clock::time_point kept = Clock::now();
       history_.AtBoundary(boundary_);
       history_.Keep(keys, {});
-      history_time_ += Clock::now() - kept;
+      history_time_ += WithoutClockRead(Clock::now() - kept, clock_read_);
     }
     left_ = Clock::now();
   }
@@ -142,6 +159,7 @@ class HistoryHost final : public platform::Host {
   Clock::time_point left_{};
   Clock::duration frame_time_{};
   Clock::duration history_time_{};
+  Clock::duration clock_read_ = ClockReadTime();
 };
 
 // The program's console lines would go between the benchmark's.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/common/run_history.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -71,6 +72,7 @@ void RunHistory::Clear() {
   cursor_ = 0;
   awaiting_keep_ = false;
   work_valid_ = false;
+  interval_ = limits_.checkpoint_interval;
 }
 
 uint32_t RunHistory::oldest() const {
@@ -89,7 +91,7 @@ void RunHistory::AtBoundary(uint32_t boundary) {
   }
   if (position_ < end_) DropFuture();
   awaiting_keep_ = true;
-  if (boundary - At(count_ - 1).boundary >= limits_.checkpoint_interval) TakeCheckpoint();
+  if (boundary - At(count_ - 1).boundary >= interval_) TakeCheckpoint();
 }
 
 void RunHistory::Start(uint32_t boundary) {
@@ -122,6 +124,12 @@ void RunHistory::TakeCheckpoint() {
     return;
   }
   At(count_++) = {position_, offset, bytes, whole};
+  if (!whole) {
+    const uint32_t longest = std::max(limits_.checkpoint_interval, limits_.quiet_interval);
+    interval_ = bytes < system_.bytes / 64
+                    ? std::min(longest, interval_ <= longest / 2 ? 2 * interval_ : longest)
+                    : limits_.checkpoint_interval;
+  }
   std::swap(newest_, work_);
   work_valid_ = true;
   work_boundary_ = At(count_ - 2).boundary;
@@ -130,6 +138,7 @@ void RunHistory::TakeCheckpoint() {
 void RunHistory::Keep(std::span<const uint8_t> keys, std::span<const uint8_t> mouse) {
   if (!awaiting_keep_) return;
   awaiting_keep_ = false;
+  if (!keys.empty() || !mouse.empty()) interval_ = limits_.checkpoint_interval;
   if (keys.size() > kMostBytesOfADevice || mouse.size() > kMostBytesOfADevice) {
     Clear();  // a boundary no record can hold: the history starts again
     return;
@@ -357,6 +366,7 @@ void RunHistory::DropFuture() {
   }
   tail_ = cursor_;
   end_ = position_;
+  interval_ = limits_.checkpoint_interval;  // a branch starts busy
 }
 
 }  // namespace tw::hosts

@@ -53,9 +53,16 @@ struct HistoryLimits {
   std::size_t budget_bytes = std::size_t{64} << 20;
   // Boundaries from one checkpoint to the next: going back re-runs fewer
   // frames than this, under 20 ms at 10001 particles in the slowest mode
-  // natively, while taking a checkpoint spread over them costs about 5 % of
-  // the cheapest frames (at rest) and less in every other mode.
+  // natively, while taking a checkpoint spread over them costs a few
+  // percent of a moving run's frames.
   uint32_t checkpoint_interval = 200;
+  // While the run is quiet (a checkpoint differs from the one before by
+  // under 1/64 of its bytes and nothing was delivered), the interval
+  // doubles up to this: frames that change so little are the cheapest, so
+  // going back over more of them stays quick, and at rest a checkpoint every
+  // 200 boundaries would cost more than the frames. Any delivered byte or
+  // a busier checkpoint brings back checkpoint_interval.
+  uint32_t quiet_interval = 3200;
   std::size_t most_checkpoints = 8192;
   // Every so many checkpoints one is kept whole (its zero runs collapsed)
   // instead of as a difference, so a rebuild applies fewer differences than
@@ -168,6 +175,7 @@ class RunHistory {
   std::size_t first_ = 0;  // the oldest checkpoint in index_
   std::size_t count_ = 0;
   std::size_t taken_ = 0;  // checkpoints taken since the start, for the whole ones
+  uint32_t interval_ = 0;  // boundaries from the newest checkpoint to the next
   uint32_t end_ = 0;
   uint32_t position_ = 0;
   bool awaiting_keep_ = false;  // AtBoundary came, Keep is next

@@ -22,12 +22,14 @@ struct FakeSystem {
   uint32_t frames = 0;
   uint64_t mix = 0;
   std::array<uint8_t, 8192> cells{};
+  bool quiet = false;  // frames change only their count, as a run at rest, until a key
 };
 FakeSystem fake;
 bool refuse_restore = false;
 
 void KeyHandler(uint8_t byte) {
   fake.mix = fake.mix * 31 + byte + 1;
+  fake.quiet = false;
 }
 void MouseHandler(uint8_t byte) {
   fake.mix = fake.mix * 131 + byte + 7;
@@ -35,7 +37,7 @@ void MouseHandler(uint8_t byte) {
 
 bool FakeFrame() {
   ++fake.frames;
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < 8 && !fake.quiet; ++k) {
     fake.mix = fake.mix * 6364136223846793005u + 1442695040888963407u;
     fake.cells[(fake.mix >> 33) % fake.cells.size()] ^= static_cast<uint8_t>((fake.mix >> 8) | 1u);
   }
@@ -112,6 +114,7 @@ class RunHistoryTest : public testing::FreshProgramTest,
     limits.whole_every = GetParam();
     limits.budget_bytes = std::size_t{4} << 20;
     limits.checkpoint_interval = interval;
+    limits.quiet_interval = interval;
     limits.most_checkpoints = 1024;
     return limits;
   }
@@ -146,6 +149,38 @@ TEST_P(RunHistoryTest, GoingToAnyKeptBoundaryGivesTheStateThere) {
   for (uint32_t f = 5; f <= 1001; f += 29) {
     ASSERT_TRUE(history.GoTo(f));
     ASSERT_EQ(Digest(), DigestAt(f)) << "forward at boundary " << f;
+  }
+}
+
+// At rest a checkpoint differs from the one before by almost nothing and
+// the frames cost almost nothing: checkpoints spread out, going back stays
+// exact, and input (or a busier run) brings back the short interval.
+TEST_P(RunHistoryTest, AQuietRunSpacesItsCheckpointsOutUntilInputComes) {
+  HistoryLimits limits = Small(16);
+  limits.quiet_interval = 256;
+  RunHistory history(kFake, limits);
+  fake.quiet = true;
+  for (uint32_t f = 1; f <= 4000; ++f) {
+    Note(f, 0);
+    history.AtBoundary(f);
+    history.Keep({}, {});
+    FakeFrame();
+  }
+  Note(4001, 0);
+  const std::size_t quiet = history.checkpoints();
+  // 16, 32, 64, 128, then every 256 (the whole ones keep the interval).
+  EXPECT_LE(quiet, 4000u / 256 + 8);
+  EXPECT_GE(quiet, 4000u / 256);
+  for (const uint32_t f : {1u, 17u, 100u, 1000u, 2500u, 3999u, 4001u, 3000u}) {
+    ASSERT_TRUE(history.GoTo(f)) << f;
+    EXPECT_EQ(Digest(), DigestAt(f)) << "at boundary " << f;
+  }
+  ASSERT_TRUE(history.GoTo(4001));  // live again from the newest
+  Live(history, 4001, 4401);        // bytes every few boundaries: busy frames
+  EXPECT_GE(history.checkpoints() - quiet, 400u / 16 - 1);
+  for (const uint32_t f : {4001u, 4100u, 4400u, 2000u}) {
+    ASSERT_TRUE(history.GoTo(f)) << f;
+    EXPECT_EQ(Digest(), DigestAt(f)) << "at boundary " << f;
   }
 }
 
